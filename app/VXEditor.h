@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class QLabel;
+class QFileDialog;
+class QMenu;
+class ShortcutRouter;
+class TMemo;
+
+// The main window: the page editor, the message memo, the browser tab, the
+// menus with their commands, and the status bar.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    static QString applicationTitle() { return QStringLiteral("Vextori Dodi Raderi"); }
+
+    TMemo *pageEditor() const;
+    TMemo *messageMemo() const;
+    QString CurrentFileName() const { return m_currentFileName; }
+    QLabel *statusPanel(int index) const;
+    ShortcutRouter *shortcutRouter() const { return m_router; }
+
+    // Reads and writes the page files; the commands below add their dialogs.
+    bool openPage(const QString &path);
+    bool savePage(const QString &path);
+
+    void FormShow();
+    // Stops the browser and writes the settings file; run once, at the end.
+    void FormDestroy();
+
+public slots:
+    void new1Click();
+    void open1Click();
+    void save1Click();
+    void saveas1Click();
+    void close1Click();
+
+    void font1Click();
+    void WordWrap1Click();
+    void readonly1Click();
+    void visstbar1Click();
+    void browser1Click();
+
+    void refresh1Click();
+    void refresh2Click();
+    void Memo1KeyUp(int key);
+    void Memo2KeyUp(int key);
+    void Memo1MouseDown();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void connectCommands();
+    void setUpStatusBar();
+    void setUpIcons();
+    void readSettings();
+    void setCurrentFileName(const QString &name);
+    QFileDialog *fileDialog(bool save);
+
+    std::unique_ptr<Ui::TForm1> ui;
+    ShortcutRouter *m_router = nullptr;
+    QString m_currentFileName;
+    QFont m_lastChosenFont;
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
+    QLabel *m_panels[4] = {};
+    QLabel *m_caretLabel = nullptr;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// One global reference per form class, set when the form is created at start.
+class TForm1;
+
+inline TForm1 *Form1 = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace Profile {
+class Document;
+class File;
+}
+
+// The window's place, the view check marks and the editor's font, kept in
+// the settings file from one run to the next.
+namespace Settings {
+
+struct Values
+{
+    int left = 371;
+    int width = 535;
+    int top = 328;
+    int height = 368;
+    bool readOnly = false;
+    bool statusBar = true;
+    bool wordWrap = true;
+    bool browser = true;
+    QString font = QStringLiteral("Lucida Console"); // empty: keep the editor's font name
+    int size = 10;
+};
+
+Values read(const Profile::Document &ini);
+
+// Writes the ten keys in order, each at once; stops at the first that fails.
+bool write(Profile::File &ini, const Values &values);
+
+QString writeError(const QString &path); // "Unable to write to %s"
+
+} // namespace Settings

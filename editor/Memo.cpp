@@ -1,0 +1,155 @@
+#include "Memo.h"
+
+#include "MarkupHighlighter.h"
+
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+// The row of `block` that holds `offset`, or the first row before layout.
+QTextLine rowAt(const QTextBlock &block, int offset)
+{
+    QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return {};
+    return layout->lineForTextPosition(offset);
+}
+
+} // namespace
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent), m_highlighter(new MarkupHighlighter(document()))
+{
+    // The colours are fixed, so the ground under them is too.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    setPalette(p);
+    setFrameShape(QFrame::NoFrame);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::UpdateCaretDisplay);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::UpdateCaretDisplay);
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::UpdateCaretDisplay);
+}
+
+void TMemo::setCaretLabel(QLabel *label)
+{
+    m_caretLabel = label;
+    UpdateCaretDisplay();
+}
+
+int TMemo::FirstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+int TMemo::VisibleLineCount() const
+{
+    return height() / (QFontInfo(font()).pixelSize() + 2);
+}
+
+int TMemo::CaretLine() const
+{
+    const int start = textCursor().selectionStart();
+    const QTextBlock block = document()->findBlock(start);
+    const QTextLine row = rowAt(block, start - block.position());
+    return block.firstLineNumber() + (row.isValid() ? row.lineNumber() : 0);
+}
+
+int TMemo::CaretColumn() const
+{
+    const int start = textCursor().selectionStart();
+    const QTextBlock block = document()->findBlock(start);
+    const QTextLine row = rowAt(block, start - block.position());
+    return start - block.position() - (row.isValid() ? row.textStart() : 0);
+}
+
+int TMemo::lineCount() const
+{
+    const QTextBlock last = document()->lastBlock();
+    return last.firstLineNumber() + qMax(1, last.lineCount());
+}
+
+QString TMemo::lineText(int line) const
+{
+    const QTextBlock block = document()->findBlockByLineNumber(line);
+    if (!block.isValid())
+        return {};
+    QTextLayout *layout = block.layout();
+    const int row = line - block.firstLineNumber();
+    if (!layout || layout->lineCount() <= 1 || row < 0 || row >= layout->lineCount())
+        return block.text();
+    const QTextLine tl = layout->lineAt(row);
+    return block.text().mid(tl.textStart(), tl.textLength());
+}
+
+void TMemo::UpdateCaretDisplay()
+{
+    if (!m_caretLabel)
+        return;
+    const int line = CaretLine() + 1;
+    const int column = CaretColumn();
+    m_caretLabel->setText(QStringLiteral("(%1,%2)").arg(line).arg(column));
+    emit caretDisplayChanged(line, column);
+}
+
+QString TMemo::text() const
+{
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
+void TMemo::setText(const QString &text)
+{
+    setPlainText(text);
+}
+
+QStringList TMemo::textLines() const
+{
+    QStringList lines;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines.append(b.text());
+    return lines;
+}
+
+void TMemo::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? WidgetWidth : NoWrap);
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TMemo::repaintHighlighting()
+{
+    viewport()->update();
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would put a line separator into the page that no page file can hold.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::ShiftModifier) {
+        if (!isReadOnly())
+            textCursor().insertBlock();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::keyReleaseEvent(QKeyEvent *event)
+{
+    QPlainTextEdit::keyReleaseEvent(event);
+    UpdateCaretDisplay();
+    emit keyUp(event->key(), event->modifiers());
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    UpdateCaretDisplay();
+    emit mouseDown(event->button());
+}

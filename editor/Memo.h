@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPointer>
+
+class MarkupHighlighter;
+
+// The highlighting memo of the page editor and the message memo: a plain text
+// editor that colours the markup and, with a caret label attached, reports
+// the caret's line and column.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    // While none is attached the memo shows no caret display.
+    void setCaretLabel(QLabel *label);
+    QLabel *CaretLabel() const { return m_caretLabel; }
+
+    // Lines are displayed rows: with word wrap on, a wrapped text line is several.
+    int FirstVisibleLine() const;
+    int VisibleLineCount() const;
+    int CaretLine() const;
+    int CaretColumn() const;
+    int lineCount() const;
+    QString lineText(int line) const;
+    void UpdateCaretDisplay();
+
+    // The page text with '\n' between lines, every character kept as stored.
+    QString text() const;
+    void setText(const QString &text);
+    QStringList textLines() const;
+
+    bool wordWrap() const { return lineWrapMode() != NoWrap; }
+    void setWordWrap(bool on);
+
+    void repaintHighlighting();
+
+signals:
+    void caretDisplayChanged(int line, int column);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
+    void mouseDown(Qt::MouseButton button);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<QLabel> m_caretLabel;
+    MarkupHighlighter *m_highlighter;
+};

@@ -1,0 +1,39 @@
+#include "messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+Messages::Handler &handler()
+{
+    static Messages::Handler h;
+    return h;
+}
+} // namespace
+
+namespace Messages {
+
+void show(QWidget *parent, Icon icon, const QString &caption, const QString &text)
+{
+    if (handler()) {
+        handler()(icon, caption, text);
+        return;
+    }
+    const auto boxIcon = icon == Icon::Information ? QMessageBox::Information
+            : icon == Icon::Warning                ? QMessageBox::Warning
+                                                   : QMessageBox::Critical;
+    QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    show(parent, Icon::Critical, QApplication::applicationDisplayName(), text);
+}
+
+void setHandler(Handler h)
+{
+    handler() = std::move(h);
+}
+
+} // namespace Messages

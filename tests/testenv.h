@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace TestEnv {
+
+// Points the configuration, cache and data folders at a private temporary
+// folder; call from initMain(), before the application object exists.
+inline QString isolate()
+{
+    static QTemporaryDir home;
+    for (const char *var : { "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" }) {
+        const QString dir = home.path() + u'/' + QString::fromLatin1(var).toLower();
+        QDir().mkpath(dir);
+        qputenv(var, QFile::encodeName(dir));
+    }
+    return home.path();
+}
+
+// Runs `act` on the next modal widget that opens, from inside its own loop.
+inline void whenModal(std::function<void(QWidget *)> act, int triesLeft = 200)
+{
+    QTimer::singleShot(10, qApp, [act, triesLeft] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            act(modal);
+        else if (triesLeft > 0)
+            whenModal(act, triesLeft - 1);
+    });
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace TestEnv
