@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QStyle>
 #include <QTabBar>
 
@@ -32,11 +33,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     m_lastChosenFont = ui->Memo1->font();
+    setUpPopupMenus();
     setUpStatusBar();
     setUpIcons();
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
-    m_router->setPopupMenu(ui->Memo1, ui->PopupMenuSel);
-    m_router->setPopupMenu(ui->Memo2, ui->PopupMenu2);
+    m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
+    m_router->setPopupMenu(ui->Memo2, PopupMenu2);
     connectCommands();
     FormCreate();
 }
@@ -56,6 +58,32 @@ TMemo *TForm1::messageMemo() const
 QLabel *TForm1::statusPanel(int index) const
 {
     return m_panels[index];
+}
+
+void TForm1::setUpPopupMenus()
+{
+    // Designer has no place for menus outside the menu bar, so these are built here.
+    const auto build = [this](const char *name, std::initializer_list<QAction *> actions) {
+        auto menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        for (QAction *action : actions) {
+            if (action)
+                menu->addAction(action);
+            else
+                menu->addSeparator();
+        }
+        return menu;
+    };
+    PopupMenuSel = build("PopupMenuSel",
+                         { ui->cut2, ui->copy2, ui->paste2, ui->delete2, nullptr, ui->find2, nullptr,
+                           ui->link2, ui->runline2 });
+    PopupMenuUnSel = build("PopupMenuUnSel",
+                           { ui->paste3, nullptr, ui->addlink1, ui->addimage1, nullptr, ui->br2,
+                             nullptr, ui->selectall2, ui->refresh2, nullptr, ui->undo2 });
+    PopupMenuUnSel->setDefaultAction(ui->paste3);
+    PopupMenu2 = build("PopupMenu2",
+                       { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1, nullptr,
+                         ui->mselectall1, ui->mundo1 });
 }
 
 void TForm1::setUpStatusBar()
@@ -369,5 +397,5 @@ void TForm1::Memo2KeyUp(int key)
 void TForm1::Memo1MouseDown()
 {
     const bool selected = ui->Memo1->textCursor().hasSelection();
-    m_router->setPopupMenu(ui->Memo1, selected ? ui->PopupMenuSel : ui->PopupMenuUnSel);
+    m_router->setPopupMenu(ui->Memo1, selected ? PopupMenuSel : PopupMenuUnSel);
 }

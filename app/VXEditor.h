@@ -65,6 +65,7 @@ protected:
 private:
     void FormCreate();
     void connectCommands();
+    void setUpPopupMenus();
     void setUpStatusBar();
     void setUpIcons();
     void readSettings();
@@ -79,5 +80,8 @@ private:
     QFileDialog *m_saveDialog = nullptr;
     QLabel *m_panels[4] = {};
     QLabel *m_caretLabel = nullptr;
+    QMenu *PopupMenuSel = nullptr;
+    QMenu *PopupMenuUnSel = nullptr;
+    QMenu *PopupMenu2 = nullptr;
     bool m_destroyed = false;
 };

@@ -1,0 +1,305 @@
+#include "Memo.h"
+#include "SplashForm.h"
+#include "VXEditor.h"
+#include "forms.h"
+#include "messages.h"
+#include "pagefile.h"
+#include "paths.h"
+#include "profile.h"
+#include "startup.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+class tst_mainwindow : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private slots:
+    void init();
+    void cleanup();
+    void firstStart();
+    void startFromSettingsFile_data();
+    void startFromSettingsFile();
+    void settingsSurviveARestart();
+    void unwritableSettingsAreReported();
+    void startupProgress();
+    void openSaveAndNew();
+    void saveUntitledAsksForAName_data();
+    void saveUntitledAsksForAName();
+    void openFailureKeepsThePage();
+    void wordWrapScrollBars();
+
+private:
+    template<typename T = QAction>
+    static T *find(QWidget *w, const char *name)
+    {
+        T *child = w->findChild<T *>(QLatin1String(name));
+        if (!child)
+            qFatal("no %s", name);
+        return child;
+    }
+
+    QStringList m_messages;
+};
+
+void tst_mainwindow::init()
+{
+    m_messages.clear();
+    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    QFile::remove(Paths::settingsFile());
+}
+
+void tst_mainwindow::cleanup()
+{
+    Messages::setHandler({});
+}
+
+void tst_mainwindow::firstStart()
+{
+    TForm1 w;
+    QCOMPARE(w.pos(), QPoint(371, 328));
+    QCOMPARE(w.size(), QSize(535, 368));
+    QVERIFY(find(&w, "WordWrap1")->isChecked());
+    QVERIFY(!find(&w, "readonly1")->isChecked());
+    QVERIFY(find(&w, "visstbar1")->isChecked());
+    QVERIFY(find(&w, "browser1")->isChecked());
+    QCOMPARE(w.pageEditor()->font().family(), "Lucida Console");
+    QCOMPARE(w.pageEditor()->font().pointSize(), 10);
+    QCOMPARE(w.windowTitle(), "Без имени.vx - Vextori Dodi Raderi");
+    QCOMPARE(w.statusPanel(0)->text(), "Без имени.vx");
+    QCOMPARE(w.statusPanel(1)->text(), "1");
+    QCOMPARE(w.statusPanel(2)->text(), "0");
+    QCOMPARE(find<QTabWidget>(&w, "PageControl1")->currentWidget()->objectName(), "TabSheet2");
+    QVERIFY(!find<QLabel>(&w, "Label1")->isVisibleTo(&w));
+    QVERIFY(QFileInfo(Paths::productFolder() + "/Temp").isDir());
+    QVERIFY(m_messages.isEmpty());
+    w.FormDestroy();
+    const Profile::File ini(Paths::settingsFile());
+    QCOMPARE(ini.document().readInteger("Position", "Height", 0), 368);
+    QCOMPARE(ini.document().readString("Settings", "Font", ""), "Lucida Console");
+}
+
+void tst_mainwindow::startFromSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(371, 328, 535, 368) << 14 << false;
+    QTest::newRow("partly off screen")
+            << QByteArray("[Position]\r\nLeft=-100\r\nTop=20\r\nWidth=0x1F4\r\nHeight=abc\r\n")
+            << QRect(-100, 20, 500, 368) << 10 << false;
+    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(371, 328, 535, 368) << 10 << false;
+    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(371, 328, 535, 368) << 10 << true;
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i * 31);
+    QTest::newRow("binary garbage") << garbage << QRect(371, 328, 535, 368) << 10 << false;
+}
+
+void tst_mainwindow::startFromSettingsFile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QRect, geometry);
+    QFETCH(int, fontSize);
+    QFETCH(bool, readOnly);
+    Paths::ensureSettingsFolders();
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(), ini));
+    TForm1 w;
+    QCOMPARE(QRect(w.pos(), w.size()), geometry);
+    QCOMPARE(w.pageEditor()->font().pointSize(), fontSize);
+    QCOMPARE(w.pageEditor()->isReadOnly(), readOnly);
+    QCOMPARE(find(&w, "readonly1")->isChecked(), readOnly);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::settingsSurviveARestart()
+{
+    QFont chosen;
+    {
+        TForm1 w;
+        find(&w, "readonly1")->trigger();
+        find(&w, "WordWrap1")->trigger();
+        find(&w, "visstbar1")->trigger();
+        find(&w, "browser1")->trigger();
+        int offered = 0;
+        TestEnv::whenModal([&](QWidget *modal) {
+            auto dialog = static_cast<QFontDialog *>(modal);
+            offered = dialog->currentFont().pointSize();
+            QFont f("DejaVu Sans Mono");
+            f.setPointSize(14);
+            dialog->setCurrentFont(f);
+            chosen = dialog->currentFont();
+            dialog->accept();
+        });
+        find(&w, "font1")->trigger();
+        QCOMPARE(offered, 10);
+        QCOMPARE(w.pageEditor()->font().family(), chosen.family());
+        QCOMPARE(w.pageEditor()->font().pointSize(), 14);
+        QCOMPARE(w.messageMemo()->font().pointSize(), 10);
+
+        // The dialog comes back with the font chosen last, not the editor's.
+        w.pageEditor()->setFont(QFont("Serif", 20));
+        TestEnv::whenModal([&](QWidget *modal) {
+            auto dialog = static_cast<QFontDialog *>(modal);
+            offered = dialog->currentFont().pointSize();
+            dialog->reject();
+        });
+        find(&w, "font1")->trigger();
+        QCOMPARE(offered, 14);
+        QCOMPARE(w.pageEditor()->font().pointSize(), 20);
+        w.pageEditor()->setFont(chosen);
+        w.FormDestroy();
+    }
+    TForm1 w;
+    QVERIFY(find(&w, "readonly1")->isChecked());
+    QVERIFY(w.pageEditor()->isReadOnly());
+    QVERIFY(!find(&w, "WordWrap1")->isChecked());
+    QVERIFY(!w.pageEditor()->wordWrap());
+    QVERIFY(!find(&w, "visstbar1")->isChecked());
+    QVERIFY(!find<QStatusBar>(&w, "StatusBar1")->isVisibleTo(&w));
+    QVERIFY(!find(&w, "browser1")->isChecked());
+    QVERIFY(!find<QTabWidget>(&w, "PageControl1")->tabBar()->isVisibleTo(&w));
+    QCOMPARE(w.pageEditor()->font().family(), chosen.family());
+    QCOMPARE(w.pageEditor()->font().pointSize(), 14);
+}
+
+void tst_mainwindow::unwritableSettingsAreReported()
+{
+    TForm1 w;
+    QDir(Paths::productFolder() + "/Settings").removeRecursively();
+    QVERIFY(TestEnv::writeAll(Paths::productFolder() + "/Settings", "a file where the folder was"));
+    w.FormDestroy();
+    QCOMPARE(m_messages, QStringList("Unable to write to " + Paths::settingsFile()));
+    QFile::remove(Paths::productFolder() + "/Settings");
+    Paths::ensureSettingsFolders();
+}
+
+void tst_mainwindow::startupProgress()
+{
+    TSplashF splash;
+    QSignalSpy spy(find<QProgressBar>(&splash, "Gauge1"), &QProgressBar::valueChanged);
+    Startup::createForms(&splash);
+    QList<int> values;
+    for (const auto &args : spy)
+        values << args.at(0).toInt();
+    QCOMPARE(values, QList<int>({ 1, 5, 35, 40, 45, 50, 55, 60, 70, 80, 90, 99 }));
+    QVERIFY(Form1);
+    QCOMPARE(QApplication::applicationName(), "Vextori Dodi Raderi");
+    Startup::destroyForms();
+    QVERIFY(!Form1);
+    QVERIFY(QFileInfo::exists(Paths::settingsFile()));
+}
+
+void tst_mainwindow::openSaveAndNew()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.vx");
+    QVERIFY(TestEnv::writeAll(path, "one\ntwo"));
+    TForm1 w;
+    QVERIFY(w.openPage(path));
+    QCOMPARE(w.pageEditor()->text(), "one\ntwo");
+    QCOMPARE(w.CurrentFileName(), path);
+    QCOMPARE(w.statusPanel(0)->text(), path);
+    QCOMPARE(w.windowTitle(), "page.vx - Vextori Dodi Raderi");
+
+    w.pageEditor()->appendPlainText("three");
+    find(&w, "save1")->trigger(); // no dialog: it goes to the opened file
+    QCOMPARE(TestEnv::readAll(path), QByteArray("one\r\ntwo\r\nthree"));
+
+    find(&w, "new1")->trigger();
+    QCOMPARE(w.pageEditor()->text(), "");
+    QCOMPARE(w.CurrentFileName(), "Без имени.vx");
+    QCOMPARE(w.statusPanel(0)->text(), "Без имени.vx");
+    QCOMPARE(w.windowTitle(), "Без имени.vx - Vextori Dodi Raderi");
+    QCOMPARE(TestEnv::readAll(path), QByteArray("one\r\ntwo\r\nthree"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::saveUntitledAsksForAName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // empty: cancelled
+    QTest::newRow("default extension added") << "test" << "test.vx";
+    QTest::newRow("own extension kept") << "notes.txt" << "notes.txt";
+    QTest::newRow("cancel writes nothing") << "test" << "";
+}
+
+void tst_mainwindow::saveUntitledAsksForAName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    TForm1 w;
+    w.pageEditor()->setPlainText("a\nb\n");
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), "SaveDialog1");
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+        if (written.isEmpty())
+            dialog->reject();
+        else
+            QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+    });
+    find(&w, "save1")->trigger();
+    if (written.isEmpty()) {
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(w.CurrentFileName(), PageFile::untitledName());
+    } else {
+        QCOMPARE(TestEnv::readAll(dir.filePath(written)), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(w.CurrentFileName(), dir.filePath(written));
+    }
+}
+
+void tst_mainwindow::openFailureKeepsThePage()
+{
+    QTemporaryDir dir;
+    TForm1 w;
+    w.pageEditor()->setPlainText("my text");
+    QVERIFY(!w.openPage(dir.path()));
+    QVERIFY(!w.openPage(dir.filePath("missing.vx")));
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(m_messages.at(1).startsWith("Cannot open file \"" + dir.filePath("missing.vx") + "\". "));
+    QCOMPARE(w.pageEditor()->text(), "my text");
+    QCOMPARE(w.CurrentFileName(), PageFile::untitledName());
+
+    // A page the code page cannot hold stays untitled and unwritten.
+    w.pageEditor()->setPlainText("中");
+    const QString target = dir.filePath("x.vx");
+    QVERIFY(!w.savePage(target));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void tst_mainwindow::wordWrapScrollBars()
+{
+    TForm1 w;
+    TMemo *memo = w.pageEditor();
+    QAction *wrap = find(&w, "WordWrap1");
+    wrap->trigger();
+    QVERIFY(!wrap->isChecked());
+    QVERIFY(!memo->wordWrap());
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    wrap->trigger();
+    QVERIFY(wrap->isChecked());
+    QVERIFY(memo->wordWrap());
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+QTEST_MAIN(tst_mainwindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,105 @@
+#include "profile.h"
+#include "settings.h"
+#include "testenv.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Settings::Values)
+
+class tst_settings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void read_data();
+    void read();
+    void writeAllTenKeysInOrder();
+    void writeKeepsOthersKeys();
+    void writeStopsWhereItFails();
+};
+
+void tst_settings::read_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<Settings::Values>("expected");
+    const Settings::Values defaults;
+    QTest::newRow("no file") << "" << defaults;
+
+    Settings::Values size14;
+    size14.size = 14;
+    QTest::newRow("only Settings with Size 14") << "[Settings]\nSize=14\n" << size14;
+
+    Settings::Values width500;
+    width500.width = 500;
+    QTest::newRow("hex width") << "[Position]\nWidth=0x1F4\n" << width500;
+    QTest::newRow("width not a number") << "[Position]\nWidth=abc\n" << defaults;
+
+    Settings::Values emptyFont;
+    emptyFont.font.clear();
+    QTest::newRow("empty font keeps the editor's") << "[Settings]\nFont=\n" << emptyFont;
+
+    Settings::Values flags;
+    flags.readOnly = true;
+    flags.statusBar = false;
+    flags.wordWrap = false;
+    flags.browser = false;
+    flags.left = -20;
+    QTest::newRow("flags and off-screen left")
+            << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
+            << flags;
+}
+
+void tst_settings::read()
+{
+    QFETCH(QString, ini);
+    QFETCH(Settings::Values, expected);
+    const Settings::Values v = Settings::read(Profile::Document(ini));
+    QCOMPARE(v.left, expected.left);
+    QCOMPARE(v.width, expected.width);
+    QCOMPARE(v.top, expected.top);
+    QCOMPARE(v.height, expected.height);
+    QCOMPARE(v.readOnly, expected.readOnly);
+    QCOMPARE(v.statusBar, expected.statusBar);
+    QCOMPARE(v.wordWrap, expected.wordWrap);
+    QCOMPARE(v.browser, expected.browser);
+    QCOMPARE(v.font, expected.font);
+    QCOMPARE(v.size, expected.size);
+}
+
+void tst_settings::writeAllTenKeysInOrder()
+{
+    QTemporaryDir dir;
+    Profile::File ini(dir.filePath("Settings.ini"));
+    Settings::Values v;
+    v.font = "DejaVu Sans Mono";
+    v.size = 12;
+    QVERIFY(Settings::write(ini, v));
+    QCOMPARE(TestEnv::readAll(ini.path()),
+             QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
+                        "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
+                        "Font=DejaVu Sans Mono\r\nSize=12\r\n"));
+}
+
+void tst_settings::writeKeepsOthersKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Settings.ini");
+    QVERIFY(TestEnv::writeAll(path, "[Settings]\r\nTheme=dark\r\nSize=99\r\n[Mine]\r\nx=1\r\n"));
+    Profile::File ini(path);
+    QVERIFY(Settings::write(ini, Settings::Values()));
+    const Profile::Document doc(QString::fromLatin1(TestEnv::readAll(path)));
+    QCOMPARE(doc.readString("Settings", "Theme", ""), "dark");
+    QCOMPARE(doc.readString("Mine", "x", ""), "1");
+    QCOMPARE(doc.readInteger("Settings", "Size", 0), 10);
+}
+
+void tst_settings::writeStopsWhereItFails()
+{
+    QTemporaryDir dir;
+    Profile::File ini(dir.filePath("missing/Settings.ini"));
+    QVERIFY(!Settings::write(ini, Settings::Values()));
+    QCOMPARE(Settings::writeError(ini.path()), "Unable to write to " + ini.path());
+}
+
+QTEST_GUILESS_MAIN(tst_settings)
+#include "tst_settings.moc"
