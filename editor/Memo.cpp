@@ -1,6 +1,6 @@
 #include "Memo.h"
 
-#include "MarkupHighlighter.h"
+#include "highlight.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -22,7 +22,11 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 
 } // namespace
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent), m_highlighter(new MarkupHighlighter(document()))
+namespace {
+constexpr int Coloured = 1; // block user state once its formats match its text
+}
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     // The colours are fixed, so the ground under them is too.
     QPalette p = palette();
@@ -33,6 +37,42 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent), m_highlighter(new Markup
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::UpdateCaretDisplay);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::UpdateCaretDisplay);
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::UpdateCaretDisplay);
+    connect(document(), &QTextDocument::contentsChange, this, &TMemo::markChanged);
+}
+
+void TMemo::markChanged(int position, int, int added)
+{
+    if (m_applyingFormats)
+        return;
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        if (b == last)
+            break;
+    }
+}
+
+void TMemo::highlightVisibleBlocks()
+{
+    const QPointF offset = contentOffset();
+    const qreal bottom = viewport()->height();
+    m_applyingFormats = true;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > bottom)
+            break;
+        if (block.userState() == Coloured)
+            continue;
+        block.layout()->setFormats(Highlight::formats(block.text()));
+        block.setUserState(Coloured);
+        document()->markContentsDirty(block.position(), block.length());
+    }
+    m_applyingFormats = false;
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    highlightVisibleBlocks();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void TMemo::setCaretLabel(QLabel *label)

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 
-class MarkupHighlighter;
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports
@@ -38,6 +37,10 @@ public:
 
     void repaintHighlighting();
 
+    // Colours the lines on screen that changed since they were last coloured;
+    // a page of any size costs only what is visible.
+    void highlightVisibleBlocks();
+
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -47,8 +50,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QPointer<QLabel> m_caretLabel;
-    MarkupHighlighter *m_highlighter;
+    void markChanged(int position, int removed, int added);
+
+    bool m_applyingFormats = false;
 };

@@ -1,6 +1,5 @@
 #include "cp1251.h"
 
-#include <QHash>
 #include <QStringDecoder>
 
 #include <array>
@@ -10,13 +9,14 @@ namespace {
 struct Tables
 {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, char> fromUnicode;
+    std::array<qint16, 65536> fromUnicode{}; // -1: no byte for it
 };
 
 const Tables &tables()
 {
     static const Tables t = [] {
         Tables t;
+        t.fromUnicode.fill(-1);
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
@@ -29,7 +29,7 @@ const Tables &tables()
             if (u == 0xFFFD)
                 u = char16_t(i);
             t.toUnicode[i] = u;
-            t.fromUnicode.insert(u, char(i));
+            t.fromUnicode[u] = qint16(i);
         }
         return t;
     }();
@@ -52,7 +52,7 @@ QString decode(const QByteArray &bytes)
 
 bool canEncode(QChar c)
 {
-    return c.unicode() < 0x80 || tables().fromUnicode.contains(c.unicode());
+    return tables().fromUnicode[c.unicode()] >= 0;
 }
 
 QByteArray encode(const QString &text)
@@ -62,7 +62,8 @@ QByteArray encode(const QString &text)
     char *dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        dst[i] = u < 0x80 ? char(u) : map.value(u, '?');
+        const qint16 b = map[u];
+        dst[i] = b >= 0 ? char(b) : '?';
     }
     return out;
 }

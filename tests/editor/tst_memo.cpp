@@ -1,7 +1,8 @@
-#include "MarkupHighlighter.h"
+#include "highlight.h"
 #include "Memo.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -9,27 +10,43 @@
 
 // One letter per character: d delimiter (red), k keyword (blue, dotted orange
 // underline), n number (green), w word (black), ? anything else.
-static QString colours(const QTextBlock &block)
+static QString colours(int length, const QList<QTextLayout::FormatRange> &formats)
 {
-    QString out(block.length() - 1, u'?');
-    for (const QTextLayout::FormatRange &r : block.layout()->formats()) {
+    QString out(length, u'?');
+    for (const QTextLayout::FormatRange &r : formats) {
         const QTextCharFormat &f = r.format;
         const QColor c = f.foreground().color();
         QChar letter = u'?';
-        if (c == MarkupHighlighter::delimiterColor())
+        if (c == Highlight::delimiterColor())
             letter = u'd';
-        else if (c == MarkupHighlighter::keywordColor() && f.underlineStyle() == QTextCharFormat::DotLine
-                 && f.underlineColor() == MarkupHighlighter::keywordUnderlineColor())
+        else if (c == Highlight::keywordColor() && f.underlineStyle() == QTextCharFormat::DotLine
+                 && f.underlineColor() == Highlight::keywordUnderlineColor())
             letter = u'k';
-        else if (c == MarkupHighlighter::numberColor())
+        else if (c == Highlight::numberColor())
             letter = u'n';
-        else if (c == MarkupHighlighter::wordColor())
+        else if (c == Highlight::wordColor())
             letter = u'w';
         for (int i = r.start; i < r.start + r.length; ++i)
             out[i] = letter;
     }
     return out;
 }
+
+static QString colours(const QTextBlock &block)
+{
+    return colours(block.length() - 1, block.layout()->formats());
+}
+
+// A memo on screen, so that it colours what it shows.
+struct ShownMemo : TMemo
+{
+    ShownMemo()
+    {
+        resize(300, 200);
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(this));
+    }
+};
 
 class tst_memo : public QObject
 {
@@ -38,6 +55,7 @@ private slots:
     void colouring_data();
     void colouring();
     void colouringFollowsEdits();
+    void colouringIsLazyAndCatchesUp();
     void caretDisplay_data();
     void caretDisplay();
     void caretLineCountsWrappedRows();
@@ -62,20 +80,38 @@ void tst_memo::colouring()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
-    QTextDocument doc;
-    doc.setPlainText(line);
-    MarkupHighlighter highlighter(&doc);
-    QTRY_COMPARE(colours(doc.firstBlock()), expected);
+    QCOMPARE(colours(int(line.size()), Highlight::formats(line)), expected);
 }
 
 void tst_memo::colouringFollowsEdits()
 {
-    TMemo memo;
+    ShownMemo memo;
+    QSignalSpy changed(&memo, &QPlainTextEdit::textChanged);
     memo.setPlainText("hello");
+    memo.viewport()->repaint();
+    QCOMPARE(colours(memo.document()->firstBlock()), "wwwww");
     QTextCursor c = memo.textCursor();
     c.movePosition(QTextCursor::Start);
     c.insertText("^br^");
+    memo.viewport()->repaint();
     QCOMPARE(colours(memo.document()->firstBlock()), "dkkdwwwww");
+    memo.undo();
+    memo.viewport()->repaint();
+    QCOMPARE(colours(memo.document()->firstBlock()), "wwwww");
+    QCOMPARE(changed.count(), 3); // colouring itself changes no text
+}
+
+void tst_memo::colouringIsLazyAndCatchesUp()
+{
+    ShownMemo memo;
+    memo.setPlainText(QString("^url^ 42\n").repeated(5000));
+    memo.viewport()->repaint();
+    const QTextDocument *doc = memo.document();
+    QCOMPARE(colours(doc->findBlockByNumber(0)), "dkkkddnn");
+    QCOMPARE(colours(doc->findBlockByNumber(4000)), "????????");
+    memo.verticalScrollBar()->setValue(4000);
+    memo.viewport()->repaint();
+    QCOMPARE(colours(doc->findBlockByNumber(4000)), "dkkkddnn");
 }
 
 void tst_memo::caretDisplay_data()

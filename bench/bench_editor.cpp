@@ -1,0 +1,122 @@
+// Figures for the editor's hot paths on a 10 MB page; not run by CI.
+#include "Memo.h"
+#include "SplashForm.h"
+#include "forms.h"
+#include "startup.h"
+#include "VXEditor.h"
+#include "pagefile.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// About 200,000 lines of mixed tags, Latin and Cyrillic text: 10 MB in code page 1251.
+QString bigPage()
+{
+    const QString lines[] = {
+        "^center^^bolder^Привет, это моя страница на Vextori! ^br^",
+        "^url^http://vextori.example/rub?rid=4^Моя рубрика^ and some plain English text",
+        "^jpg12345:64^Закат над морем^ 2026 year, 17 December, 42 photos",
+        "^run:Scroll:FFFFFF:left:100:000000^Бегущая строка с текстом^ ^hr^",
+        "Обычный текст без тегов, просто слова и цифры 1234567890 ...",
+    };
+    QString page;
+    page.reserve(10'500'000);
+    int i = 0;
+    while (page.size() < 10'000'000)
+        page += lines[i++ % 5] + u'\n';
+    return page;
+}
+
+} // namespace
+
+class bench_editor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startUp();
+    void startUpSequence();
+    void openAndFirstPaint();
+    void typeOneCharacter();
+    void save();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void bench_editor::initTestCase()
+{
+    m_path = m_dir.filePath("big.vx");
+    QFile f(m_path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(PageFile::toBytes(bigPage()));
+}
+
+void bench_editor::startUp()
+{
+    QBENCHMARK {
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+}
+
+void bench_editor::startUpSequence()
+{
+    QBENCHMARK {
+        TSplashF splash;
+        splash.show();
+        Startup::createForms(&splash);
+        splash.hide();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Startup::destroyForms();
+    }
+}
+
+void bench_editor::openAndFirstPaint()
+{
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QBENCHMARK {
+        QVERIFY(w.openPage(m_path));
+        w.pageEditor()->viewport()->repaint();
+    }
+}
+
+void bench_editor::typeOneCharacter()
+{
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(m_path));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_A);
+        memo->viewport()->repaint();
+    }
+}
+
+void bench_editor::save()
+{
+    TForm1 w;
+    QVERIFY(w.openPage(m_path));
+    const QString out = m_dir.filePath("out.vx");
+    QBENCHMARK {
+        QVERIFY(w.savePage(out));
+    }
+}
+
+QTEST_MAIN(bench_editor)
+#include "bench_editor.moc"

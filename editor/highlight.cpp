@@ -1,0 +1,35 @@
+#include "highlight.h"
+
+#include "markup.h"
+
+namespace Highlight {
+
+QList<QTextLayout::FormatRange> formats(QStringView line)
+{
+    static const auto make = [](const QColor &colour, bool underline) {
+        QTextCharFormat f;
+        f.setForeground(colour);
+        if (underline) {
+            f.setUnderlineStyle(QTextCharFormat::DotLine);
+            f.setUnderlineColor(keywordUnderlineColor());
+        }
+        return f;
+    };
+    static const QTextCharFormat delimiter = make(delimiterColor(), false);
+    static const QTextCharFormat keyword = make(keywordColor(), true);
+    static const QTextCharFormat number = make(numberColor(), false);
+    static const QTextCharFormat word = make(wordColor(), false);
+
+    using Markup::RunKind;
+    QList<QTextLayout::FormatRange> out;
+    for (const Markup::Run &run : Markup::runs(line)) {
+        const QTextCharFormat &f = run.kind == RunKind::Delimiters ? delimiter
+                : run.kind == RunKind::Keyword                     ? keyword
+                : run.kind == RunKind::Number                      ? number
+                                                                   : word;
+        out.append({ int(run.start), int(run.length), f });
+    }
+    return out;
+}
+
+} // namespace Highlight
