@@ -2,7 +2,14 @@
 
 #include "ui_VXEditor.h"
 
+#include "FindReplaceDialog.h"
+#include "FinishForm.h"
 #include "Memo.h"
+#include "colorcode.h"
+#include "forms.h"
+#include "inputbox.h"
+#include "readytext.h"
+#include "tags.h"
 #include "ShortcutRouter.h"
 #include "messages.h"
 #include "pagefile.h"
@@ -12,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -162,6 +170,77 @@ void TForm1::connectCommands()
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
 
+    const auto on = [this](QAction *action, void (TForm1::*slot)()) {
+        connect(action, &QAction::triggered, this, slot);
+    };
+    on(ui->Convert1, &TForm1::Convert1Click);
+
+    on(ui->undo1, &TForm1::undo1Click);
+    on(ui->cut1, &TForm1::cut1Click);
+    on(ui->copy1, &TForm1::copy1Click);
+    on(ui->paste1, &TForm1::paste1Click);
+    on(ui->delete1, &TForm1::delete1Click);
+    on(ui->find1, &TForm1::find1Click);
+    on(ui->findnext1, &TForm1::findnext1Click);
+    on(ui->replace1, &TForm1::replace1Click);
+    on(ui->CopyAll1, &TForm1::CopyAll1Click);
+    on(ui->clear1, &TForm1::clear1Click);
+    on(ui->selectall1, &TForm1::selectall1Click);
+    on(ui->ToolButton12, &TForm1::cut1Click);
+    on(ui->ToolButton13, &TForm1::copy1Click);
+    on(ui->ToolButton14, &TForm1::paste1Click);
+    on(ui->ToolButton18, &TForm1::CopyAll1Click);
+
+    on(ui->LinkUser1, &TForm1::LinkUser1Click);
+    on(ui->LinkPath1, &TForm1::LinkPath1Click);
+    on(ui->LinkFile1, &TForm1::LinkFile1Click);
+    on(ui->Linktext1, &TForm1::Linktext1Click);
+    on(ui->br1, &TForm1::br1Click);
+    on(ui->hr1, &TForm1::hr1Click);
+    on(ui->color1, &TForm1::color1Click);
+
+    on(ui->left1, &TForm1::left1Click);
+    on(ui->center1, &TForm1::center1Click);
+    on(ui->right1, &TForm1::right1Click);
+    on(ui->justify1, &TForm1::justify1Click);
+    on(ui->bold1, &TForm1::bold1Click);
+    on(ui->itallic1, &TForm1::itallic1Click);
+    on(ui->underline1, &TForm1::underline1Click);
+    on(ui->strikeout1, &TForm1::strikeout1Click);
+    on(ui->normal1, &TForm1::normal1Click);
+    on(ui->light1, &TForm1::light1Click);
+    on(ui->polybold1, &TForm1::polybold1Click);
+    on(ui->lineontext1, &TForm1::lineontext1Click);
+    on(ui->blink1, &TForm1::blink1Click);
+    on(ui->undoformat1, &TForm1::undoformat1Click);
+    on(ui->ToolButton28, &TForm1::bold1Click);
+    on(ui->ToolButton29, &TForm1::itallic1Click);
+    on(ui->ToolButton30, &TForm1::underline1Click);
+    on(ui->ToolButton31, &TForm1::strikeout1Click);
+    on(ui->ToolButton23, &TForm1::left1Click);
+    on(ui->ToolButton24, &TForm1::center1Click);
+    on(ui->ToolButton25, &TForm1::right1Click);
+    on(ui->ToolButton26, &TForm1::justify1Click);
+
+    // The page editor's popup menus run the main menu's commands.
+    on(ui->cut2, &TForm1::cut1Click);
+    on(ui->copy2, &TForm1::copy1Click);
+    on(ui->paste2, &TForm1::paste1Click);
+    on(ui->delete2, &TForm1::delete1Click);
+    on(ui->find2, &TForm1::find1Click);
+    on(ui->paste3, &TForm1::paste1Click);
+    on(ui->br2, &TForm1::br1Click);
+    on(ui->selectall2, &TForm1::selectall1Click);
+    on(ui->undo2, &TForm1::undo1Click);
+
+    on(ui->mcut1, &TForm1::mcut1Click);
+    on(ui->mcopy1, &TForm1::mcopy1Click);
+    on(ui->mpaste1, &TForm1::mpaste1Click);
+    on(ui->mdelete1, &TForm1::mdelete1Click);
+    on(ui->mbr1, &TForm1::mbr1Click);
+    on(ui->mselectall1, &TForm1::mselectall1Click);
+    on(ui->mundo1, &TForm1::mundo1Click);
+
     connect(ui->refresh1, &QAction::triggered, this, &TForm1::refresh1Click);
     connect(ui->ToolButton16, &QAction::triggered, this, &TForm1::refresh1Click);
     connect(ui->refresh2, &QAction::triggered, this, &TForm1::refresh2Click);
@@ -186,6 +265,10 @@ void TForm1::FormCreate()
     try {
         Paths::ensureSettingsFolders();
         setCurrentFileName(PageFile::untitledName());
+        JvFindReplace1 = new FindReplaceDialog(FindReplaceDialog::Mode::Find, ui->Memo1, this);
+        JvFindReplace1->setObjectName(QStringLiteral("JvFindReplace1"));
+        JvFindReplace2 = new FindReplaceDialog(FindReplaceDialog::Mode::Replace, ui->Memo1, this);
+        JvFindReplace2->setObjectName(QStringLiteral("JvFindReplace2"));
         ui->PageControl1->setCurrentWidget(ui->TabSheet2);
         ui->Memo1->setCaretLabel(m_caretLabel);
         readSettings();
@@ -370,6 +453,170 @@ void TForm1::browser1Click()
 {
     ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::Convert1Click()
+{
+    if (FinishF)
+        FinishF->showReadyText(readyText(ui->Memo1->textLines()));
+}
+
+void TForm1::undo1Click()
+{
+    ui->Memo1->undo();
+}
+
+void TForm1::cut1Click()
+{
+    ui->Memo1->cut();
+}
+
+void TForm1::copy1Click()
+{
+    ui->Memo1->copy();
+}
+
+void TForm1::paste1Click()
+{
+    if (ui->Memo1->hasFocus())
+        ui->Memo1->paste();
+}
+
+void TForm1::delete1Click()
+{
+    ui->Memo1->deleteSelection();
+}
+
+void TForm1::find1Click()
+{
+    JvFindReplace1->setFindText(ui->Memo1->textCursor().selectedText());
+    JvFindReplace1->execute();
+}
+
+void TForm1::findnext1Click()
+{
+    JvFindReplace1->execute();
+}
+
+void TForm1::replace1Click()
+{
+    JvFindReplace2->execute();
+}
+
+void TForm1::CopyAll1Click()
+{
+    TMemo *memo = ui->Memo1;
+    memo->selectAll();
+    memo->copy();
+    // Pasting the copy back would leave the same text; only the caret moves to the end.
+    if (!memo->isReadOnly())
+        memo->moveCursor(QTextCursor::End);
+}
+
+void TForm1::clear1Click()
+{
+    ui->Memo1->clearAll();
+}
+
+void TForm1::selectall1Click()
+{
+    ui->Memo1->selectAll();
+}
+
+void TForm1::LinkUser1Click()
+{
+    if (auto login = inputBox(this, QStringLiteral("Ссылка на пользователя"), QStringLiteral("Login пользователя:")))
+        ui->Memo1->replaceSelection(Tags::userLink(*login));
+}
+
+void TForm1::LinkPath1Click()
+{
+    if (auto id = inputBox(this, QStringLiteral("Ссылка на рубрику"), QStringLiteral("ID рубрики:")))
+        ui->Memo1->replaceSelection(Tags::rubricLink(*id));
+}
+
+void TForm1::LinkFile1Click()
+{
+    if (auto id = inputBox(this, QStringLiteral("Ссылка на файл"), QStringLiteral("ID файла:")))
+        ui->Memo1->replaceSelection(Tags::fileLink(*id));
+}
+
+void TForm1::Linktext1Click()
+{
+    if (auto id = inputBox(this, QStringLiteral("Ссылка на статью"), QStringLiteral("ID статьи:")))
+        ui->Memo1->replaceSelection(Tags::articleLink(*id));
+}
+
+void TForm1::br1Click()
+{
+    if (ui->Memo1->hasFocus())
+        ui->Memo1->replaceSelection(Tags::br());
+}
+
+void TForm1::hr1Click()
+{
+    ui->Memo1->replaceSelection(Tags::hr());
+}
+
+void TForm1::color1Click()
+{
+    if (!ColorDialogText) {
+        ColorDialogText = new QColorDialog(Qt::black, this);
+        ColorDialogText->setObjectName(QStringLiteral("ColorDialogText"));
+    }
+    if (ColorDialogText->exec() == QDialog::Accepted)
+        ui->Memo1->replaceSelection(ColorCode::html(ColorDialogText->selectedColor()));
+}
+
+void TForm1::left1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::left()); }
+void TForm1::center1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::center()); }
+void TForm1::right1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::right()); }
+void TForm1::justify1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::justify()); }
+void TForm1::bold1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::bolder()); }
+void TForm1::itallic1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::italic()); }
+void TForm1::underline1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::underline()); }
+void TForm1::strikeout1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::lineThrought()); }
+void TForm1::normal1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::normal()); }
+void TForm1::light1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::lighter()); }
+void TForm1::polybold1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::bold()); }
+void TForm1::lineontext1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::overline()); }
+void TForm1::blink1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::blink()); }
+void TForm1::undoformat1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::noFormat()); }
+
+void TForm1::mcut1Click()
+{
+    ui->Memo2->cut();
+}
+
+void TForm1::mcopy1Click()
+{
+    ui->Memo2->copy();
+}
+
+void TForm1::mpaste1Click()
+{
+    ui->Memo2->paste();
+}
+
+void TForm1::mdelete1Click()
+{
+    ui->Memo2->deleteSelection();
+}
+
+void TForm1::mbr1Click()
+{
+    if (ui->Memo2->hasFocus())
+        ui->Memo2->replaceSelection(Tags::br());
+}
+
+void TForm1::mselectall1Click()
+{
+    ui->Memo2->selectAll();
+}
+
+void TForm1::mundo1Click()
+{
+    ui->Memo2->undo();
 }
 
 void TForm1::refresh1Click()

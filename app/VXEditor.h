@@ -10,7 +10,9 @@ class TForm1;
 }
 
 class QLabel;
+class QColorDialog;
 class QFileDialog;
+class FindReplaceDialog;
 class QMenu;
 class ShortcutRouter;
 class TMemo;
@@ -28,6 +30,8 @@ public:
 
     TMemo *pageEditor() const;
     TMemo *messageMemo() const;
+    FindReplaceDialog *findDialog() const { return JvFindReplace1; }
+    FindReplaceDialog *replaceDialog() const { return JvFindReplace2; }
     QString CurrentFileName() const { return m_currentFileName; }
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
@@ -53,6 +57,51 @@ public slots:
     void visstbar1Click();
     void browser1Click();
 
+    void Convert1Click();
+
+    void undo1Click();
+    void cut1Click();
+    void copy1Click();
+    void paste1Click();
+    void delete1Click();
+    void find1Click();
+    void findnext1Click();
+    void replace1Click();
+    void CopyAll1Click();
+    void clear1Click();
+    void selectall1Click();
+
+    void LinkUser1Click();
+    void LinkPath1Click();
+    void LinkFile1Click();
+    void Linktext1Click();
+    void br1Click();
+    void hr1Click();
+    void color1Click();
+
+    void left1Click();
+    void center1Click();
+    void right1Click();
+    void justify1Click();
+    void bold1Click();
+    void itallic1Click();
+    void underline1Click();
+    void strikeout1Click();
+    void normal1Click();
+    void light1Click();
+    void polybold1Click();
+    void lineontext1Click();
+    void blink1Click();
+    void undoformat1Click();
+
+    void mcut1Click();
+    void mcopy1Click();
+    void mpaste1Click();
+    void mdelete1Click();
+    void mbr1Click();
+    void mselectall1Click();
+    void mundo1Click();
+
     void refresh1Click();
     void refresh2Click();
     void Memo1KeyUp(int key);
@@ -77,6 +126,9 @@ private:
     QString m_currentFileName;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;
+    FindReplaceDialog *JvFindReplace1 = nullptr;
+    FindReplaceDialog *JvFindReplace2 = nullptr;
+    QColorDialog *ColorDialogText = nullptr;
     QFileDialog *m_saveDialog = nullptr;
     QLabel *m_panels[4] = {};
     QLabel *m_caretLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "FinishForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
@@ -20,13 +21,16 @@ void createForms(TSplashF *splash)
     splash->setProgress(55); // image-link dialog
     splash->setProgress(60); // running-line dialog
     splash->setProgress(70); // about dialog
-    splash->setProgress(80); // ready-text and line-format dialogs
+    FinishF = new TFinishF;
+    splash->setProgress(80); // line-format dialog to come
     splash->setProgress(90); // nick builder
     splash->setProgress(99); // options dialog
 }
 
 void destroyForms()
 {
+    delete FinishF;
+    FinishF = nullptr;
     if (Form1) {
         Form1->FormDestroy();
         delete Form1;

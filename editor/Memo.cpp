@@ -156,6 +156,46 @@ QStringList TMemo::textLines() const
     return lines;
 }
 
+void TMemo::replaceSelection(const QString &text)
+{
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void TMemo::insertBeforeSelectionOrLine(const QString &text)
+{
+    QTextCursor c = textCursor();
+    int at = 0, end = 0;
+    if (c.hasSelection()) {
+        at = c.selectionStart();
+        end = c.selectionEnd();
+    } else {
+        const QTextBlock block = c.block();
+        const QTextLine row = rowAt(block, c.positionInBlock());
+        at = block.position() + (row.isValid() ? row.textStart() : 0);
+        end = row.isValid() ? at + row.textLength() : block.position() + block.length() - 1;
+    }
+    c.setPosition(at);
+    c.insertText(text);
+    c.setPosition(end + int(text.size()));
+    setTextCursor(c);
+}
+
+void TMemo::deleteSelection()
+{
+    if (!isReadOnly())
+        textCursor().removeSelectedText();
+}
+
+void TMemo::clearAll()
+{
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    setTextCursor(c);
+}
+
 void TMemo::setWordWrap(bool on)
 {
     setLineWrapMode(on ? WidgetWidth : NoWrap);

@@ -32,6 +32,19 @@ public:
     void setText(const QString &text);
     QStringList textLines() const;
 
+    // The one way tags enter the page: replaces the selection, or inserts at
+    // the caret, leaving the caret after the text and nothing selected. It
+    // works on a read-only page too, and undo takes it back.
+    void replaceSelection(const QString &text);
+
+    // Puts text before the selection or, with nothing selected, at the start
+    // of the caret's line (the displayed row when wrapping); the caret ends
+    // after the selection or at the end of that line.
+    void insertBeforeSelectionOrLine(const QString &text);
+
+    void deleteSelection();
+    void clearAll(); // undoable, unlike QPlainTextEdit::clear()
+
     bool wordWrap() const { return lineWrapMode() != NoWrap; }
     void setWordWrap(bool on);
 

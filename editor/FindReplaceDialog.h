@@ -1,0 +1,45 @@
+#pragma once
+
+#include "search.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class FindReplaceDialog;
+}
+
+class QPlainTextEdit;
+
+// The modeless find or replace dialog bound to one editor: a found occurrence
+// is selected there; one that is not found is reported.
+class FindReplaceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Find, Replace };
+
+    FindReplaceDialog(Mode mode, QPlainTextEdit *editor, QWidget *parent = nullptr);
+    ~FindReplaceDialog() override;
+
+    void setFindText(const QString &text);
+    QString findText() const;
+    void setReplaceText(const QString &text);
+    Search::Options options() const;
+
+    // Shows the dialog, or brings it to the front, with the search text ready to type over.
+    void execute();
+
+public slots:
+    bool findNext();
+    void replace();
+    void replaceAll();
+
+private:
+    void notFound();
+
+    std::unique_ptr<Ui::FindReplaceDialog> ui;
+    Mode m_mode;
+    QPlainTextEdit *m_editor;
+};

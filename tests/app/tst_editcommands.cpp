@@ -1,0 +1,442 @@
+#include "FindReplaceDialog.h"
+#include "FinishForm.h"
+#include "Memo.h"
+#include "ShortcutRouter.h"
+#include "VXEditor.h"
+#include "forms.h"
+#include "messages.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QtTest>
+
+struct Message
+{
+    Messages::Icon icon;
+    QString caption;
+    QString text;
+};
+
+class tst_editcommands : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private slots:
+    void init();
+    void cleanup();
+    void formatTags_data();
+    void formatTags();
+    void formatCommands_data();
+    void formatCommands();
+    void formatTagLandsOnTheDisplayedRow();
+    void readOnlyPageStillTakesTags();
+    void undoTakesBackTagsAndClear();
+    void fixedTextsAndFocus();
+    void inputBoxes_data();
+    void inputBoxes();
+    void colourCode();
+    void clipboardCommands();
+    void copyAll();
+    void findAndReplace();
+    void popupFollowsSelection();
+    void messageMemoKeys();
+    void convertCopiesReadyText();
+
+private:
+    QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
+    void setPage(const QString &text, int anchor, int position);
+
+    TForm1 *m_form = nullptr;
+    TMemo *m_page = nullptr;
+    QList<Message> m_messages;
+};
+
+void tst_editcommands::init()
+{
+    m_messages.clear();
+    Messages::setHandler([this](Messages::Icon icon, const QString &caption, const QString &text) {
+        m_messages.append({ icon, caption, text });
+    });
+    m_form = new TForm1;
+    m_page = m_form->pageEditor();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_page->setFocus();
+}
+
+void tst_editcommands::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+    Messages::setHandler({});
+}
+
+void tst_editcommands::setPage(const QString &text, int anchor, int position)
+{
+    m_page->setText(text);
+    QTextCursor c = m_page->textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    m_page->setTextCursor(c);
+}
+
+void tst_editcommands::formatTags_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("По левому краю") << "left1" << "^left^";
+    QTest::newRow("По центру") << "center1" << "^center^";
+    QTest::newRow("По правому краю") << "right1" << "^right^";
+    QTest::newRow("По ширине") << "justify1" << "^justify^";
+    QTest::newRow("Жирный") << "bold1" << "^bolder^";
+    QTest::newRow("Курсив") << "itallic1" << "^italic^";
+    QTest::newRow("Подчеркнутый") << "underline1" << "^underline^";
+    QTest::newRow("Зачеркнутый") << "strikeout1" << "^line-throught^";
+    QTest::newRow("Нормальный") << "normal1" << "^normal^";
+    QTest::newRow("Светлый") << "light1" << "^lighter^";
+    QTest::newRow("Полужирный") << "polybold1" << "^bold^";
+    QTest::newRow("Линия над текстом") << "lineontext1" << "^overline^";
+    QTest::newRow("Мигающий") << "blink1" << "^blink^";
+    QTest::newRow("Отмена оформления") << "undoformat1" << "^n^";
+    QTest::newRow("toolbar Жирный") << "ToolButton28" << "^bolder^";
+    QTest::newRow("toolbar По ширине") << "ToolButton26" << "^justify^";
+}
+
+void tst_editcommands::formatTags()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, tag);
+    setPage("one\ntwo", 5, 5);
+    action(qPrintable(item))->trigger();
+    QCOMPARE(m_page->text(), "one\n" + tag + "two");
+}
+
+void tst_editcommands::formatCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("selection gets the tag before it") << "bold1" << "say Hello" << 4 << 9 << "say ^bolder^Hello" << 17;
+    QTest::newRow("backward selection") << "bold1" << "say Hello" << 9 << 4 << "say ^bolder^Hello" << 17;
+    QTest::newRow("caret mid-line: line start") << "center1" << "x\nHello\ny" << 4 << 4 << "x\n^center^Hello\ny" << 15;
+    QTest::newRow("empty page") << "center1" << "" << 0 << 0 << "^center^" << 8;
+    QTest::newRow("selection over lines") << "itallic1" << "ab\ncd" << 1 << 4 << "a^italic^b\ncd" << 12;
+}
+
+void tst_editcommands::formatCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, result);
+    QFETCH(int, caret);
+    setPage(page, anchor, position);
+    action(qPrintable(item))->trigger();
+    QCOMPARE(m_page->text(), result);
+    QCOMPARE(m_page->textCursor().position(), caret);
+    QVERIFY(!m_page->textCursor().hasSelection());
+
+    // Twice on the same line: the newer tag first.
+    if (anchor == position && !page.isEmpty()) {
+        action(qPrintable(item))->trigger();
+        QVERIFY(m_page->text().contains("^center^^center^Hello"));
+    }
+}
+
+void tst_editcommands::formatTagLandsOnTheDisplayedRow()
+{
+    m_form->resize(300, 300);
+    m_page->setWordWrap(true);
+    const QString paragraph = QString("word ").repeated(40);
+    setPage(paragraph, 0, 0);
+    QTRY_VERIFY(m_page->document()->firstBlock().layout()->lineCount() > 2);
+    const QTextLine second = m_page->document()->firstBlock().layout()->lineAt(1);
+    const int rowStart = second.textStart(), rowLength = second.textLength();
+    QTextCursor c = m_page->textCursor();
+    c.setPosition(rowStart + 2);
+    m_page->setTextCursor(c);
+    action("center1")->trigger();
+    QCOMPARE(m_page->text(), paragraph.left(rowStart) + "^center^" + paragraph.mid(rowStart));
+    QCOMPARE(m_page->textCursor().position(), rowStart + rowLength + 8);
+}
+
+void tst_editcommands::readOnlyPageStillTakesTags()
+{
+    action("readonly1")->trigger();
+    QVERIFY(m_page->isReadOnly());
+    setPage("Hello", 0, 5);
+    m_form->findChild<QTabWidget *>("PageControl1")->tabBar()->setFocus(); // no focus needed
+    action("bold1")->trigger();
+    action("hr1")->trigger();
+    QCOMPARE(m_page->text(), "^bolder^Hello^hr^");
+    QTest::keyClick(m_page, Qt::Key_A);
+    action("delete1")->trigger();
+    QCOMPARE(m_page->text(), "^bolder^Hello^hr^");
+    action("clear1")->trigger();
+    QCOMPARE(m_page->text(), "");
+}
+
+void tst_editcommands::undoTakesBackTagsAndClear()
+{
+    setPage("Hello", 0, 0);
+    action("bold1")->trigger();
+    action("clear1")->trigger();
+    QCOMPARE(m_page->text(), "");
+    action("undo1")->trigger();
+    QCOMPARE(m_page->text(), "^bolder^Hello");
+    action("undo1")->trigger();
+    QCOMPARE(m_page->text(), "Hello");
+}
+
+void tst_editcommands::fixedTextsAndFocus()
+{
+    setPage("", 0, 0);
+    QTest::keyClick(m_page, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_page->text(), "^br^");
+
+    QWidget *tabs = m_form->findChild<QTabWidget *>("PageControl1")->tabBar();
+    tabs->setFocus();
+    QTRY_VERIFY(tabs->hasFocus());
+    action("br1")->trigger();
+    QCOMPARE(m_page->text(), "^br^");
+    action("hr1")->trigger();
+    QCOMPARE(m_page->text(), "^br^^hr^");
+}
+
+void tst_editcommands::inputBoxes_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result"); // after "sel" selected in "a sel b"
+    QTest::newRow("user") << "LinkUser1" << "Ссылка на пользователя" << "Login пользователя:" << "vasya" << "a ^u:vasya^ b";
+    QTest::newRow("rubric") << "LinkPath1" << "Ссылка на рубрику" << "ID рубрики:" << "123" << "a ^r123^ b";
+    QTest::newRow("file") << "LinkFile1" << "Ссылка на файл" << "ID файла:" << "7" << "a ^f7^ b";
+    QTest::newRow("article") << "Linktext1" << "Ссылка на статью" << "ID статьи:" << "42" << "a ^text42^ b";
+    QTest::newRow("empty value") << "LinkUser1" << "Ссылка на пользователя" << "Login пользователя:" << "" << "a ^u:^ b";
+    QTest::newRow("carets pass unchanged") << "LinkPath1" << "Ссылка на рубрику" << "ID рубрики:" << "1^2:3" << "a ^r1^2:3^ b";
+    QTest::newRow("cut at 255") << "LinkFile1" << "Ссылка на файл" << "ID файла:" << QString(300, u'9') << "a ^f" + QString(255, u'9') + "^ b";
+    QTest::newRow("cancel") << "Linktext1" << "Ссылка на статью" << "ID статьи:" << "" << "a sel b";
+}
+
+void tst_editcommands::inputBoxes()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, prompt);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    const bool cancel = QString(QTest::currentDataTag()) == "cancel";
+    setPage("a sel b", 2, 5);
+    QString seenCaption, seenPrompt, seenText;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto box = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(box);
+        seenCaption = box->windowTitle();
+        seenPrompt = box->labelText();
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        seenText = edit->text();
+        QTest::keyClicks(edit, typed);
+        if (cancel)
+            box->reject();
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
+    });
+    action(qPrintable(item))->trigger();
+    QCOMPARE(seenCaption, caption);
+    QCOMPARE(seenPrompt, prompt);
+    QCOMPARE(seenText, "");
+    QCOMPARE(m_page->text(), result);
+}
+
+void tst_editcommands::colourCode()
+{
+    setPage("x", 1, 1);
+    TestEnv::whenModal([](QWidget *modal) {
+        auto dialog = qobject_cast<QColorDialog *>(modal);
+        dialog->setCurrentColor(QColor(255, 128, 0));
+        dialog->accept();
+    });
+    action("color1")->trigger();
+    QCOMPARE(m_page->text(), "xFF8000");
+
+    QColor offered;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QColorDialog *>(modal);
+        offered = dialog->currentColor();
+        dialog->reject();
+    });
+    action("color1")->trigger();
+    QCOMPARE(offered, QColor(255, 128, 0));
+    QCOMPARE(m_page->text(), "xFF8000");
+}
+
+void tst_editcommands::clipboardCommands()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    setPage("abc", 0, 2);
+    action("copy1")->trigger();
+    QCOMPARE(clipboard->text(), "ab");
+    action("cut1")->trigger();
+    QCOMPARE(m_page->text(), "c");
+    action("paste1")->trigger();
+    QCOMPARE(m_page->text(), "abc");
+
+    // Paste acts only while the page editor has the focus.
+    m_form->messageMemo()->setFocus();
+    QTRY_VERIFY(m_form->messageMemo()->hasFocus());
+    action("paste1")->trigger();
+    QCOMPARE(m_page->text(), "abc");
+    QCOMPARE(m_form->messageMemo()->toPlainText(), "");
+
+    // A read-only page refuses cut, paste and delete.
+    m_page->setFocus();
+    action("readonly1")->trigger();
+    setPage("abc", 0, 1);
+    action("cut1")->trigger();
+    action("paste1")->trigger();
+    action("delete1")->trigger();
+    QCOMPARE(m_page->text(), "abc");
+}
+
+void tst_editcommands::copyAll()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    setPage("one\nдва", 1, 1);
+    action("CopyAll1")->trigger();
+    QCOMPARE(clipboard->text(), "one\nдва");
+    QCOMPARE(m_page->text(), "one\nдва");
+    QCOMPARE(m_page->textCursor().position(), 7);
+    QVERIFY(!m_page->textCursor().hasSelection());
+
+    clipboard->setText("kept");
+    setPage("", 0, 0);
+    action("CopyAll1")->trigger();
+    QCOMPARE(m_page->text(), "");
+    QCOMPARE(clipboard->text(), "kept");
+}
+
+void tst_editcommands::findAndReplace()
+{
+    setPage("Tag tag TAG", 4, 7);
+    action("find1")->trigger();
+    FindReplaceDialog *find = m_form->findDialog();
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->findText(), "tag");
+    QVERIFY(find->findNext());
+    QCOMPARE(m_page->textCursor().selectionStart(), 8);
+    QVERIFY(!find->findNext());
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, "Find");
+    QCOMPARE(m_messages[0].text, "Search string 'tag' not found");
+    QCOMPARE(m_messages[0].icon, Messages::Icon::Information);
+    QCOMPARE(m_page->textCursor().selectionStart(), 8); // the selection stays
+
+    // "Найти..." with nothing selected starts from an empty search text;
+    // "Найти далее" keeps the last one.
+    find->setFindText("TAG");
+    action("findnext1")->trigger();
+    QCOMPARE(find->findText(), "TAG");
+    setPage("x", 0, 0);
+    action("find1")->trigger();
+    QCOMPARE(find->findText(), "");
+
+    setPage("a b a", 0, 0);
+    action("replace1")->trigger();
+    FindReplaceDialog *replace = m_form->replaceDialog();
+    replace->setFindText("a");
+    replace->setReplaceText("^br^");
+    replace->findChild<QPushButton *>("ReplaceButton")->click(); // finds the first
+    replace->findChild<QPushButton *>("ReplaceButton")->click(); // replaces it, finds the next
+    QCOMPARE(m_page->text(), "^br^ b a");
+    replace->findChild<QPushButton *>("ReplaceAllButton")->click();
+    QCOMPARE(m_page->text(), "^br^ b ^br^");
+    replace->findChild<QPushButton *>("ReplaceAllButton")->click();
+    QCOMPARE(m_messages.last().caption, "Replace");
+    QCOMPARE(m_messages.last().text, "Search string 'a' not found");
+}
+
+void tst_editcommands::popupFollowsSelection()
+{
+    auto captions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    setPage("some text", 0, 4);
+    QTest::mousePress(m_page->viewport(), Qt::RightButton, {}, QPoint(200, 5));
+    QMenu *menu = m_form->shortcutRouter()->popupMenu(m_page);
+    QCOMPARE(menu->objectName(), "PopupMenuSel");
+    QCOMPARE(captions(menu), QStringList({ "Вырезать", "Копировать", "Вставить", "Удалить", "Найти...",
+                                           "Ссылка...", "Текст бегущей строки..." }));
+    QTest::mouseRelease(m_page->viewport(), Qt::RightButton, {}, QPoint(200, 5));
+
+    QTest::mouseClick(m_page->viewport(), Qt::LeftButton, {}, QPoint(200, 5));
+    menu = m_form->shortcutRouter()->popupMenu(m_page);
+    QCOMPARE(menu->objectName(), "PopupMenuUnSel");
+    QCOMPARE(captions(menu), QStringList({ "Вставить", "Добавить ссылку...", "Добавить изображение...",
+                                           "Обрыв строки", "Выделить все", "Обновить", "Отменить" }));
+    QCOMPARE(menu->defaultAction()->text(), "Вставить");
+}
+
+void tst_editcommands::messageMemoKeys()
+{
+    TMemo *message = m_form->messageMemo();
+    m_form->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(2);
+    setPage("page", 0, 4);
+    message->setPlainText("msg");
+    message->selectAll();
+    message->setFocus();
+    QTRY_VERIFY(message->hasFocus());
+    QTest::keyClick(message, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "msg");
+    QTest::keyClick(message, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(message->toPlainText(), "^br^");
+    QCOMPARE(m_page->text(), "page");
+    action("mundo1")->trigger();
+    QCOMPARE(message->toPlainText(), "msg");
+    action("mselectall1")->trigger();
+    action("mcut1")->trigger();
+    QCOMPARE(message->toPlainText(), "");
+    action("mpaste1")->trigger();
+    QCOMPARE(message->toPlainText(), "msg");
+}
+
+void tst_editcommands::convertCopiesReadyText()
+{
+    FinishF = new TFinishF;
+    setPage("one\ntwo\nthree", 0, 0);
+    QString shown;
+    TestEnv::whenModal([&](QWidget *) {
+        shown = FinishF->Edit1()->text();
+        FinishF->Button1Click();
+    });
+    QTest::keyClick(m_page, Qt::Key_F2);
+    QCOMPARE(shown, "onetwothree");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "onetwothree");
+    QCOMPARE(m_page->text(), "one\ntwo\nthree");
+    delete FinishF;
+    FinishF = nullptr;
+}
+
+QTEST_MAIN(tst_editcommands)
+#include "tst_editcommands.moc"
