@@ -1,5 +1,10 @@
 // Figures for the editor's hot paths on a 10 MB page; not run by CI.
+#include "FindReplaceDialog.h"
+#include "FinishForm.h"
+#include "LongLineEdit.h"
 #include "Memo.h"
+#include "readytext.h"
+#include "search.h"
 #include "SplashForm.h"
 #include "forms.h"
 #include "startup.h"
@@ -7,6 +12,7 @@
 #include "pagefile.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +48,9 @@ private slots:
     void openAndFirstPaint();
     void typeOneCharacter();
     void save();
+    void readyTextShown();
+    void findNextNotFound();
+    void formatCommand();
 
 private:
     QTemporaryDir m_dir;
@@ -115,6 +124,48 @@ void bench_editor::save()
     const QString out = m_dir.filePath("out.vx");
     QBENCHMARK {
         QVERIFY(w.savePage(out));
+    }
+}
+
+void bench_editor::readyTextShown()
+{
+    TForm1 w;
+    QVERIFY(w.openPage(m_path));
+    TFinishF dialog;
+    QBENCHMARK {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.Edit1()->repaint();
+            dialog.close();
+        });
+        dialog.showReadyText(readyText(w.pageEditor()->textLines()));
+    }
+}
+
+void bench_editor::findNextNotFound()
+{
+    TForm1 w;
+    QVERIFY(w.openPage(m_path));
+    QBENCHMARK {
+        QVERIFY(Search::findNext(w.pageEditor()->document(), w.pageEditor()->textCursor(),
+                                 "nowhere to be found", {})
+                        .isNull());
+    }
+}
+
+void bench_editor::formatCommand()
+{
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(m_path));
+    TMemo *memo = w.pageEditor();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        w.bold1Click();
+        memo->viewport()->repaint();
     }
 }
 

@@ -10,15 +10,13 @@ TFinishF::TFinishF(QWidget *parent) : VXDialog(parent), ui(new Ui::TFinishF)
 {
     ui->setupUi(this);
     setFixedSize(sizeHint().expandedTo(QSize(351, 112)));
-    // A page of any length fits; the field's own limit would cut it.
-    ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
     ui->Edit1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TFinishF::Button1Click);
 }
 
 TFinishF::~TFinishF() = default;
 
-QLineEdit *TFinishF::Edit1() const
+LongLineEdit *TFinishF::Edit1() const
 {
     return ui->Edit1;
 }

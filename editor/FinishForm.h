@@ -8,7 +8,7 @@ namespace Ui {
 class TFinishF;
 }
 
-class QLineEdit;
+class LongLineEdit;
 
 // The ready-text dialog: shows the page as one line; OK copies it.
 class TFinishF : public VXDialog
@@ -18,7 +18,7 @@ public:
     explicit TFinishF(QWidget *parent = nullptr);
     ~TFinishF() override;
 
-    QLineEdit *Edit1() const;
+    LongLineEdit *Edit1() const;
 
     // Fills the field and shows the dialog modally with the whole text selected.
     int showReadyText(const QString &text);

@@ -4,16 +4,43 @@
 
 namespace {
 
-QTextDocument::FindFlags flags(Search::Options o)
+// Searching the document's raw text keeps a search through a large page fast;
+// its positions are the document's, a block break counting as one character.
+QString rawText(QTextDocument *document)
 {
-    QTextDocument::FindFlags f;
-    if (o.matchCase)
-        f |= QTextDocument::FindCaseSensitively;
-    if (o.wholeWord)
-        f |= QTextDocument::FindWholeWords;
-    if (o.backward)
-        f |= QTextDocument::FindBackward;
-    return f;
+    return document->toRawText();
+}
+
+bool isWholeWord(const QString &text, qsizetype start, qsizetype length)
+{
+    const qsizetype end = start + length;
+    return (start == 0 || !text.at(start - 1).isLetterOrNumber())
+            && (end == text.size() || !text.at(end).isLetterOrNumber());
+}
+
+qsizetype find(const QString &haystack, const QString &needle, qsizetype pos, Search::Options o)
+{
+    const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (;;) {
+        qsizetype at;
+        if (o.backward) {
+            const qsizetype from = pos - needle.size();
+            at = from < 0 ? -1 : haystack.lastIndexOf(needle, from, cs);
+        } else {
+            at = haystack.indexOf(needle, pos, cs);
+        }
+        if (at < 0 || !o.wholeWord || isWholeWord(haystack, at, needle.size()))
+            return at;
+        pos = o.backward ? at + needle.size() - 1 : at + 1;
+    }
+}
+
+QTextCursor selection(QTextDocument *document, qsizetype start, qsizetype length)
+{
+    QTextCursor c(document);
+    c.setPosition(int(start));
+    c.setPosition(int(start + length), QTextCursor::KeepAnchor);
+    return c;
 }
 
 } // namespace
@@ -25,21 +52,23 @@ QTextCursor findNext(QTextDocument *document, const QTextCursor &from, const QSt
 {
     if (text.isEmpty())
         return {};
-    QTextCursor start(document);
-    start.setPosition(options.backward ? from.selectionStart() : from.selectionEnd());
-    return document->find(text, start, flags(options));
+    const qsizetype at = find(rawText(document), text,
+                              options.backward ? from.selectionStart() : from.selectionEnd(), options);
+    return at < 0 ? QTextCursor() : selection(document, at, text.size());
 }
 
 bool selectionMatches(const QTextCursor &cursor, const QString &text, Options options)
 {
     if (!cursor.hasSelection() || text.isEmpty())
         return false;
-    QTextCursor start(cursor.document());
-    start.setPosition(cursor.selectionStart());
-    options.backward = false;
-    const QTextCursor found = cursor.document()->find(text, start, flags(options));
-    return !found.isNull() && found.selectionStart() == cursor.selectionStart()
-            && found.selectionEnd() == cursor.selectionEnd();
+    const QString raw = rawText(cursor.document());
+    const qsizetype start = cursor.selectionStart();
+    const qsizetype length = cursor.selectionEnd() - start;
+    if (length != text.size())
+        return false;
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return QStringView(raw).mid(start, length).compare(text, cs) == 0
+            && (!options.wholeWord || isWholeWord(raw, start, length));
 }
 
 int replaceAll(QTextDocument *document, const QString &text, const QString &replacement,
@@ -48,17 +77,19 @@ int replaceAll(QTextDocument *document, const QString &text, const QString &repl
     if (text.isEmpty())
         return 0;
     options.backward = false;
-    int count = 0;
+    const QString raw = rawText(document);
+    QList<qsizetype> hits;
+    for (qsizetype at = find(raw, text, 0, options); at >= 0; at = find(raw, text, at + text.size(), options))
+        hits.append(at);
     QTextCursor edit(document);
     edit.beginEditBlock();
-    QTextCursor found = document->find(text, 0, flags(options));
-    while (!found.isNull()) {
-        found.insertText(replacement);
-        ++count;
-        found = document->find(text, found.position(), flags(options));
+    // From the end back, so the positions still to come stay where they were.
+    for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
+        QTextCursor c = selection(document, *it, text.size());
+        c.insertText(replacement);
     }
     edit.endEditBlock();
-    return count;
+    return int(hits.size());
 }
 
 } // namespace Search

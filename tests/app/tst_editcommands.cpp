@@ -1,5 +1,6 @@
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "LongLineEdit.h"
 #include "Memo.h"
 #include "ShortcutRouter.h"
 #include "VXEditor.h"

@@ -1,4 +1,5 @@
 #include "FinishForm.h"
+#include "LongLineEdit.h"
 #include "Memo.h"
 #include "readytext.h"
 #include "testenv.h"
@@ -63,7 +64,7 @@ void tst_finishform::okCopiesTheFieldAsItStands()
     QGuiApplication::clipboard()->setText("old");
     bool selectedAll = false;
     TestEnv::whenModal([&](QWidget *) {
-        QLineEdit *edit = dialog.Edit1();
+        LongLineEdit *edit = dialog.Edit1();
         selectedAll = edit->hasFocus() && edit->selectedText() == "onetwo";
         edit->setText(edit->text() + "!");
         QTest::mouseClick(dialog.findChild<QPushButton *>("Button1"), Qt::LeftButton);
@@ -107,7 +108,7 @@ void tst_finishform::clickOnUnfocusedFieldSelectsAll()
     TFinishF dialog;
     QString afterFirstClick, afterSecondClick;
     TestEnv::whenModal([&](QWidget *) {
-        QLineEdit *edit = dialog.Edit1();
+        LongLineEdit *edit = dialog.Edit1();
         dialog.findChild<QPushButton *>("Button1")->setFocus();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
         QCoreApplication::processEvents();

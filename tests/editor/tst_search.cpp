@@ -25,6 +25,7 @@ void tst_search::findNext_data()
     QTest::newRow("case ignored") << "x AB" << 0 << "ab" << false << false << false << 2;
     QTest::newRow("case matched") << "x AB ab" << 0 << "ab" << true << false << false << 5;
     QTest::newRow("whole word") << "abc ab" << 0 << "ab" << false << true << false << 4;
+    QTest::newRow("backward whole word") << "ab abc" << 6 << "ab" << false << true << true << 0;
     QTest::newRow("backward") << "ab ab ab" << 5 << "ab" << false << false << true << 3;
     QTest::newRow("no wrap at the end") << "ab cd" << 3 << "ab" << false << false << false << -1;
     QTest::newRow("empty search") << "ab" << 0 << "" << false << false << false << -1;
