@@ -4,6 +4,12 @@
 
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "FormatForm.h"
+#include "ImageForm.h"
+#include "ImageLinkForm.h"
+#include "ImageWidthForm.h"
+#include "LinkForm.h"
+#include "RunLineForm.h"
 #include "Memo.h"
 #include "colorcode.h"
 #include "forms.h"
@@ -191,6 +197,12 @@ void TForm1::connectCommands()
     on(ui->ToolButton14, &TForm1::paste1Click);
     on(ui->ToolButton18, &TForm1::CopyAll1Click);
 
+    on(ui->Link1, &TForm1::Link1Click);
+    on(ui->Image1, &TForm1::Image1Click);
+    on(ui->ImageSize1, &TForm1::ImageSize1Click);
+    on(ui->Imagelink1, &TForm1::Imagelink1Click);
+    on(ui->runline1, &TForm1::runline1Click);
+    on(ui->FormatLine1, &TForm1::FormatLine1Click);
     on(ui->LinkUser1, &TForm1::LinkUser1Click);
     on(ui->LinkPath1, &TForm1::LinkPath1Click);
     on(ui->LinkFile1, &TForm1::LinkFile1Click);
@@ -228,7 +240,11 @@ void TForm1::connectCommands()
     on(ui->paste2, &TForm1::paste1Click);
     on(ui->delete2, &TForm1::delete1Click);
     on(ui->find2, &TForm1::find1Click);
+    on(ui->link2, &TForm1::Link1Click);
+    on(ui->runline2, &TForm1::runline1Click);
     on(ui->paste3, &TForm1::paste1Click);
+    on(ui->addlink1, &TForm1::Link1Click);
+    on(ui->addimage1, &TForm1::Image1Click);
     on(ui->br2, &TForm1::br1Click);
     on(ui->selectall2, &TForm1::selectall1Click);
     on(ui->undo2, &TForm1::undo1Click);
@@ -489,7 +505,7 @@ void TForm1::delete1Click()
 
 void TForm1::find1Click()
 {
-    JvFindReplace1->setFindText(ui->Memo1->textCursor().selectedText());
+    JvFindReplace1->setFindText(ui->Memo1->selectedText());
     JvFindReplace1->execute();
 }
 
@@ -521,6 +537,42 @@ void TForm1::clear1Click()
 void TForm1::selectall1Click()
 {
     ui->Memo1->selectAll();
+}
+
+void TForm1::Link1Click()
+{
+    if (LinkF)
+        LinkF->open(ui->Memo1->selectedText());
+}
+
+void TForm1::Image1Click()
+{
+    if (ImageF)
+        ImageF->open(ui->Memo1->selectedText());
+}
+
+void TForm1::ImageSize1Click()
+{
+    if (ImageWidthF)
+        ImageWidthF->open(ui->Memo1->selectedText());
+}
+
+void TForm1::Imagelink1Click()
+{
+    if (ImageLinkF)
+        ImageLinkF->open(ui->Memo1->selectedText());
+}
+
+void TForm1::runline1Click()
+{
+    if (RunLineF)
+        RunLineF->open(ui->Memo1->selectedText());
+}
+
+void TForm1::FormatLine1Click()
+{
+    if (FormatF)
+        FormatF->open(ui->Memo1->selectedText());
 }
 
 void TForm1::LinkUser1Click()

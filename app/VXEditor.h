@@ -71,6 +71,12 @@ public slots:
     void clear1Click();
     void selectall1Click();
 
+    void Link1Click();
+    void Image1Click();
+    void ImageSize1Click();
+    void Imagelink1Click();
+    void runline1Click();
+    void FormatLine1Click();
     void LinkUser1Click();
     void LinkPath1Click();
     void LinkFile1Click();

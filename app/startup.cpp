@@ -1,9 +1,16 @@
 #include "startup.h"
 
 #include "FinishForm.h"
+#include "FormatForm.h"
+#include "ImageForm.h"
+#include "ImageLinkForm.h"
+#include "ImageWidthForm.h"
+#include "LinkForm.h"
+#include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
+#include "Memo.h"
 #include "forms.h"
 
 namespace Startup {
@@ -15,26 +22,42 @@ void createForms(TSplashF *splash)
     splash->setProgress(5);
     Form1 = new TForm1;
     splash->setProgress(35);
-    splash->setProgress(40); // link dialog
-    splash->setProgress(45); // image dialog
-    splash->setProgress(50); // image dialog with width
-    splash->setProgress(55); // image-link dialog
-    splash->setProgress(60); // running-line dialog
+    TMemo *page = Form1->pageEditor();
+    LinkF = new TLinkF(page, Form1);
+    splash->setProgress(40);
+    ImageF = new TImageF(page, Form1);
+    splash->setProgress(45);
+    ImageWidthF = new TImageWidthF(page, Form1);
+    splash->setProgress(50);
+    ImageLinkF = new TImageLinkF(page, Form1);
+    splash->setProgress(55);
+    RunLineF = new TRunLineF(page, Form1);
+    splash->setProgress(60);
     splash->setProgress(70); // about dialog
-    FinishF = new TFinishF;
-    splash->setProgress(80); // line-format dialog to come
+    FinishF = new TFinishF(Form1);
+    FormatF = new TFormatF(page, Form1);
+    splash->setProgress(80);
     splash->setProgress(90); // nick builder
     splash->setProgress(99); // options dialog
 }
 
 void destroyForms()
 {
-    delete FinishF;
-    FinishF = nullptr;
+    // The dialogs are the main window's children: they go with it, the last created first.
     if (Form1) {
         Form1->FormDestroy();
+        for (QWidget *w : { (QWidget *)FormatF, (QWidget *)FinishF, (QWidget *)RunLineF,
+                            (QWidget *)ImageLinkF, (QWidget *)ImageWidthF, (QWidget *)ImageF, (QWidget *)LinkF })
+            delete w;
         delete Form1;
         Form1 = nullptr;
+        LinkF = nullptr;
+        ImageF = nullptr;
+        ImageWidthF = nullptr;
+        ImageLinkF = nullptr;
+        RunLineF = nullptr;
+        FinishF = nullptr;
+        FormatF = nullptr;
     }
 }
 

@@ -182,6 +182,13 @@ void TMemo::insertBeforeSelectionOrLine(const QString &text)
     setTextCursor(c);
 }
 
+QString TMemo::selectedText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 void TMemo::deleteSelection()
 {
     if (!isReadOnly())

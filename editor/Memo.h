@@ -42,6 +42,9 @@ public:
     // after the selection or at the end of that line.
     void insertBeforeSelectionOrLine(const QString &text);
 
+    // The selected text with '\n' between lines; empty when nothing is selected.
+    QString selectedText() const;
+
     void deleteSelection();
     void clearAll(); // undoable, unlike QPlainTextEdit::clear()
 

@@ -47,4 +47,50 @@ QString link(const QString &address, const QString &text)
     return QStringLiteral("^url^") + address + u'^' + text + u'^';
 }
 
+QString image(const QString &format, bool originalSize, const QString &id, const QString &title)
+{
+    return u'^' + format + (originalSize ? QStringLiteral("o") : QString()) + id + u'^' + title + u'^';
+}
+
+QString imageWithWidth(const QString &format, bool originalSize, const QString &id,
+                       const QString &width, const QString &title)
+{
+    return u'^' + format + (originalSize ? QStringLiteral("o") : QString()) + id + u':' + width
+            + u'^' + title + u'^';
+}
+
+QString imageLink(const QString &link, const QString &format, bool originalSize, const QString &id,
+                  const QString &title)
+{
+    return QStringLiteral("^url^") + link + image(format, originalSize, id, title);
+}
+
+QString imagePreviewAddress(const QString &store, const QString &id)
+{
+    if (id.size() < 4 || id.size() > 10)
+        return {};
+    return store + QStringLiteral("/origin/") + QString(10 - id.size(), u'0') + id
+            + QStringLiteral("/origin.jpg");
+}
+
+QString runningLine(const QString &type, const QString &background, const QString &direction,
+                    const QString &duration, const QString &textColour, const QString &text)
+{
+    return QStringLiteral("^run:") + type + u':' + background + u':' + direction + u':' + duration
+            + u':' + textColour + u'^' + text + u'^';
+}
+
+QString alignment(int index)
+{
+    static const char *const words[] = { "left", "center", "right", "justify" };
+    return QLatin1String(index >= 0 && index < 4 ? words[index] : "center");
+}
+
+QString lineFormat(const QString &alignment, const QString &background, const QString &textColour,
+                   const QString &text)
+{
+    return u'^' + alignment + QStringLiteral(":#") + background + QStringLiteral(":#") + textColour
+            + u'^' + text;
+}
+
 } // namespace Tags

@@ -37,4 +37,28 @@ inline QString noFormat() { return QStringLiteral("^n^"); }
 // ^url^address^text^
 QString link(const QString &address, const QString &text);
 
+// ^format[o]ID^title^
+QString image(const QString &format, bool originalSize, const QString &id, const QString &title);
+// ^format[o]ID:width^title^
+QString imageWithWidth(const QString &format, bool originalSize, const QString &id,
+                       const QString &width, const QString &title);
+// ^url^link^format[o]ID^title^
+QString imageLink(const QString &link, const QString &format, bool originalSize, const QString &id,
+                  const QString &title);
+
+// The image store's picture for a preview: the ID padded with zeros to ten
+// characters; nothing for an ID of fewer than 4 or more than 10 characters.
+QString imagePreviewAddress(const QString &store, const QString &id);
+
+// ^run:type:background:direction:duration:textcolour^text^
+QString runningLine(const QString &type, const QString &background, const QString &direction,
+                    const QString &duration, const QString &textColour, const QString &text);
+
+// The alignment word of an entry of the line-format list, by index; "center" for no entry.
+QString alignment(int index);
+
+// ^alignment:#background:#textcolour^text, with no caret after the text.
+QString lineFormat(const QString &alignment, const QString &background, const QString &textColour,
+                   const QString &text);
+
 } // namespace Tags

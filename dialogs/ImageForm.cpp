@@ -1,0 +1,44 @@
+#include "ImageForm.h"
+
+#include "ui_ImageForm.h"
+
+#include "WebBrowser.h"
+#include "addresses.h"
+#include "tags.h"
+
+TImageF::TImageF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageF)
+{
+    ui->setupUi(this);
+    setHelp(ui->sWebLabel1, QStringLiteral("/vx?&rid=32&id=60907"));
+    connect(ui->EditID, &QLineEdit::textChanged, this, &TImageF::EditIDChange);
+    connect(ui->Button1, &QPushButton::clicked, this, &TImageF::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TImageF::Button2Click);
+}
+
+TImageF::~TImageF() = default;
+
+void TImageF::setSelectionField(const QString &selection)
+{
+    ui->Edit1->setText(selection);
+}
+
+void TImageF::EditIDChange()
+{
+    if (!ui->CheckBox1->isChecked())
+        return;
+    const QString address = Tags::imagePreviewAddress(Addresses::imageStore(), ui->EditID->text());
+    // Outside 4 to 10 characters the preview keeps what it shows.
+    if (!address.isEmpty())
+        ui->WebBrowser1->navigate(address);
+}
+
+void TImageF::Button1Click()
+{
+    insertTag(Tags::image(ui->ComboBox2->currentText(), ui->CheckBox2->isChecked(), ui->EditID->text(),
+                         ui->Edit1->text()));
+}
+
+void TImageF::Button2Click()
+{
+    reject();
+}

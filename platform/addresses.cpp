@@ -1,0 +1,27 @@
+#include "addresses.h"
+
+#include <QtGlobal>
+
+namespace {
+
+QString fromEnvironment(const char *name, const char *builtIn)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QString::fromUtf8(builtIn) : value;
+}
+
+} // namespace
+
+namespace Addresses {
+
+QString site()
+{
+    return fromEnvironment("VX_SITE_ADDRESS", VX_SITE_ADDRESS);
+}
+
+QString imageStore()
+{
+    return fromEnvironment("VX_IMAGE_STORE", VX_IMAGE_STORE);
+}
+
+} // namespace Addresses

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The outside addresses, fixed by the build; the site and the image store can
+// be moved at run time with the environment variables of the same names.
+namespace Addresses {
+
+QString site();       // VX_SITE_ADDRESS, no trailing slash
+QString imageStore(); // VX_IMAGE_STORE
+
+} // namespace Addresses

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Hands an address (a web page, a "mailto:") to the user's own programs.
+namespace Shell {
+
+void open(const QString &address);
+
+// Tests record addresses here instead of starting programs; empty restores the desktop.
+void setOpener(std::function<void(const QString &)> opener);
+
+} // namespace Shell
