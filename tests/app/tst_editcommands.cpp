@@ -1,5 +1,11 @@
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "FormatForm.h"
+#include "ImageForm.h"
+#include "ImageLinkForm.h"
+#include "ImageWidthForm.h"
+#include "LinkForm.h"
+#include "RunLineForm.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
 #include "ShortcutRouter.h"
@@ -53,6 +59,8 @@ private slots:
     void popupFollowsSelection();
     void messageMemoKeys();
     void convertCopiesReadyText();
+    void tagDialogCommands_data();
+    void tagDialogCommands();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -437,6 +445,55 @@ void tst_editcommands::convertCopiesReadyText()
     QCOMPARE(m_page->text(), "one\ntwo\nthree");
     delete FinishF;
     FinishF = nullptr;
+}
+
+void tst_editcommands::tagDialogCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Ссылка...") << "Link1" << "TLinkF" << "EditText";
+    QTest::newRow("popup Ссылка...") << "link2" << "TLinkF" << "EditText";
+    QTest::newRow("popup Добавить ссылку...") << "addlink1" << "TLinkF" << "EditText";
+    QTest::newRow("Рисунок...") << "Image1" << "TImageF" << "Edit1";
+    QTest::newRow("popup Добавить изображение...") << "addimage1" << "TImageF" << "Edit1";
+    QTest::newRow("Рисунок с размерами...") << "ImageSize1" << "TImageWidthF" << "Edit1";
+    QTest::newRow("Рисунок-ссылка...") << "Imagelink1" << "TImageLinkF" << "Edit1";
+    QTest::newRow("Бегущая строка...") << "runline1" << "TRunLineF" << "EditText";
+    QTest::newRow("popup Текст бегущей строки...") << "runline2" << "TRunLineF" << "EditText";
+    QTest::newRow("Формат строки...") << "FormatLine1" << "TFormatF" << "sEdit1";
+}
+
+void tst_editcommands::tagDialogCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    LinkF = new TLinkF(m_page, m_form);
+    ImageF = new TImageF(m_page, m_form);
+    ImageWidthF = new TImageWidthF(m_page, m_form);
+    ImageLinkF = new TImageLinkF(m_page, m_form);
+    RunLineF = new TRunLineF(m_page, m_form);
+    FormatF = new TFormatF(m_page, m_form);
+    setPage("a my page b", 2, 9);
+    QString shown, filled, selectedMeanwhile;
+    TestEnv::whenModal([&](QWidget *modal) {
+        shown = modal->objectName();
+        filled = modal->findChild<QLineEdit *>(field)->text();
+        selectedMeanwhile = m_page->selectedText();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    action(qPrintable(item))->trigger();
+    QCOMPARE(shown, dialog);
+    QCOMPARE(filled, "my page");
+    QCOMPARE(selectedMeanwhile, "my page");
+    QCOMPARE(m_page->text(), "a my page b");
+    LinkF = nullptr;
+    ImageF = nullptr;
+    ImageWidthF = nullptr;
+    ImageLinkF = nullptr;
+    RunLineF = nullptr;
+    FormatF = nullptr;
 }
 
 QTEST_MAIN(tst_editcommands)

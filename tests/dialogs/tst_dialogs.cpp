@@ -1,0 +1,328 @@
+#include "ColorButton.h"
+#include "ColorSelect.h"
+#include "FormatForm.h"
+#include "ImageForm.h"
+#include "ImageLinkForm.h"
+#include "ImageWidthForm.h"
+#include "LinkForm.h"
+#include "Memo.h"
+#include "RunLineForm.h"
+#include "WebLabel.h"
+#include "addresses.h"
+#include "shell.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+class tst_dialogs : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        TestEnv::isolate();
+        qputenv("VX_SITE_ADDRESS", "http://site.test");
+        qputenv("VX_IMAGE_STORE", "http://127.0.0.1:9");
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void linkPreview_data();
+    void linkPreview();
+    void linkDialog();
+    void imageTags_data();
+    void imageTags();
+    void imageDialogsKeepAllButTheTitle();
+    void runningLine();
+    void lineFormat();
+    void helpLabels();
+
+private:
+    // Opens `dialog` with `selection`, runs `act` inside it, returns the page text after.
+    QString use(TagDialog *dialog, const QString &selection, const std::function<void()> &act);
+    template<typename T>
+    static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no %s", name);
+        return c;
+    }
+
+    TMemo *m_page = nullptr;
+    QStringList m_opened;
+};
+
+void tst_dialogs::init()
+{
+    m_page = new TMemo;
+    m_opened.clear();
+    Shell::setOpener([this](const QString &a) { m_opened << a; });
+}
+
+void tst_dialogs::cleanup()
+{
+    delete m_page;
+    Shell::setOpener({});
+}
+
+QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std::function<void()> &act)
+{
+    m_page->setText(selection);
+    m_page->selectAll();
+    TestEnv::whenModal([&](QWidget *) {
+        act();
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    dialog->open(selection);
+    return m_page->text();
+}
+
+void tst_dialogs::linkPreview_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("bare http prefix") << "http://" << "Home" << false;
+    QTest::newRow("bare mailto prefix") << "mailto:" << "Home" << false;
+    QTest::newRow("one more character") << "http://x" << "Home" << true;
+    QTest::newRow("no link text") << "http://x.example" << "" << false;
+    QTest::newRow("any prefix will do") << "ftp://host" << "t" << true;
+}
+
+void tst_dialogs::linkPreview()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, text);
+    QFETCH(bool, usable);
+    TLinkF dialog(m_page);
+    child<QLineEdit>(&dialog, "EditLink")->setText(address);
+    child<QLineEdit>(&dialog, "EditText")->setText(text);
+    QLabel *preview = child<QLabel>(&dialog, "LabelLink");
+    QCOMPARE(preview->isEnabled(), usable);
+    QCOMPARE(preview->text(), text);
+    QCOMPARE(preview->font().underline(), usable);
+    QCOMPARE(preview->palette().color(QPalette::WindowText), usable ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    QCOMPARE(preview->cursor().shape(), usable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QCOMPARE(preview->toolTip(), usable ? "Щелкните для перехода по ссылке" : "Ссылка недоступна");
+
+    preview->show();
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QCOMPARE(m_opened, usable ? QStringList(address) : QStringList());
+}
+
+void tst_dialogs::linkDialog()
+{
+    TLinkF dialog(m_page);
+    QLineEdit *address = child<QLineEdit>(&dialog, "EditLink");
+
+    // Untouched, nothing selected.
+    m_page->clear();
+    TestEnv::whenModal([&](QWidget *) { child<QPushButton>(&dialog, "Button1")->click(); });
+    dialog.open(QString());
+    QCOMPARE(m_page->text(), "^url^http://^^");
+
+    QString text = use(&dialog, "my page", [&] {
+        QCOMPARE(child<QLineEdit>(&dialog, "EditText")->text(), "my page");
+        address->setText("http://typed.example");
+        child<QRadioButton>(&dialog, "RadioButton2")->click();
+        QCOMPARE(address->text(), "mailto:");
+        QVERIFY(!child<QLabel>(&dialog, "LabelLink")->isEnabled());
+        QTest::keyClicks(address, "someone");
+        QTest::keyClick(address, Qt::Key_Escape); // no button answers Esc
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(address, Qt::Key_Return); // OK is the default
+    });
+    QCOMPARE(text, "^url^mailto:someone^my page^");
+
+    // The address stays; Cancel inserts nothing.
+    text = use(&dialog, "again", [&] {
+        QCOMPARE(address->text(), "mailto:someone");
+        child<QPushButton>(&dialog, "Button2")->click();
+    });
+    QCOMPARE(text, "again");
+    text = use(&dialog, "a^b", [&] {
+        child<QRadioButton>(&dialog, "RadioButton1")->click();
+        QCOMPARE(address->text(), "http://");
+        address->setText("http://x.example");
+        child<QPushButton>(&dialog, "Button1")->click();
+    });
+    QCOMPARE(text, "^url^http://x.example^a^b^");
+}
+
+void tst_dialogs::imageTags_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("original");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("image") << "TImageF" << false << "^jpg12345^Sunset^";
+    QTest::newRow("image, original size") << "TImageF" << true << "^jpgo12345^Sunset^";
+    QTest::newRow("with width") << "TImageWidthF" << false << "^jpg12345:64^Sunset^";
+    QTest::newRow("with width, original size") << "TImageWidthF" << true << "^jpgo12345:64^Sunset^";
+    QTest::newRow("image link") << "TImageLinkF" << false << "^url^http://l.example^jpg12345^Sunset^";
+    QTest::newRow("image link, original size") << "TImageLinkF" << true << "^url^http://l.example^jpgo12345^Sunset^";
+}
+
+void tst_dialogs::imageTags()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, original);
+    QFETCH(QString, tag);
+    std::unique_ptr<TagDialog> d;
+    if (dialog == "TImageF")
+        d.reset(new TImageF(m_page));
+    else if (dialog == "TImageWidthF")
+        d.reset(new TImageWidthF(m_page));
+    else
+        d.reset(new TImageLinkF(m_page));
+    const QString text = use(d.get(), "Sunset", [&] {
+        QCOMPARE(child<QLineEdit>(d.get(), "Edit1")->text(), "Sunset");
+        QCOMPARE(child<QComboBox>(d.get(), "ComboBox2")->currentText(), "jpg");
+        if (dialog == "TImageWidthF")
+            QCOMPARE(child<QLineEdit>(d.get(), "EditW")->text(), "64");
+        if (dialog == "TImageLinkF")
+            child<QLineEdit>(d.get(), "Edit2")->setText("http://l.example");
+        if (dialog == "TImageF") // the preview has a test of its own
+            child<QCheckBox>(d.get(), "CheckBox1")->setChecked(false);
+        child<QLineEdit>(d.get(), "EditID")->setText("12345");
+        child<QCheckBox>(d.get(), "CheckBox2")->setChecked(original);
+        child<QPushButton>(d.get(), "Button1")->click();
+    });
+    QCOMPARE(text, tag);
+}
+
+void tst_dialogs::imageDialogsKeepAllButTheTitle()
+{
+    TImageWidthF dialog(m_page);
+    use(&dialog, "first", [&] {
+        child<QLineEdit>(&dialog, "EditID")->setText("77");
+        child<QComboBox>(&dialog, "ComboBox2")->setEditText("png");
+        child<QLineEdit>(&dialog, "EditW")->setText("");
+        child<QCheckBox>(&dialog, "CheckBox2")->setChecked(true);
+        child<QPushButton>(&dialog, "Button2")->click();
+    });
+    m_page->clear();
+    TestEnv::whenModal([&](QWidget *) { child<QPushButton>(&dialog, "Button1")->click(); });
+    dialog.open(QString());
+    QCOMPARE(m_page->text(), "^pngo77:^^");
+}
+
+void tst_dialogs::runningLine()
+{
+    TRunLineF dialog(m_page);
+    QCOMPARE(use(&dialog, "Hello", [&] { child<QPushButton>(&dialog, "Button1")->click(); }),
+             "^run:Scroll:FFFFFF:left:100:000000^Hello^");
+
+    auto *text = child<ColorButton>(&dialog, "ColText");
+    auto *background = child<ColorButton>(&dialog, "ColBg");
+    QString tag = use(&dialog, "t", [&] {
+        child<QComboBox>(&dialog, "ComboBoxType")->setCurrentIndex(0);
+        child<QComboBox>(&dialog, "ComboBoxPosition")->setCurrentIndex(1);
+        child<QToolButton>(background, "StandardFFFF00")->click();
+        child<QToolButton>(text, "Standard0000FF")->click();
+        child<QPushButton>(&dialog, "Button1")->click();
+    });
+    QCOMPARE(tag, "^run:Alternate:FFFF00:right:100:0000FF^t^");
+    QCOMPARE(dialog.backgroundCode(), "FFFF00");
+
+    // "Автоматически" is the default colour, the same code as black; the rest stays.
+    tag = use(&dialog, "", [&] {
+        background->palette()->findChild<QAction *>("Automatic")->trigger();
+        child<QPushButton>(&dialog, "Button1")->click();
+    });
+    QCOMPARE(tag, "^run:Alternate:000000:right:100:0000FF^^");
+
+    // A system colour is taken at its RGB when the tag is built.
+    background->setColorValue(ColorValue::system(QPalette::Highlight));
+    QPalette p = QGuiApplication::palette();
+    p.setColor(QPalette::Highlight, QColor(0x12, 0x34, 0x56));
+    QGuiApplication::setPalette(p);
+    tag = use(&dialog, "s", [&] { child<QPushButton>(&dialog, "Button1")->click(); });
+    QCOMPARE(tag, "^run:Alternate:123456:right:100:0000FF^s^");
+
+    // "Другие цвета..." opens a colour dialog for any colour.
+    TestEnv::whenModal([](QWidget *modal) {
+        auto colours = qobject_cast<QColorDialog *>(modal);
+        colours->setCurrentColor(QColor(1, 2, 3));
+        colours->accept();
+    });
+    text->palette()->findChild<QAction *>("Other")->trigger();
+    QCOMPARE(dialog.textColourCode(), "010203");
+}
+
+void tst_dialogs::lineFormat()
+{
+    TFormatF dialog(m_page);
+    QComboBox *align = child<QComboBox>(&dialog, "sComboBox1");
+    QCOMPARE(align->currentIndex(), -1);
+    QCOMPARE(use(&dialog, "Hello", [&] { child<QPushButton>(&dialog, "sButton2")->click(); }),
+             "^center:#white:#black^Hello");
+
+    auto accept = [](const QColor &colour) {
+        TestEnv::whenModal([colour](QWidget *modal) {
+            auto d = qobject_cast<QColorDialog *>(modal);
+            d->setCurrentColor(colour);
+            d->accept();
+        });
+    };
+    auto *background = child<ColorSelect>(&dialog, "sColorSelect1");
+    auto *text = child<ColorSelect>(&dialog, "sColorSelect2");
+    accept(Qt::white); // the preset colour, accepted as it is
+    background->click();
+    QCOMPARE(use(&dialog, "", [&] { child<QPushButton>(&dialog, "sButton2")->click(); }),
+             "^center:#FFFFFF:#black^");
+
+    TestEnv::whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    text->click();
+    QCOMPARE(dialog.textColour(), "black");
+
+    // The word goes by the entry's index, whatever the entry says.
+    align->setItemText(2, "Right-aligned");
+    align->setCurrentIndex(2);
+    accept(QColor(255, 255, 0));
+    background->click();
+    accept(QColor(0, 0, 255));
+    text->click();
+    QCOMPARE(use(&dialog, "x", [&] { child<QPushButton>(&dialog, "sButton2")->click(); }),
+             "^right:#FFFF00:#0000FF^x");
+    QCOMPARE(use(&dialog, "y", [&] { child<QPushButton>(&dialog, "sButton1")->click(); }), "y");
+}
+
+void tst_dialogs::helpLabels()
+{
+    TLinkF link(m_page);
+    TImageF image(m_page);
+    TImageWidthF width(m_page);
+    TImageLinkF imageLink(m_page);
+    TRunLineF run(m_page);
+    TFormatF format(m_page);
+    for (QDialog *d : std::initializer_list<QDialog *> { &link, &image, &width, &imageLink, &run, &format }) {
+        WebLabel *help = child<WebLabel>(d, "sWebLabel1");
+        QCOMPARE(help->text(), "Помощь");
+        d->show();
+        QTest::mouseClick(help, Qt::LeftButton);
+        d->hide();
+    }
+    QCOMPARE(m_opened, QStringList({ "http://site.test/vx?rid=32&id=60907",
+                                     "http://site.test/vx?&rid=32&id=60907",
+                                     "http://site.test/vx?rid=32&id=60907",
+                                     "http://site.test/vx?rid=32&id=60907",
+                                     "http://site.test/textdetailed?rid=32&text_id=311655",
+                                     "http://site.test/vx?rid=32&id=146822" }));
+}
+
+QTEST_MAIN(tst_dialogs)
+#include "tst_dialogs.moc"

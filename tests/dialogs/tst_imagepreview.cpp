@@ -1,0 +1,116 @@
+#include "ImageForm.h"
+#include "Memo.h"
+#include "WebBrowser.h"
+#include "testenv.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+// A picture store on the loopback address that records what it is asked for.
+class PictureStore : public QObject
+{
+public:
+    PictureStore()
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QBuffer buffer(&m_jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QStringList pictures() const { return m_pictures; }
+
+private:
+    void answer(QTcpSocket *s)
+    {
+        QByteArray &request = m_pending[s];
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        if (path.startsWith("/origin/"))
+            m_pictures << path;
+        const QByteArray body = path.endsWith(".jpg") ? m_jpeg : QByteArray();
+        s->write("HTTP/1.1 " + QByteArray(body.isEmpty() ? "404 Not Found" : "200 OK")
+                 + "\r\nContent-Type: image/jpeg\r\nConnection: close\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        s->disconnectFromHost();
+        m_pending.remove(s);
+    }
+
+    QTcpServer m_server;
+    QByteArray m_jpeg;
+    QStringList m_pictures;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+class tst_imagepreview : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private slots:
+    void previewFollowsTheId();
+};
+
+void tst_imagepreview::previewFollowsTheId()
+{
+    PictureStore store;
+    qputenv("VX_IMAGE_STORE", store.address().toLatin1());
+    TMemo page;
+    TImageF dialog(&page);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *browser = dialog.findChild<WebBrowser *>("WebBrowser1");
+    auto *id = dialog.findChild<QLineEdit *>("EditID");
+    auto *usePreview = dialog.findChild<QCheckBox *>("CheckBox1");
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+
+    // Three characters load nothing; the engine has not even started.
+    QTest::keyClicks(id, "123");
+    QVERIFY(!browser->engineStarted());
+
+    // Each character from the fourth to the seventh loads the picture once.
+    const QString typed = "4567";
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(id, typed.at(i).toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i + 1, 30000);
+        QVERIFY(loaded.last().at(0).toBool());
+    }
+    QCOMPARE(store.pictures(), QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
+                                             "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
+    QCOMPARE(browser->url().toString(), store.address() + "/origin/0001234567/origin.jpg");
+
+    // Ten characters are used without zeros; eleven load nothing and the preview stays.
+    id->setText("1234567890");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 5, 30000);
+    QCOMPARE(store.pictures().last(), "/origin/1234567890/origin.jpg");
+    id->setText("12345678901");
+    QCOMPARE(browser->url().toString(), store.address() + "/origin/1234567890/origin.jpg");
+
+    // With the preview off nothing loads, and turning it on loads nothing until
+    // the ID changes: the next picture asked for comes straight after the last.
+    usePreview->setChecked(false);
+    id->setText("5555");
+    usePreview->setChecked(true);
+    id->setText("55555");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 6, 30000);
+    QCOMPARE(store.pictures().mid(4), QStringList({ "/origin/1234567890/origin.jpg", "/origin/0000055555/origin.jpg" }));
+}
+
+QTEST_MAIN(tst_imagepreview)
+#include "tst_imagepreview.moc"
