@@ -40,6 +40,7 @@ private slots:
     void saveUntitledAsksForAName_data();
     void saveUntitledAsksForAName();
     void openFailureKeepsThePage();
+    void pageSurvivesTheEditorByteForByte();
     void wordWrapScrollBars();
 
 private:
@@ -283,6 +284,19 @@ void tst_mainwindow::openFailureKeepsThePage()
     const QString target = dir.filePath("x.vx");
     QVERIFY(!w.savePage(target));
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void tst_mainwindow::pageSurvivesTheEditorByteForByte()
+{
+    // NUL bytes, a no-break space, CR LF inside and at the end, Cyrillic.
+    const QByteArray bytes("a\0b\xA0" "c\r\n\xCF\xF0\xE8\xE2\xE5\xF2 ^br^\r\n", 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nul.vx");
+    QVERIFY(TestEnv::writeAll(path, bytes));
+    TForm1 w;
+    QVERIFY(w.openPage(path));
+    find(&w, "save1")->trigger();
+    QCOMPARE(TestEnv::readAll(path), bytes);
 }
 
 void tst_mainwindow::wordWrapScrollBars()
