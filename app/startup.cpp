@@ -41,24 +41,28 @@ void createForms(TSplashF *splash)
     splash->setProgress(99); // options dialog
 }
 
+namespace {
+template<typename Form>
+void destroy(Form *&form)
+{
+    delete form;
+    form = nullptr;
+}
+} // namespace
+
 void destroyForms()
 {
-    // The dialogs are the main window's children: they go with it, the last created first.
-    if (Form1) {
+    // The last created first; the main window goes last and writes the settings.
+    destroy(FormatF);
+    destroy(FinishF);
+    destroy(RunLineF);
+    destroy(ImageLinkF);
+    destroy(ImageWidthF);
+    destroy(ImageF);
+    destroy(LinkF);
+    if (Form1)
         Form1->FormDestroy();
-        for (QWidget *w : { (QWidget *)FormatF, (QWidget *)FinishF, (QWidget *)RunLineF,
-                            (QWidget *)ImageLinkF, (QWidget *)ImageWidthF, (QWidget *)ImageF, (QWidget *)LinkF })
-            delete w;
-        delete Form1;
-        Form1 = nullptr;
-        LinkF = nullptr;
-        ImageF = nullptr;
-        ImageWidthF = nullptr;
-        ImageLinkF = nullptr;
-        RunLineF = nullptr;
-        FinishF = nullptr;
-        FormatF = nullptr;
-    }
+    destroy(Form1);
 }
 
 int run(VXApplication &app)

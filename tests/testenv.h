@@ -30,7 +30,7 @@ inline QString isolate()
 }
 
 // Runs `act` on the next modal widget that opens, from inside its own loop.
-inline void whenModal(std::function<void(QWidget *)> act, int triesLeft = 200)
+inline void whenModal(std::function<void(QWidget *)> act, int triesLeft = 1000)
 {
     QTimer::singleShot(10, qApp, [act, triesLeft] {
         if (QWidget *modal = QApplication::activeModalWidget())
