@@ -2,8 +2,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -254,6 +256,18 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *)
 {
     selectAll();
+}
+
+void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Вырезать"), this, &LongLineEdit::cut)->setEnabled(hasSelectedText());
+    menu.addAction(QStringLiteral("Копировать"), this, &LongLineEdit::copy)->setEnabled(hasSelectedText());
+    menu.addAction(QStringLiteral("Вставить"), this, &LongLineEdit::paste)
+            ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Выделить все"), this, &LongLineEdit::selectAll)->setEnabled(!m_text.isEmpty());
+    menu.exec(event->globalPos());
 }
 
 void LongLineEdit::focusInEvent(QFocusEvent *event)
