@@ -113,19 +113,6 @@ int TMemo::lineCount() const
     return last.firstLineNumber() + qMax(1, last.lineCount());
 }
 
-QString TMemo::lineText(int line) const
-{
-    const QTextBlock block = document()->findBlockByLineNumber(line);
-    if (!block.isValid())
-        return {};
-    QTextLayout *layout = block.layout();
-    const int row = line - block.firstLineNumber();
-    if (!layout || layout->lineCount() <= 1 || row < 0 || row >= layout->lineCount())
-        return block.text();
-    const QTextLine tl = layout->lineAt(row);
-    return block.text().mid(tl.textStart(), tl.textLength());
-}
-
 void TMemo::UpdateCaretDisplay()
 {
     if (!m_caretLabel)

@@ -24,7 +24,6 @@ public:
     int CaretLine() const;
     int CaretColumn() const;
     int lineCount() const;
-    QString lineText(int line) const;
     void UpdateCaretDisplay();
 
     // The page text with '\n' between lines, every character kept as stored.

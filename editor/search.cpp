@@ -11,11 +11,16 @@ QString rawText(QTextDocument *document)
     return document->toRawText();
 }
 
+// Outside the text, a neighbour is a null character, which is no letter either.
+bool isWholeWord(QChar before, QChar after)
+{
+    return !before.isLetterOrNumber() && !after.isLetterOrNumber();
+}
+
 bool isWholeWord(const QString &text, qsizetype start, qsizetype length)
 {
     const qsizetype end = start + length;
-    return (start == 0 || !text.at(start - 1).isLetterOrNumber())
-            && (end == text.size() || !text.at(end).isLetterOrNumber());
+    return isWholeWord(start > 0 ? text.at(start - 1) : QChar(), end < text.size() ? text.at(end) : QChar());
 }
 
 qsizetype find(const QString &haystack, const QString &needle, qsizetype pos, Search::Options o)
@@ -61,14 +66,14 @@ bool selectionMatches(const QTextCursor &cursor, const QString &text, Options op
 {
     if (!cursor.hasSelection() || text.isEmpty())
         return false;
-    const QString raw = rawText(cursor.document());
-    const qsizetype start = cursor.selectionStart();
-    const qsizetype length = cursor.selectionEnd() - start;
-    if (length != text.size())
-        return false;
     const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    return QStringView(raw).mid(start, length).compare(text, cs) == 0
-            && (!options.wholeWord || isWholeWord(raw, start, length));
+    if (cursor.selectedText().compare(text, cs) != 0)
+        return false;
+    const QTextDocument *doc = cursor.document();
+    const int start = cursor.selectionStart();
+    return !options.wholeWord
+            || isWholeWord(start > 0 ? doc->characterAt(start - 1) : QChar(),
+                           doc->characterAt(cursor.selectionEnd()));
 }
 
 int replaceAll(QTextDocument *document, const QString &text, const QString &replacement,

@@ -19,11 +19,6 @@ QIcon swatch(const QColor &colour)
     return QIcon(pixmap);
 }
 
-QColor shown(const ColorValue &v)
-{
-    return ColorCode::fromHtml(ColorCode::html(v)).value_or(QColor(Qt::black));
-}
-
 } // namespace
 
 ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMenu(this))
@@ -96,7 +91,7 @@ ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMen
 void ColorButton::setColorValue(const ColorValue &value)
 {
     m_value = value;
-    setIcon(swatch(shown(value)));
+    setIcon(swatch(ColorCode::rgb(value)));
     setText(value.kind() == ColorValue::Kind::Default ? QStringLiteral("Авто")
                                                        : QStringLiteral("#") + ColorCode::html(value));
 }
@@ -109,7 +104,7 @@ void ColorButton::select(const ColorValue &value)
 
 void ColorButton::chooseOther()
 {
-    QColorDialog dialog(shown(m_value), this);
+    QColorDialog dialog(ColorCode::rgb(m_value), this);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     if (dialog.exec() == QDialog::Accepted)
         select(dialog.selectedColor());

@@ -19,19 +19,24 @@ ColorValue ColorValue::system(QPalette::ColorRole role)
 
 namespace ColorCode {
 
+QColor rgb(const ColorValue &colour)
+{
+    switch (colour.kind()) {
+    case ColorValue::Kind::Default: return QColor(0, 0, 0);
+    case ColorValue::Kind::None: return QColor(255, 255, 255);
+    case ColorValue::Kind::System: return QGuiApplication::palette().color(colour.role());
+    case ColorValue::Kind::Rgb: break;
+    }
+    return colour.rgb();
+}
+
 QString html(const ColorValue &colour)
 {
-    QColor rgb;
-    switch (colour.kind()) {
-    case ColorValue::Kind::Default: rgb = QColor(0, 0, 0); break;
-    case ColorValue::Kind::None: rgb = QColor(255, 255, 255); break;
-    case ColorValue::Kind::System: rgb = QGuiApplication::palette().color(colour.role()); break;
-    case ColorValue::Kind::Rgb: rgb = colour.rgb(); break;
-    }
+    const QColor c = rgb(colour);
     return QStringLiteral("%1%2%3")
-            .arg(rgb.red(), 2, 16, QLatin1Char('0'))
-            .arg(rgb.green(), 2, 16, QLatin1Char('0'))
-            .arg(rgb.blue(), 2, 16, QLatin1Char('0'))
+            .arg(c.red(), 2, 16, QLatin1Char('0'))
+            .arg(c.green(), 2, 16, QLatin1Char('0'))
+            .arg(c.blue(), 2, 16, QLatin1Char('0'))
             .toUpper();
 }
 

@@ -38,6 +38,9 @@ private:
 
 namespace ColorCode {
 
+// The RGB a colour stands for now: black for the default colour, white for no colour.
+QColor rgb(const ColorValue &colour);
+
 // Six upper-case hexadecimal digits, red first, no '#': the default colour
 // gives "000000", no colour "FFFFFF", a system colour its current RGB.
 QString html(const ColorValue &colour);
