@@ -9,6 +9,9 @@ class TImageLinkF;
 class TRunLineF;
 class TFinishF;
 class TFormatF;
+class TAboutF;
+class TNickF;
+class TOptionsF;
 
 inline TForm1 *Form1 = nullptr;
 inline TLinkF *LinkF = nullptr;
@@ -18,3 +21,6 @@ inline TImageLinkF *ImageLinkF = nullptr;
 inline TRunLineF *RunLineF = nullptr;
 inline TFinishF *FinishF = nullptr;
 inline TFormatF *FormatF = nullptr;
+inline TAboutF *AboutF = nullptr;
+inline TNickF *NickF = nullptr;
+inline TOptionsF *OptionsF = nullptr;

@@ -24,4 +24,9 @@ QString imageStore()
     return fromEnvironment("VX_IMAGE_STORE", VX_IMAGE_STORE);
 }
 
+QString personalPage(const QString &login, const QString &password)
+{
+    return site() + u'/' + login + u'-' + password;
+}
+
 } // namespace Addresses

@@ -9,4 +9,7 @@ namespace Addresses {
 QString site();       // VX_SITE_ADDRESS, no trailing slash
 QString imageStore(); // VX_IMAGE_STORE
 
+// The member's own page: site, "/", login, "-", password, nothing trimmed or encoded.
+QString personalPage(const QString &login, const QString &password);
+
 } // namespace Addresses
