@@ -14,6 +14,7 @@
 #include "LinkForm.h"
 #include "Memo.h"
 #include "messages.h"
+#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -175,6 +176,7 @@ void TForm1::connectCommands()
     connect(ui->readonly1, &QAction::triggered, this, &TForm1::readonly1Click);
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
+    connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -469,6 +471,12 @@ void TForm1::browser1Click()
 {
     ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::options1Click()
+{
+    if (OptionsF)
+        OptionsF->exec();
 }
 
 void TForm1::Convert1Click()

@@ -6,6 +6,7 @@
 #include "ImageLinkForm.h"
 #include "ImageWidthForm.h"
 #include "LinkForm.h"
+#include "OptionsForm.h"
 #include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
@@ -38,7 +39,9 @@ void createForms(TSplashF *splash)
     FormatF = new TFormatF(page, Form1);
     splash->setProgress(80);
     splash->setProgress(90); // nick builder
-    splash->setProgress(99); // options dialog
+    // Last of all: reading the options may switch the main window's browser.
+    OptionsF = new TOptionsF(nullptr, Form1);
+    splash->setProgress(99);
 }
 
 namespace {
@@ -53,6 +56,7 @@ void destroy(Form *&form)
 void destroyForms()
 {
     // The last created first; the main window goes last and writes the settings.
+    destroy(OptionsF); // writes the options store
     destroy(FormatF);
     destroy(FinishF);
     destroy(RunLineF);

@@ -3,6 +3,7 @@
 #include "VXEditor.h"
 #include "forms.h"
 #include "messages.h"
+#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -200,9 +202,19 @@ void tst_mainwindow::startupProgress()
     QCOMPARE(values, QList<int>({ 1, 5, 35, 40, 45, 50, 55, 60, 70, 80, 90, 99 }));
     QVERIFY(Form1);
     QCOMPARE(QApplication::applicationName(), "Vextori Dodi Raderi");
+    QWidget *options = nullptr;
+    TestEnv::whenModal([&](QWidget *modal) {
+        options = modal;
+        modal->close();
+    });
+    find(Form1, "options1")->trigger();
+    QVERIFY(OptionsF);
+    QCOMPARE(options, OptionsF);
     Startup::destroyForms();
     QVERIFY(!Form1);
+    QVERIFY(!OptionsF);
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
+    QVERIFY(QFileInfo::exists(QSettings("VX DodiRaderi", "Options").fileName()));
 }
 
 void tst_mainwindow::openSaveAndNew()
