@@ -60,7 +60,8 @@ std::optional<QString> OptionsStore::readText(const QString &key)
 
 PasswordVault::Opened OptionsStore::readPassword(const QString &key)
 {
-    return m_vault->open(readValue(settings(), key, { QMetaType::QString, QMetaType::QByteArray }));
+    const QVariant stored = readValue(settings(), key, { QMetaType::QString, QMetaType::QByteArray });
+    return m_vault->open(stored, !settings().allKeys().isEmpty());
 }
 
 void OptionsStore::writeText(const QString &key, const QString &value)

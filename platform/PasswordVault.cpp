@@ -19,7 +19,7 @@ PasswordVault::PasswordVault(Keyring &keyring, SecretBox &box, QString keyringKe
 {
 }
 
-PasswordVault::Opened PasswordVault::open(const QVariant &stored)
+PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool savedBefore)
 {
     Opened o;
     if (stored.typeId() == QMetaType::QString) {
@@ -36,6 +36,8 @@ PasswordVault::Opened PasswordVault::open(const QVariant &stored)
             o.password = r.secret;
         else if (r.status == Keyring::Status::Failed)
             o.error = unreadable(r.error);
+    } else if (savedBefore) {
+        o.error = unreadable(QStringLiteral("no keyring answers"));
     }
     m_unreadable = !o.error.isEmpty();
     m_opened = o.password;

@@ -25,7 +25,9 @@ public:
     };
     // `stored` is the store's value: text is a plain password, bytes a sealed
     // blob; an invalid variant (nothing stored) sends us to the keyring.
-    Opened open(const QVariant &stored);
+    // `savedBefore`: the store holds other options, so a password missing from
+    // it was put in a keyring, which must answer to give it back.
+    Opened open(const QVariant &stored, bool savedBefore);
 
     enum class Action {
         Store, // the store keeps `blob`

@@ -41,6 +41,7 @@ private slots:
     void wrongKind();
     void blobThatDoesNotOpen();
     void keyringThatRefuses();
+    void keyringHoldingThePasswordIsGone();
     void changesHoldWhicheverButtonCloses_data();
     void changesHoldWhicheverButtonCloses();
     void imagesBoxSwitchesTheBrowser();
@@ -179,8 +180,10 @@ void tst_options::imagesFlag()
 {
     QFETCH(QVariant, value);
     QFETCH(bool, checked);
-    if (value.isValid())
+    if (value.isValid()) {
+        put("Program/P", QString()); // saved options always come with a password
         put("Program/Images", value);
+    }
     WebBrowser browser;
     {
         TOptionsF f(&browser);
@@ -194,6 +197,7 @@ void tst_options::imagesFlag()
 void tst_options::refreshFlagAndLanguageRoundTrip()
 {
     put("Program/L", "member");
+    put("Program/P", QString());
     put("Program/RefreshBrowser", "7");
     put("Language/Current", "English.lng");
     {
@@ -253,6 +257,7 @@ void tst_options::wrongKind()
     QFETCH(bool, images);
     QFETCH(bool, refresh);
     put("Program/L", "member");
+    put("Program/P", QString());
     put("Program/Images", "0");
     put("Program/RefreshBrowser", "1");
     put("Language/Current", "English.lng");
@@ -307,6 +312,21 @@ void tst_options::keyringThatRefuses()
     QCOMPARE(keyring.entries.value("Options/Program/P"), "s3cret");
     QVERIFY(!stored("Program/P").isValid());
     QVERIFY(stored("Program/Images").isValid()); // the rest is written as always
+}
+
+void tst_options::keyringHoldingThePasswordIsGone()
+{
+    // Saved options without a password: it went to a keyring that is not on this bus.
+    put("Program/L", "member");
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit1()->text(), "member");
+        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("no keyring answers"));
+    }
+    QVERIFY(!stored("Program/P").isValid()); // nothing put in its place
+    QCOMPARE(stored("Program/L"), QVariant("member"));
 }
 
 void tst_options::changesHoldWhicheverButtonCloses_data()

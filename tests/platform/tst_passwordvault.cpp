@@ -25,6 +25,7 @@ private slots:
     void keyringHoldsThePassword();
     void keyringRefuses();
     void unreadableBlobIsKeptUntilReplaced();
+    void keyringHoldingItIsGone();
 
 private:
     QString keyFile() const { return m_dir.filePath("box/options.key"); }
@@ -127,16 +128,16 @@ void tst_passwordvault::noKeyring()
     SecretBox box(keyFile());
     PasswordVault vault(keyring, box, "P");
 
-    const auto nothing = vault.open(QVariant());
+    const auto nothing = vault.open(QVariant(), false);
     QCOMPARE(nothing.password, QString());
     QCOMPARE(nothing.error, QString());
 
     // A plain password from an older store is read as it stands and sealed at exit.
-    QCOMPARE(vault.open(QVariant(QStringLiteral("plain"))).password, "plain");
+    QCOMPARE(vault.open(QVariant(QStringLiteral("plain")), true).password, "plain");
     const auto kept = vault.keep("plain");
     QCOMPARE(kept.action, PasswordVault::Action::Store);
     QVERIFY(!kept.blob.contains("plain"));
-    QCOMPARE(vault.open(QVariant(kept.blob)).password, "plain");
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "plain");
     QCOMPARE(keyring.writes, 0);
 }
 
@@ -145,14 +146,14 @@ void tst_passwordvault::keyringHoldsThePassword()
     FakeKeyring keyring;
     SecretBox box(keyFile());
     PasswordVault vault(keyring, box, "P");
-    QCOMPARE(vault.open(QVariant()).password, QString()); // nothing saved yet
+    QCOMPARE(vault.open(QVariant(), false).password, QString()); // nothing saved yet
     QCOMPARE(vault.keep("s3cret").action, PasswordVault::Action::Remove);
     QCOMPARE(keyring.entries.value("P"), "s3cret");
-    QCOMPARE(vault.open(QVariant()).password, "s3cret");
+    QCOMPARE(vault.open(QVariant(), true).password, "s3cret");
 
     // A password sealed while no keyring answered moves into it.
     const QByteArray blob = *box.seal("older").bytes;
-    QCOMPARE(vault.open(QVariant(blob)).password, "older");
+    QCOMPARE(vault.open(QVariant(blob), true).password, "older");
     QCOMPARE(vault.keep("older").action, PasswordVault::Action::Remove);
     QCOMPARE(keyring.entries.value("P"), "older");
 
@@ -160,7 +161,7 @@ void tst_passwordvault::keyringHoldsThePassword()
     keyring.refuseWrite = true;
     const auto kept = vault.keep("newer");
     QCOMPARE(kept.action, PasswordVault::Action::Store);
-    QCOMPARE(vault.open(QVariant(kept.blob)).password, "newer");
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "newer");
 }
 
 void tst_passwordvault::keyringRefuses()
@@ -170,7 +171,7 @@ void tst_passwordvault::keyringRefuses()
     keyring.refuseRead = true;
     SecretBox box(keyFile());
     PasswordVault vault(keyring, box, "P");
-    const auto opened = vault.open(QVariant());
+    const auto opened = vault.open(QVariant(), true);
     QCOMPARE(opened.password, QString());
     QVERIFY(opened.error.contains("access denied"));
     // Left alone, the saved password survives the run ...
@@ -187,13 +188,28 @@ void tst_passwordvault::unreadableBlobIsKeptUntilReplaced()
     keyring.answers = false;
     SecretBox box(keyFile());
     PasswordVault vault(keyring, box, "P");
-    const auto opened = vault.open(QVariant(QByteArray(60, 'x')));
+    const auto opened = vault.open(QVariant(QByteArray(60, 'x')), true);
     QCOMPARE(opened.password, QString());
     QVERIFY(!opened.error.isEmpty());
     QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
     const auto kept = vault.keep("typed");
     QCOMPARE(kept.action, PasswordVault::Action::Store);
-    QCOMPARE(vault.open(QVariant(kept.blob)).password, "typed");
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "typed");
+}
+
+void tst_passwordvault::keyringHoldingItIsGone()
+{
+    // Options saved before, no password beside them: it went to a keyring that
+    // does not answer this time (another session, a daemon that did not start).
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    const auto opened = vault.open(QVariant(), true);
+    QCOMPARE(opened.password, QString());
+    QVERIFY(opened.error.contains("no keyring answers"));
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Store);
 }
 
 QTEST_MAIN(tst_passwordvault)
