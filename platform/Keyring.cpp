@@ -19,7 +19,9 @@ Keyring::Result run(QKeychain::Job *job, int timeoutMs)
     Keyring::Result result;
     result.error = QStringLiteral("The keyring did not answer in time.");
     QEventLoop loop;
+    bool finished = false;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
+        finished = true;
         switch (done->error()) {
         case QKeychain::NoError:
             result.status = Keyring::Status::Ok;
@@ -41,7 +43,9 @@ Keyring::Result run(QKeychain::Job *job, int timeoutMs)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job->setAutoDelete(true);
     job->start();
-    loop.exec();
+    // Windows still paint meanwhile, but no click or key re-enters the program.
+    if (!finished) // a job may finish inside start()
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     return result;
 }
 
