@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "NickForm.h"
 #include "ModalFocus.h"
+#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -188,6 +189,7 @@ void TForm1::connectCommands()
     connect(ui->readonly1, &QAction::triggered, this, &TForm1::readonly1Click);
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
+    connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -514,6 +516,12 @@ void TForm1::Nick1Click()
     NickF->show();
     NickF->raise();
     NickF->activateWindow();
+}
+
+void TForm1::options1Click()
+{
+    if (OptionsF)
+        OptionsF->exec();
 }
 
 void TForm1::Convert1Click()

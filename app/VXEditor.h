@@ -59,6 +59,7 @@ public slots:
     void readonly1Click();
     void visstbar1Click();
     void browser1Click();
+    void options1Click();
 
     void Convert1Click();
 

@@ -7,6 +7,7 @@
 #include "ImageWidthForm.h"
 #include "LinkForm.h"
 #include "NickForm.h"
+#include "OptionsForm.h"
 #include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
@@ -40,7 +41,9 @@ void createForms(TSplashF *splash)
     splash->setProgress(80);
     NickF = new TNickF(Form1);
     splash->setProgress(90);
-    splash->setProgress(99); // options dialog
+    // Last of all: reading the options may switch the main window's browser.
+    OptionsF = new TOptionsF(nullptr, Form1);
+    splash->setProgress(99);
 }
 
 namespace {
@@ -55,6 +58,7 @@ void destroy(Form *&form)
 void destroyForms()
 {
     // The last created first; the main window goes last and writes the settings.
+    destroy(OptionsF); // writes the options store
     destroy(NickF);
     destroy(FormatF);
     destroy(FinishF);

@@ -24,6 +24,11 @@ QString imageStore()
     return fromEnvironment("VX_IMAGE_STORE", VX_IMAGE_STORE);
 }
 
+QString supportEmail()
+{
+    return QString::fromUtf8(VX_SUPPORT_EMAIL);
+}
+
 QString personalPage(const QString &login, const QString &password)
 {
     return site() + u'/' + login + u'-' + password;

@@ -8,6 +8,7 @@ namespace Addresses {
 
 QString site();       // VX_SITE_ADDRESS, no trailing slash
 QString imageStore(); // VX_IMAGE_STORE
+QString supportEmail(); // VX_SUPPORT_EMAIL, fixed by the build
 
 // The member's own page: site, "/", login, "-", password, nothing trimmed or encoded.
 QString personalPage(const QString &login, const QString &password);
