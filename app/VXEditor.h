@@ -16,6 +16,8 @@ class FindReplaceDialog;
 class QMenu;
 class ShortcutRouter;
 class TMemo;
+class BrowserPane;
+class WebBrowser;
 
 // The main window: the page editor, the message memo, the browser tab, the
 // menus with their commands, and the status bar.
@@ -35,6 +37,9 @@ public:
     QString CurrentFileName() const { return m_currentFileName; }
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
+    // The browser tab, and its page area (whose image download the options switch).
+    BrowserPane *browserPane() const;
+    WebBrowser *browser() const;
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
