@@ -10,6 +10,7 @@ HeaderControl::HeaderControl(QWidget *parent)
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setStretchLastSection(false);
     setSectionsClickable(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (section < m_sections.size() && size > m_sections[section].maxWidth)
             resizeSection(section, m_sections[section].maxWidth);
@@ -24,6 +25,11 @@ void HeaderControl::setSections(const QList<Section> &sections)
         m_model->setHeaderData(i, Qt::Horizontal, QString());
         resizeSection(i, sections[i].width);
     }
+}
+
+QSize HeaderControl::minimumSizeHint() const
+{
+    return { QHeaderView::minimumSizeHint().width(), sizeHint().height() };
 }
 
 QString HeaderControl::sectionText(int section) const

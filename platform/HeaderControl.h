@@ -21,6 +21,9 @@ public:
     QString sectionText(int section) const;
     void setSectionText(int section, const QString &text);
 
+    // One row of sections, never taller.
+    QSize minimumSizeHint() const override;
+
 private:
     QStandardItemModel *m_model;
     QList<Section> m_sections;
