@@ -2,6 +2,8 @@
 
 #include "ui_VXEditor.h"
 
+#include "addresses.h"
+#include "BrowserPane.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
@@ -26,6 +28,7 @@
 #include "settings.h"
 #include "ShortcutRouter.h"
 #include "tags.h"
+#include "WebBrowser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +77,16 @@ TMemo *TForm1::pageEditor() const
 TMemo *TForm1::messageMemo() const
 {
     return ui->Memo2;
+}
+
+BrowserPane *TForm1::browserPane() const
+{
+    return ui->BrowserPane1;
+}
+
+WebBrowser *TForm1::browser() const
+{
+    return ui->BrowserPane1->browser();
 }
 
 QLabel *TForm1::statusPanel(int index) const
@@ -304,6 +317,8 @@ void TForm1::FormCreate()
         // A member who starts the program and types writes into the page.
         ui->Memo1->setFocus();
         ui->Memo1->setCaretLabel(m_caretLabel);
+        // Waits unseen until the tab is shown or the main window's show handler lets it run.
+        ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
@@ -340,7 +355,7 @@ void TForm1::readSettings()
 
 void TForm1::FormShow()
 {
-    // The browser's start-up load is stopped here unless the options ask for it.
+    ui->BrowserPane1->FormShow();
 }
 
 void TForm1::FormDestroy()
@@ -349,6 +364,7 @@ void TForm1::FormDestroy()
         return;
     m_destroyed = true;
     try {
+        ui->BrowserPane1->browser()->stop();
         m_recovery->flush();
         Settings::Values v;
         const QRect frame = geometry();

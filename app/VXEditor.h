@@ -17,6 +17,8 @@ class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
 class TMemo;
+class BrowserPane;
+class WebBrowser;
 
 // The main window: the page editor, the message memo, the browser tab, the
 // menus with their commands, and the status bar.
@@ -37,6 +39,9 @@ public:
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
     RecoveryCopies *recovery() const { return m_recovery; }
+    // The browser tab, and its page area (whose image download the options switch).
+    BrowserPane *browserPane() const;
+    WebBrowser *browser() const;
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);

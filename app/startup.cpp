@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "BrowserPane.h"
 #include "FinishForm.h"
 #include "FormatForm.h"
 #include "ImageForm.h"
@@ -14,6 +15,9 @@
 #include "VXEditor.h"
 #include "Memo.h"
 #include "forms.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 namespace Startup {
 
@@ -42,7 +46,15 @@ void createForms(TSplashF *splash)
     NickF = new TNickF(Form1);
     splash->setProgress(90);
     // Last of all: reading the options may switch the main window's browser.
-    OptionsF = new TOptionsF(nullptr, Form1);
+    OptionsF = new TOptionsF(Form1->browser(), Form1);
+    // The browser tab reads the options at the moment of use.
+    Form1->browserPane()->setAccountSource([] {
+        if (!OptionsF)
+            return BrowserPane::Account();
+        return BrowserPane::Account { OptionsF->Edit1()->text(), OptionsF->Edit2()->text() };
+    });
+    Form1->browserPane()->setRefreshAtStartSource(
+            [] { return OptionsF && OptionsF->CheckBox2()->isChecked(); });
     splash->setProgress(99);
 }
 

@@ -27,7 +27,6 @@ inline QString isolate()
     // The browser engine, where a test starts it, runs headless and, as root, unsandboxed.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return home.path();
 }
 
