@@ -232,30 +232,6 @@ QStringList entries(const QString &dir)
                                QDir::Name);
 }
 
-// Faults known and being mended elsewhere; each row turns into a failure
-// (an unexpected pass) once its mend lands, so the list only ever shrinks.
-const char *openFault(Target t, Fault f, bool write)
-{
-    if (write) {
-        if (t == Target::Page && f == Fault::FullDisk)
-            return "a small save onto a full disk reports success and empties the file";
-        if (t == Target::Settings && f == Fault::FullDisk)
-            return "the settings file on a full disk loses its keys without a message";
-        if ((t == Target::Page || t == Target::NickPreview) && (f == Fault::Fifo || f == Fault::Device))
-            return "a save replaces a special file with a regular one";
-        return nullptr;
-    }
-    if (t == Target::Page && (f == Fault::Fifo || f == Fault::Device))
-        return "a special file is read as a page";
-    return nullptr;
-}
-
-#define expectOpen(t, f, write)                                                                    \
-    do {                                                                                           \
-        if (const char *open = openFault(t, f, write))                                             \
-            QEXPECT_FAIL("", open, Abort);                                                         \
-    } while (false)
-
 } // namespace
 
 Q_DECLARE_METATYPE(Target)
@@ -386,7 +362,6 @@ void tst_faults::write()
         if (entries(dir) != before)
             wrong << QStringLiteral("stray files: ") + entries(dir).join(u' ');
     }
-    expectOpen(target, fault, true);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
@@ -429,8 +404,6 @@ void tst_faults::read()
         QFAIL("not a read fault");
     }
 
-    if (fault == Fault::Device && target == Target::Page && openFault(target, fault, false))
-        QSKIP("an endless device is still read until memory runs out");
     MemoryCap cap;
     QStringList wrong;
     if (target == Target::Page) {
@@ -468,7 +441,6 @@ void tst_faults::read()
                                              : S_IFREG;
     if (nodeType(path) != type)
         wrong << QStringLiteral("the file was changed");
-    expectOpen(target, fault, false);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
