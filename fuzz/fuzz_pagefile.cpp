@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(written == crlf(bytes));
     // What is written reads back as the same text, unless its 1251 bytes happen
     // to form UTF-8 text, which the reader must take as UTF-8.
-    if (Encoding::decode(written).kind == Encoding::Kind::Cp1251)
+    // (A text with characters 1251 cannot hold is refused by the save, not written.)
+    if (!PageFile::unstorable(QStringLiteral("p.vx"), text)
+        && Encoding::decode(written).kind == Encoding::Kind::Cp1251)
         FUZZ_CHECK(PageFile::fromBytes(written) == text);
     return 0;
 }

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
@@ -23,15 +18,19 @@ bool usableName(const QString &name, bool isSection)
     const QString t = name.trimmed();
     if (t.isEmpty() || hasLineBreak(name) || name.size() > 64)
         return false;
+    // The program's names are plain words: no control characters (0x1A among them).
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
     if (isSection)
         return !name.contains(u']') && name == t;
     return !name.contains(u'=') && !t.startsWith(u'[') && name == t;
 }
 
+// Blanks inside quotes are kept, so only the length is bounded.
 void checkValue(const QString &value)
 {
     FUZZ_CHECK(value.size() <= Profile::MaxValueLength);
-    FUZZ_CHECK(value.isEmpty() || !isBlank(value.back()));
 }
 
 } // namespace
@@ -61,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString expected = Profile::Document(QStringLiteral("[s]\r\nk=") + value)
                                      .readString(QStringLiteral("s"), QStringLiteral("k"), {});
     FUZZ_CHECK(doc.readString(section, key, QStringLiteral("\x02")) == expected);
-    const QString plain = value.trimmed();
-    if (plain == value && value.size() <= Profile::MaxValueLength && !value.startsWith(u'"')
+    // The reader drops blanks around a value: space, tab to CR, and 0x1A.
+    const auto blank = [](QChar c) {
+        return c == u' ' || (c >= u'\t' && c <= u'\r') || c.unicode() == 0x1A;
+    };
+    const bool plain = value.isEmpty() || (!blank(value.front()) && !blank(value.back()));
+    if (plain && value.size() <= Profile::MaxValueLength && !value.startsWith(u'"')
         && !value.startsWith(u'\''))
         FUZZ_CHECK(expected == value);
 
