@@ -28,10 +28,10 @@ namespace {
 
 constexpr int Coloured = 1; // block user state once its formats match its text
 
-// A line longer than this is not coloured through its layout but painted over
-// row by row: each coloured run would be a piece of the layout, and Qt lays out
-// a line of dense markup in pieces in time that grows with their number times
-// the number of script changes in the line.
+// A line longer than this is not coloured through its layout but painted row
+// by row as it shows: each coloured run would be a piece of the layout, and Qt
+// lays out a line in pieces in time that grows with their number times the
+// number of script changes in the line.
 constexpr int LongLine = 4096;
 
 // A long line's own text is laid out invisible, what shows is painted under
