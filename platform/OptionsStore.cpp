@@ -2,8 +2,10 @@
 
 #include "Keyring.h"
 #include "SecretBox.h"
+#include "fileio.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -38,21 +40,38 @@ OptionsStore::OptionsStore(Keyring *keyring)
 
 OptionsStore::~OptionsStore() = default;
 
-QSettings &OptionsStore::settings()
+QSettings *OptionsStore::settings()
 {
-    if (!m_settings)
-        m_settings = std::make_unique<QSettings>(organization, QStringLiteral("Options"));
-    return *m_settings;
+    if (!m_settings && m_refused.isEmpty()) {
+        // QSettings would wait forever for a writer to a FIFO and put a file
+        // in place of a device: such a store reads as empty and is left alone.
+        if (const auto reason = FileIO::specialNode(fileName()))
+            m_refused = *reason;
+        else
+            m_settings = std::make_unique<QSettings>(fileName(), QSettings::NativeFormat);
+    }
+    return m_settings.get();
 }
 
+// Where QSettings(organization, "Options") keeps the options, named without
+// making one: that would read the file at once, before it could be checked.
 QString OptionsStore::fileName() const
 {
-    return QSettings(organization, QStringLiteral("Options")).fileName();
+#ifdef Q_OS_WIN
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\") + organization
+            + QStringLiteral("\\Options");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+            + organization + QStringLiteral("/Options.conf");
+#endif
 }
 
 std::optional<QString> OptionsStore::readText(const QString &key)
 {
-    const QVariant v = readValue(settings(), key, { QMetaType::QString });
+    QSettings *s = settings();
+    if (!s)
+        return std::nullopt;
+    const QVariant v = readValue(*s, key, { QMetaType::QString });
     if (!v.isValid())
         return std::nullopt;
     return v.toString();
@@ -60,26 +79,33 @@ std::optional<QString> OptionsStore::readText(const QString &key)
 
 PasswordVault::Opened OptionsStore::readPassword(const QString &key)
 {
-    const QVariant stored = readValue(settings(), key, { QMetaType::QString, QMetaType::QByteArray });
-    return m_vault->open(stored, !settings().allKeys().isEmpty());
+    QSettings *s = settings();
+    if (!s)
+        return m_vault->open(QVariant(), false);
+    const QVariant stored = readValue(*s, key, { QMetaType::QString, QMetaType::QByteArray });
+    return m_vault->open(stored, !s->allKeys().isEmpty());
 }
 
 void OptionsStore::writeText(const QString &key, const QString &value)
 {
     m_written = true;
-    settings().setValue(key, value);
+    if (QSettings *s = settings())
+        s->setValue(key, value);
 }
 
 void OptionsStore::writePassword(const QString &key, const QString &password)
 {
     m_written = true;
+    QSettings *s = settings();
     const auto kept = m_vault->keep(password);
     switch (kept.action) {
     case PasswordVault::Action::Store:
-        settings().setValue(key, kept.blob);
+        if (s)
+            s->setValue(key, kept.blob);
         break;
     case PasswordVault::Action::Remove:
-        settings().remove(key);
+        if (s)
+            s->remove(key);
         break;
     case PasswordVault::Action::Leave:
         if (!kept.error.isEmpty())
@@ -90,6 +116,14 @@ void OptionsStore::writePassword(const QString &key, const QString &password)
 
 QString OptionsStore::close()
 {
+    if (!m_refused.isEmpty()) {
+        const QString message = m_written
+                ? QStringLiteral("Unable to write to %1. %2").arg(fileName(), m_refused)
+                : QString();
+        m_refused.clear();
+        m_written = false;
+        return message;
+    }
     if (!m_settings)
         return {};
     m_settings->sync();

@@ -13,7 +13,8 @@ class SecretBox;
 
 // The options store: QSettings("VX DodiRaderi", "Options") in the native
 // format (the current user's registry key on Windows,
-// ~/.config/VX DodiRaderi/Options.conf here). Text values are strings; the
+// ~/.config/VX DodiRaderi/Options.conf here, read without the organization's
+// fallback files). Text values are strings; the
 // password goes through a PasswordVault. Open on first use, closed by close().
 class OptionsStore
 {
@@ -36,11 +37,13 @@ public:
     QString fileName() const;
 
 private:
-    QSettings &settings();
+    // Null while the store file is something QSettings cannot use.
+    QSettings *settings();
 
     std::unique_ptr<Keyring> m_ownKeyring;
     std::unique_ptr<SecretBox> m_box;
     std::unique_ptr<PasswordVault> m_vault;
     std::unique_ptr<QSettings> m_settings;
+    QString m_refused; // why the store file cannot be used, until close()
     bool m_written = false;
 };

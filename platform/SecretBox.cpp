@@ -1,5 +1,7 @@
 #include "SecretBox.h"
 
+#include "fileio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,17 +34,18 @@ QString SecretBox::defaultKeyFile()
 
 std::optional<QByteArray> SecretBox::loadKey(QString *error) const
 {
-    QFile f(m_keyFile);
-    if (!f.exists()) {
+    if (!QFileInfo::exists(m_keyFile)) {
         *error = QStringLiteral("The key file \"%1\" is missing.").arg(m_keyFile);
         return std::nullopt;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(m_keyFile, f.errorString());
+    // Regular files only: a FIFO in the key's place must not stop the program.
+    QByteArray key;
+    if (const auto reason = FileIO::readRegular(m_keyFile, 1 << 20, key)) {
+        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(m_keyFile, *reason);
         return std::nullopt;
     }
-    QByteArray key = f.read(crypto_secretbox_KEYBYTES + 1);
     if (key.size() != int(crypto_secretbox_KEYBYTES)) {
+        sodium_memzero(key.data(), key.size());
         *error = QStringLiteral("The key file \"%1\" is damaged.").arg(m_keyFile);
         return std::nullopt;
     }

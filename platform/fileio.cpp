@@ -36,12 +36,19 @@ QString tooLarge(qint64 size, qint64 maxSize)
 
 namespace FileIO {
 
+std::optional<QString> specialNode(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return notRegular(st.st_mode);
+    return std::nullopt;
+}
+
 std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
 {
     // QSaveFile would put a regular file in place of a FIFO or a device node.
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return Failure { Failure::Step::Create, notRegular(st.st_mode) };
+    if (const auto reason = specialNode(path))
+        return Failure { Failure::Step::Create, *reason };
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -21,6 +21,10 @@ struct Failure
 // refused; on a full disk or any other failure the old file stays whole.
 std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes);
 
+// Why the node at path cannot be read or written as a file (a FIFO, a device,
+// a folder); nothing when it is a regular file or absent.
+std::optional<QString> specialNode(const QString &path);
+
 // Reads a whole regular file of at most maxSize bytes; anything else gives the reason.
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes);
 

@@ -5,9 +5,14 @@
 // leaves the old file (or node) as it was and leaves no stray file behind;
 // each read gives a message (or, for the settings, the defaults) and leaves
 // the page as it was. Nothing may hang.
+#include "OptionsStore.h"
+#include "PasswordVault.h"
+#include "SecretBox.h"
+#include "fakekeyring.h"
 #include "pagefile.h"
 #include "previewfile.h"
 #include "profile.h"
+#include "recovery.h"
 #include "settings.h"
 #include "testenv.h"
 
@@ -32,8 +37,8 @@
 
 namespace {
 
-enum class Target { Page, Settings, NickPreview };
-enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave };
+enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy };
+enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave, Garbage };
 
 const char *targetName(Target t)
 {
@@ -41,6 +46,9 @@ const char *targetName(Target t)
     case Target::Page: return "page";
     case Target::Settings: return "settings";
     case Target::NickPreview: return "nick preview";
+    case Target::OptionsStore: return "options store";
+    case Target::OptionsKey: return "options key";
+    case Target::RecoveryCopy: return "recovery copy";
     }
     return "";
 }
@@ -56,6 +64,7 @@ const char *faultName(Fault f)
     case Fault::Vanished: return "vanished";
     case Fault::NoAccess: return "no access";
     case Fault::FillsMidSave: return "disk fills during a 10 MB save";
+    case Fault::Garbage: return "garbage";
     }
     return "";
 }
@@ -66,6 +75,9 @@ QString fileName(Target t)
     case Target::Page: return QStringLiteral("page.vx");
     case Target::Settings: return QStringLiteral("Settings.ini");
     case Target::NickPreview: return QStringLiteral("vxnick.tmp");
+    case Target::OptionsStore: return QStringLiteral("Options.conf");
+    case Target::OptionsKey: return QStringLiteral("options.key");
+    case Target::RecoveryCopy: return QStringLiteral("Temp");
     }
     return {};
 }
@@ -78,6 +90,9 @@ QByteArray oldContent(Target t)
         return "[Position]\r\nLeft=10\r\nWidth=600\r\nTop=20\r\nHeight=400\r\n"
                "[Settings]\r\nRead_Only=1\r\nFont=Arial\r\nSize=12\r\n";
     case Target::NickPreview: return "<html><body>old nick</body></html>";
+    case Target::OptionsStore: return "[Program]\nL=old login\nImages=1\n";
+    case Target::OptionsKey: return QByteArray(32, '\x5a');
+    case Target::RecoveryCopy: return {};
     }
     return {};
 }
@@ -102,6 +117,18 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
     }
     case Target::NickPreview:
         return PreviewFile::write(path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
+    case Target::OptionsStore: {
+        // As the options window does when it closes; the password is sealed.
+        FakeKeyring keyring;
+        keyring.answers = false;
+        OptionsStore store(&keyring);
+        store.writeText(QStringLiteral("Program/L"), QStringLiteral("new login"));
+        store.writePassword(QStringLiteral("Program/P"), QStringLiteral("new password"));
+        const QString message = store.close();
+        return message.isEmpty() ? std::nullopt : std::optional<QString>(message);
+    }
+    default:
+        break;
     }
     return QStringLiteral("unknown target");
 }
@@ -220,6 +247,29 @@ private:
     bool m_active = false;
 };
 
+// Bytes that are no INI text and no key.
+QByteArray garbage(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+// Points the configuration folder, where the options store lives, at dir for as long as this lives.
+class ConfigHome
+{
+public:
+    explicit ConfigHome(const QString &dir) : m_old(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir));
+    }
+    ~ConfigHome() { qputenv("XDG_CONFIG_HOME", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
 mode_t nodeType(const QString &path)
 {
     struct stat st {};
@@ -248,6 +298,8 @@ private slots:
     void write();
     void read_data();
     void read();
+    void recovery_data();
+    void recovery();
 };
 
 void tst_faults::initTestCase()
@@ -261,14 +313,16 @@ void tst_faults::write_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("succeeds");
-    for (Target t : { Target::Page, Target::Settings, Target::NickPreview }) {
+    for (Target t : { Target::Page, Target::Settings, Target::NickPreview, Target::OptionsStore }) {
         for (Fault f : { Fault::FullDisk, Fault::ReadOnlyDisk, Fault::Fifo, Fault::Device,
                          Fault::Folder, Fault::Vanished, Fault::NoAccess, Fault::FillsMidSave }) {
             // Only pages grow to megabytes.
             if (f == Fault::FillsMidSave && t != Target::Page)
                 continue;
-            // The preview lives in the cache folder, which is made again when it is gone.
-            const bool succeeds = f == Fault::Vanished && t == Target::NickPreview;
+            // The preview lives in the cache folder and the options store in the
+            // configuration folder: each is made again when it is gone.
+            const bool succeeds = f == Fault::Vanished
+                    && (t == Target::NickPreview || t == Target::OptionsStore);
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f << succeeds;
         }
     }
@@ -282,8 +336,16 @@ void tst_faults::write()
 
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    QString dir = tmp.filePath(QStringLiteral("files"));
+    // The options store keeps its file in a folder of its own name under the configuration root.
+    QString dir = tmp.filePath(target == Target::OptionsStore ? QStringLiteral("VX DodiRaderi")
+                                                               : QStringLiteral("files"));
     QDir().mkpath(dir);
+    std::optional<ConfigHome> home;
+    if (target == Target::OptionsStore) {
+        home.emplace(tmp.path());
+        FakeKeyring keyring;
+        QCOMPARE(OptionsStore(&keyring).fileName(), dir + QStringLiteral("/Options.conf"));
+    }
     std::unique_ptr<Mount> mount;
     if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk || fault == Fault::FillsMidSave) {
         mount = std::make_unique<Mount>(dir, fault == Fault::FillsMidSave ? 4 << 20 : 256 << 10);
@@ -369,9 +431,15 @@ void tst_faults::read_data()
 {
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
-    for (Target t : { Target::Page, Target::Settings })
-        for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess })
+    for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey }) {
+        for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess,
+                         Fault::Garbage }) {
+            // Any bytes are a page, and a settings file of garbage is an empty one.
+            if (f == Fault::Garbage && (t == Target::Page || t == Target::Settings))
+                continue;
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f;
+        }
+    }
 }
 
 void tst_faults::read()
@@ -381,7 +449,21 @@ void tst_faults::read()
 
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    const QString path = tmp.filePath(fileName(target));
+    QString path = tmp.filePath(fileName(target));
+    std::optional<ConfigHome> home;
+    if (target == Target::OptionsStore) {
+        home.emplace(tmp.path());
+        path = tmp.filePath(QStringLiteral("VX DodiRaderi/Options.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    }
+    // A password sealed under the key that the fault then takes away.
+    QByteArray sealed;
+    if (target == Target::OptionsKey) {
+        const auto r = SecretBox(path).seal("the password");
+        QVERIFY2(r.bytes, qPrintable(r.error));
+        sealed = *r.bytes;
+        QVERIFY(QFile::remove(path));
+    }
     QString fifo;
     switch (fault) {
     case Fault::Fifo:
@@ -400,9 +482,14 @@ void tst_faults::read()
         QVERIFY(TestEnv::writeAll(path, oldContent(target)));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         break;
+    case Fault::Garbage:
+        // For the key: the right size, but not the key the password was sealed with.
+        QVERIFY(TestEnv::writeAll(path, target == Target::OptionsKey ? oldContent(target) : garbage(5000)));
+        break;
     default:
         QFAIL("not a read fault");
     }
+    const QByteArray contentBefore = nodeType(path) == S_IFREG ? TestEnv::readAll(path) : QByteArray();
 
     MemoryCap cap;
     QStringList wrong;
@@ -423,6 +510,66 @@ void tst_faults::read()
             wrong << QStringLiteral("the message does not name the file: ") + *outcome->first;
         if (outcome && outcome->second != unchanged)
             wrong << QStringLiteral("the page was changed");
+    } else if (target == Target::OptionsStore) {
+        // A store that cannot be read reads as an empty one, and what is set
+        // when the window closes is either kept or reported.
+        struct Outcome
+        {
+            std::optional<QString> login;
+            QString password;
+            QString error;
+            QString message;
+            std::optional<QString> readBack;
+        };
+        const auto outcome = runGuarded<Outcome>(
+                [=] {
+                    Outcome o;
+                    FakeKeyring keyring;
+                    keyring.answers = false;
+                    try {
+                        OptionsStore store(&keyring);
+                        o.login = store.readText(QStringLiteral("Program/L"));
+                        const auto opened = store.readPassword(QStringLiteral("Program/P"));
+                        o.password = opened.password;
+                        store.close();
+                        store.writeText(QStringLiteral("Program/L"), QStringLiteral("new login"));
+                        o.message = store.close();
+                        o.readBack = store.readText(QStringLiteral("Program/L"));
+                        store.close();
+                    } catch (const std::exception &e) {
+                        o.error = QString::fromUtf8(e.what());
+                    }
+                    return o;
+                },
+                fault == Fault::NoAccess, fifo);
+        if (!outcome) {
+            wrong << QStringLiteral("the read hung");
+        } else {
+            if (!outcome->error.isEmpty())
+                wrong << QStringLiteral("an exception: ") + outcome->error;
+            if (outcome->login || !outcome->password.isEmpty())
+                wrong << QStringLiteral("values were read from a store that cannot be read");
+            if (outcome->message.isEmpty() && outcome->readBack != QStringLiteral("new login"))
+                wrong << QStringLiteral("a lost write was reported as success");
+            if (!outcome->message.isEmpty() && !outcome->message.contains(fileName(target)))
+                wrong << QStringLiteral("the message does not name the file: ") + outcome->message;
+        }
+    } else if (target == Target::OptionsKey) {
+        // The password comes back empty, with a message saying so.
+        const auto outcome = runGuarded<PasswordVault::Opened>(
+                [=] {
+                    FakeKeyring keyring;
+                    keyring.answers = false;
+                    SecretBox box(path);
+                    return PasswordVault(keyring, box, QStringLiteral("key")).open(sealed, true);
+                },
+                fault == Fault::NoAccess, fifo);
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (!outcome->password.isEmpty())
+            wrong << QStringLiteral("a password was read: ") + outcome->password;
+        else if (outcome->error.isEmpty())
+            wrong << QStringLiteral("an empty password without a message");
     } else {
         // A settings file that cannot be read reads as an empty one: every key its default.
         const auto outcome = runGuarded<Settings::Values>(
@@ -439,8 +586,129 @@ void tst_faults::read()
             : fault == Fault::Folder         ? S_IFDIR
             : fault == Fault::Vanished       ? 0
                                              : S_IFREG;
-    if (nodeType(path) != type)
+    // Only the options store may write: in place of a file it could not read, or where there was none.
+    const bool mayWrite = target == Target::OptionsStore
+            && (fault == Fault::Vanished || fault == Fault::Garbage);
+    if (!mayWrite && nodeType(path) != type)
         wrong << QStringLiteral("the file was changed");
+    else if (!mayWrite && type == S_IFREG && TestEnv::readAll(path) != contentBefore)
+        wrong << QStringLiteral("the file's content was changed");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+void tst_faults::recovery_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("succeeds");
+    for (Fault f : { Fault::FullDisk, Fault::ReadOnlyDisk, Fault::Fifo, Fault::Device,
+                     Fault::Folder, Fault::Vanished, Fault::NoAccess }) {
+        // The folder is made again when it is gone.
+        QTest::addRow("%s / %s", targetName(Target::RecoveryCopy), faultName(f))
+                << f << (f == Fault::Vanished);
+    }
+}
+
+// The copy of a changed page is written once, then the fault strikes and the
+// page changes twice more: one message for both failed copies, and the copy
+// already written (or what took its place) stays as it was.
+void tst_faults::recovery()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, succeeds);
+
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.filePath(fileName(Target::RecoveryCopy));
+    QDir().mkpath(dir);
+    std::unique_ptr<Mount> mount;
+    if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk) {
+        mount = std::make_unique<Mount>(dir, 256 << 10);
+        if (!mount->error().isEmpty())
+            QFAIL(qPrintable(mount->error()));
+    }
+
+    QString text = QStringLiteral("первая правка ^br^");
+    RecoveryCopies copies(dir, [&text] { return text; });
+    RecoveryCopies::Limits limits;
+    limits.reserve = 0; // the disk's own limits, not the program's margin
+    copies.setLimits(limits);
+    QStringList messages;
+    // Direct: the later copies are written on the guarded thread.
+    connect(
+            &copies, &RecoveryCopies::failed, this, [&messages](const QString &m) { messages << m; },
+            Qt::DirectConnection);
+    copies.begin(QString(), QStringLiteral("page.vx"));
+    copies.flush();
+    const QString first = copies.currentCopy();
+    QVERIFY2(!first.isEmpty() && messages.isEmpty(), qPrintable(messages.join(u' ')));
+    const QByteArray firstBytes = TestEnv::readAll(first);
+
+    QString fifo;
+    switch (fault) {
+    case Fault::FullDisk:
+        fill(dir);
+        break;
+    case Fault::ReadOnlyDisk:
+        if (!mount->makeReadOnly())
+            QFAIL(qPrintable(mount->error()));
+        break;
+    case Fault::Fifo:
+        QVERIFY(QFile::remove(first));
+        QCOMPARE(::mkfifo(QFile::encodeName(first).constData(), 0644), 0);
+        fifo = first;
+        break;
+    case Fault::Device:
+        QVERIFY(QFile::remove(first));
+        QCOMPARE(::mknod(QFile::encodeName(first).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        break;
+    case Fault::Folder:
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QDir().mkpath(first));
+        break;
+    case Fault::Vanished:
+        QVERIFY(QDir(dir).removeRecursively());
+        break;
+    case Fault::NoAccess:
+        QVERIFY(QFile::setPermissions(first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        break;
+    default:
+        QFAIL("not a fault of the recovery folder");
+    }
+    const mode_t typeBefore = nodeType(first);
+    const QStringList before = entries(dir);
+
+    const auto outcome = runGuarded<bool>(
+            [&] {
+                text = QStringLiteral("вторая правка");
+                copies.flush();
+                text = QStringLiteral("третья правка");
+                copies.flush();
+                return true;
+            },
+            fault == Fault::NoAccess, fifo);
+
+    QStringList wrong;
+    if (!outcome) {
+        wrong << QStringLiteral("the copy hung");
+    } else if (succeeds) {
+        if (!messages.isEmpty())
+            wrong << QStringLiteral("failed: ") + messages.join(u' ');
+        if (copies.currentCopy().isEmpty() || !QFileInfo(copies.currentCopy()).isFile())
+            wrong << QStringLiteral("no copy written");
+    } else {
+        if (messages.size() != 1)
+            wrong << QStringLiteral("%1 messages for one failing folder").arg(messages.size());
+        else if (!messages.first().contains(dir))
+            wrong << QStringLiteral("the message does not name the folder: ") + messages.first();
+        if (nodeType(first) != typeBefore)
+            wrong << QStringLiteral("the copy was replaced by another kind of node");
+        else if (typeBefore == S_IFREG && TestEnv::readAll(first) != firstBytes)
+            wrong << QStringLiteral("the copy already written was changed");
+        if (entries(dir) != before)
+            wrong << QStringLiteral("stray files: ") + entries(dir).join(u' ');
+    }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 

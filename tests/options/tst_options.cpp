@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // The options dialog against its store, with no keyring on the bus: the
 // password rests in the secret box.
 class tst_options : public QObject
@@ -48,6 +50,8 @@ private slots:
     void emailLabel();
     void writeFailureIsReported();
     void passwordThatCannotBeSealed();
+    void storeThatIsNoFile_data();
+    void storeThatIsNoFile();
 
 private:
     static void put(const QString &key, const QVariant &value);
@@ -420,4 +424,39 @@ void tst_options::passwordThatCannotBeSealed()
 }
 
 QTEST_MAIN(tst_options)
+void tst_options::storeThatIsNoFile_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("folder") << false;
+}
+
+// Such a store reads as empty without waiting for a writer, and is left as it is.
+void tst_options::storeThatIsNoFile()
+{
+    QFETCH(bool, fifo);
+    const QString file = storeFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(QFile::remove(file) || !QFileInfo::exists(file));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(file));
+    {
+        FakeKeyring keyring;
+        keyring.answers = false;
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QCOMPARE(f.Edit1()->text(), QString());
+        QVERIFY(f.CheckBox1()->isChecked());
+        f.Edit1()->setText("member");
+    }
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    QVERIFY(fifo ? QFile::remove(file) : QDir(file).removeRecursively());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith("Unable to write to " + file + ". "),
+             qPrintable(m_messages.first()));
+}
+
 #include "tst_options.moc"

@@ -87,6 +87,8 @@ void tst_passwordvault::blobsThatDoNotOpen_data()
     QTest::newRow("empty") << "empty";
     QTest::newRow("key lost") << "lose key";
     QTest::newRow("another key") << "new key";
+    QTest::newRow("key is a FIFO") << "fifo";
+    QTest::newRow("key is a folder") << "folder";
 }
 
 void tst_passwordvault::blobsThatDoNotOpen()
@@ -104,6 +106,11 @@ void tst_passwordvault::blobsThatDoNotOpen()
         QVERIFY(QFile::remove(keyFile()));
     if (damage == "new key")
         QVERIFY(box.seal("other").bytes);
+    // Neither may stop the program waiting for a writer.
+    if (damage == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(keyFile()).constData(), 0600), 0);
+    if (damage == "folder")
+        QVERIFY(QDir().mkpath(keyFile()));
     const auto opened = box.open(blob);
     QVERIFY(!opened.bytes);
     QVERIFY(!opened.error.isEmpty());
