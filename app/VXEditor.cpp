@@ -2,6 +2,8 @@
 
 #include "ui_VXEditor.h"
 
+#include "AboutForm.h"
+#include "addresses.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
@@ -20,6 +22,7 @@
 #include "readytext.h"
 #include "RunLineForm.h"
 #include "settings.h"
+#include "shell.h"
 #include "ShortcutRouter.h"
 #include "tags.h"
 
@@ -256,6 +259,12 @@ void TForm1::connectCommands()
     on(ui->mbr1, &TForm1::mbr1Click);
     on(ui->mselectall1, &TForm1::mselectall1Click);
     on(ui->mundo1, &TForm1::mundo1Click);
+
+    on(ui->DerrowSoftWare1, &TForm1::DerrowSoftWare1Click);
+    on(ui->homepage1, &TForm1::homepage1Click);
+    on(ui->Vextori1, &TForm1::Vextori1Click);
+    on(ui->personalpage1, &TForm1::personalpage1Click);
+    on(ui->about1, &TForm1::about1Click);
 
     connect(ui->refresh1, &QAction::triggered, this, &TForm1::refresh1Click);
     connect(ui->ToolButton16, &QAction::triggered, this, &TForm1::refresh1Click);
@@ -697,4 +706,31 @@ void TForm1::Memo1MouseDown()
 {
     const bool selected = ui->Memo1->textCursor().hasSelection();
     m_router->setPopupMenu(ui->Memo1, selected ? PopupMenuSel : PopupMenuUnSel);
+}
+
+void TForm1::DerrowSoftWare1Click()
+{
+    Shell::open(Addresses::makerSite());
+}
+
+void TForm1::homepage1Click()
+{
+    Shell::open(Addresses::homePage());
+}
+
+void TForm1::Vextori1Click()
+{
+    Shell::open(Addresses::site());
+}
+
+void TForm1::personalpage1Click()
+{
+    const auto [login, password] = m_account ? m_account() : std::pair<QString, QString>();
+    Shell::open(Addresses::personalPage(login, password));
+}
+
+void TForm1::about1Click()
+{
+    if (AboutF)
+        AboutF->exec();
 }

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "AboutForm.h"
 #include "FinishForm.h"
 #include "FormatForm.h"
 #include "ImageForm.h"
@@ -33,7 +34,8 @@ void createForms(TSplashF *splash)
     splash->setProgress(55);
     RunLineF = new TRunLineF(page, Form1);
     splash->setProgress(60);
-    splash->setProgress(70); // about dialog
+    AboutF = new TAboutF(Form1);
+    splash->setProgress(70);
     FinishF = new TFinishF(Form1);
     FormatF = new TFormatF(page, Form1);
     splash->setProgress(80);
@@ -55,6 +57,7 @@ void destroyForms()
     // The last created first; the main window goes last and writes the settings.
     destroy(FormatF);
     destroy(FinishF);
+    destroy(AboutF);
     destroy(RunLineF);
     destroy(ImageLinkF);
     destroy(ImageWidthF);

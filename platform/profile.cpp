@@ -138,8 +138,12 @@ QString Document::readString(const QString &section, const QString &key, const Q
     if (!value)
         return finish(def);
     QStringView v = trimBlanks(*value);
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) {
+        // Quotes are how a file keeps blanks at either end, so nothing inside them is dropped.
+        QString quoted = v.mid(1, v.size() - 2).toString();
+        quoted.truncate(Profile::MaxValueLength);
+        return quoted;
+    }
     return finish(v.toString());
 }
 

@@ -7,8 +7,8 @@
 
 // INI files with the rules of the Windows profile-string reader and writer:
 // names matched without regard to case, blanks around names and values
-// dropped, one pair of quotes removed, values cut at 2047 characters, and a
-// result that never ends in blanks.
+// dropped, one pair of quotes removed (keeping the blanks inside), values cut
+// at 2047 characters, and an unquoted result that never ends in blanks.
 namespace Profile {
 
 constexpr int MaxValueLength = 2047;
