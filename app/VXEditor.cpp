@@ -16,6 +16,7 @@
 #include "LinkForm.h"
 #include "Memo.h"
 #include "messages.h"
+#include "NickForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -165,6 +166,7 @@ void TForm1::setUpIcons()
 void TForm1::connectCommands()
 {
     connect(ui->new1, &QAction::triggered, this, &TForm1::new1Click);
+    connect(ui->Nick1, &QAction::triggered, this, &TForm1::Nick1Click);
     connect(ui->open1, &QAction::triggered, this, &TForm1::open1Click);
     connect(ui->save1, &QAction::triggered, this, &TForm1::save1Click);
     connect(ui->saveas1, &QAction::triggered, this, &TForm1::saveas1Click);
@@ -478,6 +480,15 @@ void TForm1::browser1Click()
 {
     ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::Nick1Click()
+{
+    if (!NickF)
+        return;
+    NickF->show();
+    NickF->raise();
+    NickF->activateWindow();
 }
 
 void TForm1::Convert1Click()

@@ -52,6 +52,7 @@ public:
 
 public slots:
     void new1Click();
+    void Nick1Click();
     void open1Click();
     void save1Click();
     void saveas1Click();

@@ -7,6 +7,7 @@
 #include "ImageLinkForm.h"
 #include "ImageWidthForm.h"
 #include "LinkForm.h"
+#include "NickForm.h"
 #include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
@@ -39,7 +40,8 @@ void createForms(TSplashF *splash)
     FinishF = new TFinishF(Form1);
     FormatF = new TFormatF(page, Form1);
     splash->setProgress(80);
-    splash->setProgress(90); // nick builder
+    NickF = new TNickF(Form1);
+    splash->setProgress(90);
     splash->setProgress(99); // options dialog
 }
 
@@ -55,6 +57,7 @@ void destroy(Form *&form)
 void destroyForms()
 {
     // The last created first; the main window goes last and writes the settings.
+    destroy(NickF);
     destroy(FormatF);
     destroy(FinishF);
     destroy(AboutF);

@@ -46,6 +46,7 @@ QWebEngineView *WebBrowser::view()
         m_view = new QWebEngineView(this);
         m_view->setPage(new Page(this, m_view));
         m_view->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_images);
+        m_view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_javaScript);
         connect(m_view, &QWebEngineView::loadProgress, this,
                 [this](int progress) { emit progressChange(progress, 100); });
         connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
@@ -90,6 +91,13 @@ void WebBrowser::setImagesEnabled(bool on)
     m_images = on;
     if (m_view)
         m_view->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, on);
+}
+
+void WebBrowser::setJavaScriptEnabled(bool on)
+{
+    m_javaScript = on;
+    if (m_view)
+        m_view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
 }
 
 QUrl WebBrowser::url() const

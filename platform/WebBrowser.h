@@ -24,6 +24,7 @@ public:
 
     void setImagesEnabled(bool on);
     bool imagesEnabled() const { return m_images; }
+    void setJavaScriptEnabled(bool on);
 
     bool engineStarted() const { return m_view != nullptr; }
     QUrl url() const;
@@ -38,4 +39,5 @@ private:
 
     QWebEngineView *m_view = nullptr;
     bool m_images = true;
+    bool m_javaScript = true;
 };

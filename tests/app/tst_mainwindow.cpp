@@ -1,4 +1,5 @@
 #include "Memo.h"
+#include "NickForm.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "forms.h"
@@ -200,7 +201,14 @@ void tst_mainwindow::startupProgress()
     QCOMPARE(values, QList<int>({ 1, 5, 35, 40, 45, 50, 55, 60, 70, 80, 90, 99 }));
     QVERIFY(Form1);
     QCOMPARE(QApplication::applicationName(), "Vextori Dodi Raderi");
+    // The nick builder is created hidden and shown beside the editor, not modally.
+    QVERIFY(NickF && !NickF->isVisible());
+    NickF->setPreviewNavigator([](const QString &) {});
+    Form1->findChild<QAction *>("Nick1")->trigger();
+    QVERIFY(NickF->isVisible());
+    QVERIFY(!NickF->isModal());
     Startup::destroyForms();
+    QVERIFY(!NickF);
     QVERIFY(!Form1);
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
 }
