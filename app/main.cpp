@@ -1,10 +1,18 @@
 #include "VXApplication.h"
+#include "commandline.h"
 #include "startup.h"
 
 int main(int argc, char *argv[])
 {
+    // Help and version answer before the application object asks for a display.
+    const CommandLine::Request request = CommandLine::parse(CommandLine::arguments(argc, argv));
+    if (request.action != CommandLine::Action::Run)
+        return CommandLine::answer(request, argc, argv);
+
     // The embedded browser shares its rendering contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VXApplication app(argc, argv);
-    return Startup::run(app);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VX_DESKTOP_ID));
+    return Startup::run(app, request.file);
 }

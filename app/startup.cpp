@@ -71,7 +71,7 @@ void destroyForms()
     destroy(Form1);
 }
 
-int run(VXApplication &app)
+int run(VXApplication &app, const QString &file)
 {
     auto splash = new TSplashF;
     splash->show();
@@ -81,6 +81,8 @@ int run(VXApplication &app)
     splash->deleteLater();
     Form1->show();
     Form1->FormShow();
+    if (!file.isEmpty())
+        QMetaObject::invokeMethod(Form1, [file] { Form1->openPage(file); }, Qt::QueuedConnection);
     const int result = app.exec();
     destroyForms();
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TSplashF;
 class VXApplication;
 
@@ -12,7 +14,8 @@ void createForms(TSplashF *splash);
 // Destroys the forms, the last created first; the main window writes its settings.
 void destroyForms();
 
-// The whole run: splash screen, forms, message loop, orderly end.
-int run(VXApplication &app);
+// The whole run: splash screen, forms, message loop, orderly end. A page file
+// given on the command line opens once the main window is shown.
+int run(VXApplication &app, const QString &file = QString());
 
 } // namespace Startup

@@ -1,0 +1,128 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The options QGuiApplication, QApplication and the X11 platform read for
+// themselves; the first group takes a value.
+constexpr const char *qtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "session", "display",
+    "name", "visual", "style", "stylesheet", "qmljsdebugger",
+};
+constexpr const char *qtFlagOptions[] = {
+    "reverse", "widgetcount", "testability", "nograb", "dograb", "sync",
+};
+
+void setUp(QCommandLineParser &parser)
+{
+    // Qt's options start with one dash and are words, not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+            QStringLiteral("Editor for pages in the markup of the Vextori site."));
+    parser.addOption({ { QStringLiteral("h"), QStringLiteral("help") },
+                       QStringLiteral("Show this help and exit.") });
+    parser.addOption({ { QStringLiteral("v"), QStringLiteral("version") },
+                       QStringLiteral("Show the version and exit.") });
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Page file (.vx) to open."),
+                                 QStringLiteral("[FILE]"));
+    for (const char *name : qtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : qtFlagOptions) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+namespace CommandLine {
+
+QStringList arguments(int argc, char **argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+Request parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    setUp(parser);
+    Request request;
+    if (!parser.parse(arguments)) {
+        request.action = Action::Fail;
+        request.error = parser.errorText();
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        request.action = Action::Help;
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        request.action = Action::Version;
+        return request;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        request.action = Action::Fail;
+        request.error = QStringLiteral("Only one page file can be opened at a time.");
+        return request;
+    }
+    // The caption and the status bar show the full path, as after "Открыть".
+    if (!files.isEmpty() && !files.constFirst().isEmpty())
+        request.file = QDir::cleanPath(QFileInfo(files.constFirst()).absoluteFilePath());
+    return request;
+}
+
+QString versionText()
+{
+    return QStringLiteral("Vextori Dodi Raderi " VX_VERSION);
+}
+
+int answer(const Request &request, int &argc, char **argv)
+{
+    // A core application names the program in the usage line; it needs no display.
+    QCoreApplication core(argc, argv);
+    switch (request.action) {
+    case Action::Help: {
+        QCommandLineParser parser;
+        setUp(parser);
+        print(stdout, parser.helpText());
+        return EXIT_SUCCESS;
+    }
+    case Action::Version:
+        print(stdout, versionText() + u'\n');
+        return EXIT_SUCCESS;
+    case Action::Fail:
+        print(stderr,
+              QStringLiteral("%1: %2\nTry '%1 --help'.\n")
+                      .arg(QFileInfo(QCoreApplication::arguments().value(0)).fileName(),
+                           request.error));
+        return EXIT_FAILURE;
+    case Action::Run:
+        break;
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace CommandLine
