@@ -17,10 +17,12 @@
 #include "Memo.h"
 #include "messages.h"
 #include "NickForm.h"
+#include "ModalFocus.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
 #include "readytext.h"
+#include "recovery.h"
 #include "RunLineForm.h"
 #include "settings.h"
 #include "shell.h"
@@ -35,6 +37,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 
@@ -57,7 +60,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
+    ModalFocus::install(this);
     connectCommands();
+    startRecovery();
     FormCreate();
 }
 
@@ -120,7 +125,13 @@ void TForm1::setUpStatusBar()
         auto label = new QLabel(ui->StatusBar1);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setAlignment(panels[i].alignment);
-        label->setMinimumWidth(panels[i].width);
+        if (i == 0) {
+            // Panel 0 gives way, so the window keeps its stored width; a long
+            // path is cut rather than widening the window.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setMinimumWidth(panels[i].width);
+        }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         ui->StatusBar1->addWidget(label, i == 0 ? 1 : 0);
@@ -297,6 +308,8 @@ void TForm1::FormCreate()
         JvFindReplace2 = new FindReplaceDialog(FindReplaceDialog::Mode::Replace, ui->Memo1, this);
         JvFindReplace2->setObjectName(QStringLiteral("JvFindReplace2"));
         ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+        // A member who starts the program and types writes into the page.
+        ui->Memo1->setFocus();
         ui->Memo1->setCaretLabel(m_caretLabel);
         readSettings();
     } catch (const std::exception &e) {
@@ -307,7 +320,9 @@ void TForm1::FormCreate()
 void TForm1::readSettings()
 {
     const Profile::File ini(Paths::settingsFile());
-    const Settings::Values v = Settings::read(ini.document());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const Settings::Values v = Settings::fitToScreens(Settings::read(ini.document()),
+                                                      screen ? screen->virtualGeometry() : QRect());
     move(v.left, v.top);
     resize(v.width, v.height);
 
@@ -341,6 +356,7 @@ void TForm1::FormDestroy()
         return;
     m_destroyed = true;
     try {
+        m_recovery->flush();
         Settings::Values v;
         const QRect frame = geometry();
         v.left = x();
@@ -374,6 +390,7 @@ QFileDialog *TForm1::fileDialog(bool save)
     if (!dialog) {
         dialog = new QFileDialog(this);
         dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
         dialog->setNameFilters(PageFile::filter().split(QStringLiteral(";;")));
         dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::AnyFile);
@@ -384,6 +401,17 @@ QFileDialog *TForm1::fileDialog(bool save)
     return dialog;
 }
 
+void TForm1::startRecovery()
+{
+    m_recovery = new RecoveryCopies(
+            Paths::tempFolder(), [this] { return ui->Memo1->text(); }, this);
+    m_recovery->begin(QString(), PageFile::untitledName());
+    connect(ui->Memo1->document(), &QTextDocument::contentsChanged, m_recovery,
+            &RecoveryCopies::changed);
+    connect(m_recovery, &RecoveryCopies::failed, this,
+            [this](const QString &message) { Messages::error(this, message); });
+}
+
 bool TForm1::openPage(const QString &path)
 {
     QString text;
@@ -391,24 +419,30 @@ bool TForm1::openPage(const QString &path)
         Messages::error(this, *error);
         return false;
     }
+    m_recovery->flush();
     ui->Memo1->setText(text);
+    m_recovery->begin(text, path);
     setCurrentFileName(path);
     return true;
 }
 
 bool TForm1::savePage(const QString &path)
 {
-    if (auto error = PageFile::save(path, ui->Memo1->text())) {
+    const QString text = ui->Memo1->text();
+    if (auto error = PageFile::save(path, text)) {
         Messages::error(this, *error);
         return false;
     }
+    m_recovery->saved(text, path);
     return true;
 }
 
 void TForm1::new1Click()
 {
+    m_recovery->flush();
     setCurrentFileName(PageFile::untitledName());
     ui->Memo1->clear();
+    m_recovery->begin(QString(), PageFile::untitledName());
 }
 
 void TForm1::open1Click()

@@ -16,6 +16,7 @@ class QColorDialog;
 class QFileDialog;
 class FindReplaceDialog;
 class QMenu;
+class RecoveryCopies;
 class ShortcutRouter;
 class TMemo;
 
@@ -37,6 +38,7 @@ public:
     QString CurrentFileName() const { return m_currentFileName; }
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
+    RecoveryCopies *recovery() const { return m_recovery; }
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
@@ -137,11 +139,13 @@ private:
     void setUpStatusBar();
     void setUpIcons();
     void readSettings();
+    void startRecovery();
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
     QString m_currentFileName;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;

@@ -1,11 +1,10 @@
 #include "pagefile.h"
 
 #include "cp1251.h"
+#include "encoding.h"
+#include "fileio.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QList>
 
 namespace {
 
@@ -30,7 +29,9 @@ QString untitledName()
 
 QString filter()
 {
-    return QStringLiteral("Текстовый файл Vextori (*.vx);;Все файлы (*.*)");
+    // The dialogs show the names without their patterns; "*.*" would miss
+    // names without a dot here, so every file is matched by "*".
+    return QStringLiteral("Текстовый файл Vextori (*.vx);;Все файлы (*.*) (*)");
 }
 
 QString defaultSuffix()
@@ -40,7 +41,7 @@ QString defaultSuffix()
 
 QString fromBytes(const QByteArray &bytes)
 {
-    QString text = Cp1251::decode(bytes);
+    QString text = Encoding::decode(bytes).text;
     if (!text.contains(u'\r'))
         return text;
     QString out;
@@ -81,20 +82,9 @@ std::optional<QString> unstorable(const QString &path, const QString &text)
 
 std::optional<QString> load(const QString &path, QString &text)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return cannotOpen(path, QStringLiteral("It is a folder."));
-    if (info.exists() && info.size() > MaxFileSize)
-        return cannotOpen(path,
-                          QStringLiteral("The file is %1 MB; pages of up to %2 MB can be opened.")
-                                  .arg(info.size() / (1024 * 1024))
-                                  .arg(MaxFileSize / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotOpen(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError)
-        return cannotOpen(path, file.errorString());
+    QByteArray bytes;
+    if (auto reason = FileIO::readRegular(path, MaxFileSize, bytes))
+        return cannotOpen(path, *reason);
     text = fromBytes(bytes);
     return std::nullopt;
 }
@@ -103,13 +93,13 @@ std::optional<QString> save(const QString &path, const QString &text)
 {
     if (auto problem = unstorable(path, text))
         return problem;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotCreate(path, file.errorString());
-    const QByteArray bytes = toBytes(text);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Stream write error: \"%1\". %2").arg(path, file.errorString());
-    return std::nullopt;
+    const auto failure = FileIO::writeAtomic(path, toBytes(text));
+    if (!failure)
+        return std::nullopt;
+    if (failure->step == FileIO::Failure::Step::Create)
+        return cannotCreate(path, failure->reason);
+    return QStringLiteral("Stream write error: \"%1\". %2 The file was left as it was.")
+            .arg(path, failure->reason);
 }
 
 } // namespace PageFile

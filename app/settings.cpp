@@ -2,6 +2,8 @@
 
 #include "profile.h"
 
+#include <algorithm>
+
 namespace {
 const QString Position = QStringLiteral("Position");
 const QString Section = QStringLiteral("Settings");
@@ -23,6 +25,22 @@ Values read(const Profile::Document &ini)
     v.browser = ini.readBool(Section, QStringLiteral("Browser"), d.browser);
     v.font = ini.readString(Section, QStringLiteral("Font"), d.font);
     v.size = ini.readInteger(Section, QStringLiteral("Size"), d.size);
+    return v;
+}
+
+Values fitToScreens(Values v, const QRect &screens)
+{
+    if (screens.isEmpty())
+        return v;
+    // In 64 bits: the stored values may be anywhere in the int range.
+    const auto fit = [](int &pos, int &size, qint64 first, qint64 length) {
+        const qint64 s = std::clamp<qint64>(size, 1, length);
+        const qint64 visible = std::min<qint64>(MinVisible, s);
+        pos = int(std::clamp<qint64>(pos, first - s + visible, first + length - visible));
+        size = int(s);
+    };
+    fit(v.left, v.width, screens.left(), screens.width());
+    fit(v.top, v.height, screens.top(), screens.height());
     return v;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace Profile {
@@ -26,6 +27,12 @@ struct Values
 };
 
 Values read(const Profile::Document &ini);
+
+// The place and size clamped to what the screens (their bounding rectangle)
+// can show: no larger than they are, and at least a corner of the window on
+// them. A window partly off the screens stays where it was.
+Values fitToScreens(Values values, const QRect &screens);
+constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
 
 // Writes the ten keys in order, each at once; stops at the first that fails.
 bool write(Profile::File &ini, const Values &values);

@@ -1,8 +1,9 @@
 #include "previewfile.h"
 
+#include "fileio.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace PreviewFile {
@@ -16,16 +17,13 @@ QString path()
 std::optional<QString> write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
-    // commit() alone can report success after its last buffered write failed.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Stream write error: \"%1\". %2").arg(path, reason);
-    }
-    return std::nullopt;
+    const auto failure = FileIO::writeAtomic(path, bytes);
+    if (!failure)
+        return std::nullopt;
+    const QString pattern = failure->step == FileIO::Failure::Step::Create
+            ? QStringLiteral("Cannot create file \"%1\". %2")
+            : QStringLiteral("Stream write error: \"%1\". %2");
+    return pattern.arg(path, failure->reason);
 }
 
 } // namespace PreviewFile

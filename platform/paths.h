@@ -12,9 +12,10 @@ namespace Paths {
 QString systemFolder();
 QString productFolder(); // .../Derrow SoftWare/Programs/Vextori Dodi Raderi
 QString settingsFile();
+QString tempFolder(); // beside Settings; holds the recovery copies of unsaved pages
 
-// Creates the settings tree one level at a time; a folder that exists or
-// cannot be made is passed over.
+// Creates the configuration folder with its parents, then the settings tree
+// one level at a time; a folder that exists or cannot be made is passed over.
 void ensureSettingsFolders();
 
 // The interface language files: "Language" beside the executable (the build

@@ -1,17 +1,19 @@
 #include "profile.h"
 
-#include "cp1251.h"
+#include "encoding.h"
+#include "fileio.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringList>
+#include <QList>
 
 namespace {
 
+// The blanks the Windows reader drops around names and values; 0x1A is the
+// end-of-file mark of old editors.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r') || u == 0x1A;
 }
 
 QStringView trimBlanks(QStringView s)
@@ -33,11 +35,16 @@ QString chopTrailingBlanks(QString s)
     return s;
 }
 
-QString finish(QString value)
+QString cut(QString value)
 {
     if (value.size() > Profile::MaxValueLength)
         value.truncate(Profile::MaxValueLength);
-    return chopTrailingBlanks(value);
+    return value;
+}
+
+QString finish(QString value)
+{
+    return chopTrailingBlanks(cut(std::move(value)));
 }
 
 // A section header's name, or nothing when the line is not one.
@@ -51,9 +58,35 @@ std::optional<QStringView> sectionName(QStringView line)
     return trimBlanks(close < 0 ? line : line.left(close));
 }
 
-QStringView withoutCr(QStringView line)
+struct Line
 {
-    return line.endsWith(u'\r') ? line.chopped(1) : line;
+    QStringView text;
+    QStringView end; // "\r\n", "\n", "\r", or empty for a last line without one
+};
+
+// CR LF, a lone LF and a lone CR each end a line.
+QList<Line> splitLines(QStringView content)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const bool crlf = c == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n';
+        const qsizetype endLength = crlf ? 2 : 1;
+        lines.append({ content.mid(start, i - start), content.mid(i, endLength) });
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < content.size())
+        lines.append({ content.mid(start), QStringView() });
+    return lines;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return trimBlanks(a).compare(trimBlanks(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -95,16 +128,17 @@ std::optional<int> parseInteger(const QString &text)
             return std::nullopt;
         return negative ? int(-qint64(value)) : int(value);
     }
-    // Hexadecimal fills all 32 bits: $FFFFFFFF is -1.
-    const int bits = int(quint32(value));
-    return negative ? -bits : bits;
+    // Hexadecimal fills all 32 bits: $FFFFFFFF is -1. Negated unsigned, so
+    // -$80000000 wraps instead of overflowing.
+    const quint32 bits = negative ? 0u - quint32(value) : quint32(value);
+    return int(qint32(bits));
 }
 
 Document::Document(const QString &content)
 {
     QHash<QString, QString> *current = nullptr;
-    for (QStringView line : QStringView(content).split(u'\n')) {
-        line = withoutCr(line);
+    for (const Line &l : splitLines(content)) {
+        const QStringView line = l.text;
         if (auto name = sectionName(line)) {
             const QString key = name->toString().toLower();
             current = m_sections.contains(key) ? nullptr : &m_sections[key];
@@ -137,13 +171,10 @@ QString Document::readString(const QString &section, const QString &key, const Q
     const auto value = raw(section, key);
     if (!value)
         return finish(def);
-    QStringView v = trimBlanks(*value);
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) {
-        // Quotes are how a file keeps blanks at either end, so nothing inside them is dropped.
-        QString quoted = v.mid(1, v.size() - 2).toString();
-        quoted.truncate(Profile::MaxValueLength);
-        return quoted;
-    }
+    const QStringView v = trimBlanks(*value);
+    // Quotes are how a value keeps its blanks.
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return cut(v.mid(1, v.size() - 2).toString());
     return finish(v.toString());
 }
 
@@ -162,75 +193,74 @@ bool Document::readBool(const QString &section, const QString &key, bool def) co
 QString writeString(const QString &content, const QString &section, const QString &key,
                     const QString &value)
 {
-    QStringList lines = content.split(u'\n');
-    const bool endsWithBreak = content.endsWith(u'\n');
-    if (endsWithBreak)
-        lines.removeLast();
+    const QString crlf = QStringLiteral("\r\n");
     const QString entry = key + u'=' + value;
+    const QList<Line> lines = splitLines(content);
 
     qsizetype header = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        auto name = sectionName(withoutCr(lines[i]));
-        if (name && name->compare(trimBlanks(section), Qt::CaseInsensitive) == 0) {
+    for (qsizetype i = 0; i < lines.size() && header < 0; ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (name && sameName(*name, section))
             header = i;
-            break;
-        }
     }
 
+    // Each line keeps its own line end; new lines get CR LF.
+    const auto join = [&](qsizetype replaceAt, qsizetype insertAfter) {
+        QString out;
+        out.reserve(content.size() + entry.size() + 2);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            out += i == replaceAt ? QStringView(entry) : lines[i].text;
+            out += lines[i].end;
+            if (i == insertAfter) {
+                if (lines[i].end.isEmpty())
+                    out += crlf;
+                out += entry + crlf;
+            }
+        }
+        return out;
+    };
+
     if (header < 0) {
-        const QString crlf = QStringLiteral("\r\n");
         QString out = content;
-        if (!content.isEmpty() && !endsWithBreak)
+        if (!lines.isEmpty() && lines.constLast().end.isEmpty())
             out += crlf;
         return out + u'[' + section + u']' + crlf + entry + crlf;
     }
 
     qsizetype lastFilled = header;
     for (qsizetype i = header + 1; i < lines.size(); ++i) {
-        const QStringView line = withoutCr(lines[i]);
+        const QStringView line = lines[i].text;
         if (sectionName(line))
             break;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && trimBlanks(line.left(eq)).compare(trimBlanks(key), Qt::CaseInsensitive) == 0) {
-            lines[i] = lines[i].endsWith(u'\r') ? entry + u'\r' : entry;
-            QString out = lines.join(u'\n');
-            return endsWithBreak ? out + u'\n' : out;
-        }
+        if (eq >= 0 && sameName(line.left(eq), key))
+            return join(i, -1);
         if (!trimBlanks(line).isEmpty())
             lastFilled = i;
     }
-    lines.insert(lastFilled + 1, entry + u'\r');
-    const bool insertedLast = lastFilled + 1 == lines.size() - 1;
-    QString out = lines.join(u'\n');
-    return endsWithBreak || insertedLast ? out + u'\n' : out;
+    return join(-1, lastFilled);
 }
 
 File::File(const QString &path) : m_path(path)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        return;
-    m_document = Document(Cp1251::decode(file.readAll()));
+    QByteArray bytes;
+    if (!FileIO::readRegular(path, MaxFileSize, bytes))
+        m_document = Document(Encoding::decode(bytes).text);
 }
 
 bool File::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QFileInfo info(m_path);
-    QString content;
-    if (info.exists()) {
-        QFile current(m_path);
-        if (!info.isFile() || info.size() > MaxFileSize || !current.open(QIODevice::ReadOnly))
+    // A file that is not there yet is written in code page 1251; one that is,
+    // in the encoding it has.
+    Encoding::Decoded current { QString(), Encoding::Kind::Cp1251 };
+    if (QFileInfo::exists(m_path)) {
+        QByteArray bytes;
+        if (FileIO::readRegular(m_path, MaxFileSize, bytes))
             return false;
-        content = Cp1251::decode(current.readAll());
+        current = Encoding::decode(bytes);
     }
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Cp1251::encode(Profile::writeString(content, section, key, value));
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+    const QString content = Profile::writeString(current.text, section, key, value);
+    return !FileIO::writeAtomic(m_path, Encoding::encode(content, current.kind));
 }
 
 bool File::writeInteger(const QString &section, const QString &key, int value)

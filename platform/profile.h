@@ -6,9 +6,10 @@
 #include <optional>
 
 // INI files with the rules of the Windows profile-string reader and writer:
-// names matched without regard to case, blanks around names and values
-// dropped, one pair of quotes removed (keeping the blanks inside), values cut
-// at 2047 characters, and an unquoted result that never ends in blanks.
+// CR LF, LF and a lone CR end lines; names matched without regard to case;
+// blanks (space, tab, VT, FF, 0x1A) around names and values dropped; one pair
+// of quotes removed, keeping the blanks inside; values cut at 2047 characters;
+// an unquoted value or a default never ends in blanks.
 namespace Profile {
 
 constexpr int MaxValueLength = 2047;
@@ -37,8 +38,9 @@ private:
     QHash<QString, QHash<QString, QString>> m_sections; // lower-cased names
 };
 
-// An INI file in code page 1251. Reading happens once, in the constructor;
-// each write reads the file anew and replaces it whole.
+// An INI file in code page 1251, or in the encoding its byte order mark or
+// valid UTF-8 shows; a write keeps that encoding. Reading happens once, in the
+// constructor; each write reads the file anew and replaces it whole, atomically.
 class File
 {
 public:

@@ -7,13 +7,16 @@
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
+#include "recovery.h"
 #include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -43,6 +46,13 @@ private slots:
     void openFailureKeepsThePage();
     void pageSurvivesTheEditorByteForByte();
     void wordWrapScrollBars();
+    void freshAccount();
+    void windowKeepsItsStoredSize_data();
+    void windowKeepsItsStoredSize();
+    void allFilesListsEveryFile();
+    void unsavedTextIsKept_data();
+    void unsavedTextIsKept();
+    void onlyAChangeWakesTheRecovery();
 
 private:
     template<typename T = QAction>
@@ -54,6 +64,11 @@ private:
         return child;
     }
 
+    static QStringList recoveryCopies()
+    {
+        return QDir(Paths::tempFolder()).entryList(QDir::Files);
+    }
+
     QStringList m_messages;
 };
 
@@ -62,6 +77,7 @@ void tst_mainwindow::init()
     m_messages.clear();
     Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
     QFile::remove(Paths::settingsFile());
+    QDir(Paths::tempFolder()).removeRecursively();
 }
 
 void tst_mainwindow::cleanup()
@@ -110,6 +126,11 @@ void tst_mainwindow::startFromSettingsFile_data()
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 31);
     QTest::newRow("binary garbage") << garbage << QRect(371, 328, 535, 368) << 10 << false;
+    // As large as the screens, and a corner of it on them.
+    const QRect s = QGuiApplication::primaryScreen()->virtualGeometry();
+    QTest::newRow("absurd place and size")
+            << QByteArray("[Position]\r\nLeft=2147483647\r\nWidth=2147483647\r\nTop=-$80000000\r\nHeight=$7FFFFFFF\r\n")
+            << QRect(s.right() + 1 - 32, s.top() - s.height() + 32, s.width(), s.height()) << 10 << false;
 }
 
 void tst_mainwindow::startFromSettingsFile()
@@ -321,6 +342,148 @@ void tst_mainwindow::wordWrapScrollBars()
     QVERIFY(wrap->isChecked());
     QVERIFY(memo->wordWrap());
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void tst_mainwindow::freshAccount()
+{
+    // No configuration folder yet: the program makes it, and remembers.
+    QTemporaryDir home;
+    struct Restore
+    {
+        QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        ~Restore() { qputenv("XDG_CONFIG_HOME", saved); }
+    } restore;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("new/.config")));
+    TForm1 w;
+    QVERIFY(QFileInfo(Paths::tempFolder()).isDir());
+    w.FormDestroy();
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(QFileInfo::exists(Paths::settingsFile()));
+}
+
+void tst_mainwindow::windowKeepsItsStoredSize_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("page"); // opened before the end
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("first start") << QByteArray() << "" << QSize(535, 368);
+    QTest::newRow("hex width 500") << QByteArray("[Position]\r\nWidth=0x1F4\r\n") << "" << QSize(500, 368);
+    QTest::newRow("long path in panel 0")
+            << QByteArray("[Position]\r\nWidth=0x1F4\r\n") << QString(200, u'x') + ".vx" << QSize(500, 368);
+}
+
+void tst_mainwindow::windowKeepsItsStoredSize()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, page);
+    QFETCH(QSize, size);
+    Paths::ensureSettingsFolders();
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(), ini));
+    QTemporaryDir dir;
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (!page.isEmpty()) {
+        QVERIFY(TestEnv::writeAll(dir.filePath(page), "x"));
+        QVERIFY(w.openPage(dir.filePath(page)));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), size);
+    w.FormDestroy();
+    const Profile::File written(Paths::settingsFile());
+    QCOMPARE(written.document().readInteger("Position", "Width", 0), size.width());
+}
+
+void tst_mainwindow::allFilesListsEveryFile()
+{
+    QTemporaryDir dir;
+    for (const char *name : { "page.vx", "README", "notes.txt" })
+        QVERIFY(TestEnv::writeAll(dir.filePath(name), "x"));
+    TForm1 w;
+    QStringList shownFilters;
+    QStringList listed;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto types = dialog->findChild<QComboBox *>("fileTypeCombo");
+        for (int i = 0; i < types->count(); ++i)
+            shownFilters << types->itemText(i);
+        dialog->setDirectory(dir.path());
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        auto view = dialog->findChild<QListView *>("listView");
+        const auto names = [view] {
+            QStringList n;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                n << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            n.sort();
+            return n;
+        };
+        QTest::qWaitFor([&] { return names().size() == 3; });
+        listed = names();
+        dialog->reject();
+    });
+    find(&w, "open1")->trigger();
+    QCOMPARE(shownFilters, QStringList({ "Текстовый файл Vextori", "Все файлы (*.*)" }));
+    QCOMPARE(listed, QStringList({ "README", "notes.txt", "page.vx" }));
+}
+
+void tst_mainwindow::unsavedTextIsKept_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Создать страницу") << "new1" << true;
+    QTest::newRow("Открыть") << "open" << true;
+    QTest::newRow("Выход") << "exit" << true;
+    QTest::newRow("Сохранить") << "save1" << false;
+}
+
+void tst_mainwindow::unsavedTextIsKept()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.vx");
+    QVERIFY(TestEnv::writeAll(path, "saved text"));
+    TForm1 w;
+    QVERIFY(w.openPage(path));
+    w.pageEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.pageEditor(), " and typed");
+    w.pageEditor()->insertPlainText(" 😀"); // more than a page file holds
+    const QString typed = w.pageEditor()->text();
+    QVERIFY(w.recovery()->isPending());
+    QVERIFY(recoveryCopies().isEmpty());
+
+    if (command == "open")
+        QVERIFY(w.openPage(path));
+    else if (command == "exit")
+        w.FormDestroy();
+    else if (command == "save1")
+        w.pageEditor()->setPlainText("saved 2"); // a character the page file can hold
+    if (command == "new1" || command == "save1")
+        find(&w, qPrintable(command))->trigger();
+
+    QVERIFY(!w.recovery()->isPending());
+    const QStringList copies = recoveryCopies();
+    QCOMPARE(copies.size(), kept ? 1 : 0);
+    if (kept) {
+        QString text;
+        QCOMPARE(PageFile::load(QDir(Paths::tempFolder()).filePath(copies.at(0)), text), std::nullopt);
+        QCOMPARE(text, typed);
+        QVERIFY(copies.at(0).startsWith("page "));
+    }
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::onlyAChangeWakesTheRecovery()
+{
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pageEditor()->repaint();
+    find(&w, "WordWrap1")->trigger();
+    QVERIFY(!w.recovery()->isPending());
+    QTest::keyClick(w.pageEditor(), 'a');
+    QVERIFY(w.recovery()->isPending());
 }
 
 QTEST_MAIN(tst_mainwindow)

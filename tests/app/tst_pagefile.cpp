@@ -1,9 +1,14 @@
+#include "cp1251.h"
 #include "pagefile.h"
 #include "testenv.h"
+#include "tmpfs.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 class tst_pagefile : public QObject
 {
@@ -18,7 +23,17 @@ private slots:
     void loadErrors();
     void unstorableTextIsNotWritten();
     void failedSaveLeavesOldFileWhole();
+    void saveRefusesSpecialFiles_data();
+    void saveRefusesSpecialFiles();
+    void saveOnAFullDisk();
 };
+
+namespace {
+QByteArray cp1251(const QString &text)
+{
+    return QStringEncoder("windows-1251")(text); // ICU, independent of our table
+}
+} // namespace
 
 void tst_pagefile::fromBytes_data()
 {
@@ -32,6 +47,16 @@ void tst_pagefile::fromBytes_data()
     QTest::newRow("no breaks") << QByteArray("abc") << "abc";
     QTest::newRow("cyrillic") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xB8") << "Привет ё";
     QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QString("a") + QChar(0) + "b";
+    const QString russian = "Съешь же ещё этих мягких французских булок, да выпей чаю.\nЁЖ №5 «ок»";
+    QTest::newRow("real 1251 Russian stays 1251") << cp1251(russian) << russian;
+    QTest::newRow("UTF-8 from another editor") << QString("Привет\r\nмир").toUtf8() << "Привет\nмир";
+    const QString longUtf8(40001, u'ж'); // 80 KB: the check goes in chunks
+    QTest::newRow("long UTF-8") << ("a" + longUtf8).toUtf8() << "a" + longUtf8;
+    QTest::newRow("UTF-8 broken at the end is 1251")
+            << longUtf8.toUtf8() + "\xC3" << Cp1251::decode(longUtf8.toUtf8() + "\xC3");
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + QString("Ёж ^br^").toUtf8() << "Ёж ^br^";
+    QTest::newRow("UTF-16LE mark") << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(QString("Ёж\r\nb"))) << "Ёж\nb";
+    QTest::newRow("UTF-16BE mark") << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(QString("Ёж"))) << "Ёж";
 }
 
 void tst_pagefile::fromBytes()
@@ -81,7 +106,9 @@ void tst_pagefile::loadErrors_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << "missing.vx" << "No such file";
     QTest::newRow("folder") << "folder" << "It is a folder.";
-    QTest::newRow("too large") << "huge.vx" << "pages of up to 64 MB";
+    QTest::newRow("too large") << "huge.vx" << "files of up to 64 MB";
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file";
 }
 
 void tst_pagefile::loadErrors()
@@ -93,8 +120,9 @@ void tst_pagefile::loadErrors()
     QFile huge(dir.filePath("huge.vx"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(PageFile::MaxFileSize + 1));
     huge.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
 
-    const QString path = dir.filePath(name);
+    const QString path = QDir::isAbsolutePath(name) ? name : dir.filePath(name);
     QString text = "kept";
     const auto error = PageFile::load(path, text);
     QVERIFY(error);
@@ -124,6 +152,43 @@ void tst_pagefile::failedSaveLeavesOldFileWhole()
     const auto error = PageFile::save(dir.filePath("no/such/dir/p.vx"), "x");
     QVERIFY(error);
     QVERIFY2(error->startsWith("Cannot create file \""), qPrintable(*error));
+}
+
+void tst_pagefile::saveRefusesSpecialFiles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("FIFO") << int(S_IFIFO);
+    QTest::newRow("device node") << int(S_IFCHR);
+}
+
+void tst_pagefile::saveRefusesSpecialFiles()
+{
+    QFETCH(int, type);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("special.vx");
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY2(::mknod(native.constData(), mode_t(type) | 0600, makedev(1, 3)) == 0, std::strerror(errno));
+    const auto error = PageFile::save(path, "page");
+    QVERIFY(error);
+    QVERIFY2(error->startsWith("Cannot create file \"" + path + "\". "), qPrintable(*error));
+    struct stat st;
+    QCOMPARE(::lstat(native.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & S_IFMT), type);
+}
+
+void tst_pagefile::saveOnAFullDisk()
+{
+    TestEnv::Tmpfs disk(256 * 1024);
+    if (!disk.error().isEmpty())
+        QFAIL(qPrintable("a full disk needs a tmpfs of the test's own: " + disk.error()));
+    const QString path = disk.filePath("page.vx");
+    const QByteArray old(5000, 'o');
+    QVERIFY(TestEnv::writeAll(path, old));
+    QVERIFY(disk.fill(0));
+    const auto error = PageFile::save(path, QString(3000, u'н'));
+    QVERIFY(error);
+    QVERIFY2(error->startsWith("Stream write error: \"" + path + "\". "), qPrintable(*error));
+    QCOMPARE(TestEnv::readAll(path), old);
 }
 
 QTEST_GUILESS_MAIN(tst_pagefile)

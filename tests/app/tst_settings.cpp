@@ -1,6 +1,7 @@
 #include "profile.h"
 #include "settings.h"
 #include "testenv.h"
+#include "tmpfs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +17,9 @@ private slots:
     void writeAllTenKeysInOrder();
     void writeKeepsOthersKeys();
     void writeStopsWhereItFails();
+    void writeOnAFullDiskKeepsTheFile();
+    void fitToScreens_data();
+    void fitToScreens();
 };
 
 void tst_settings::read_data()
@@ -99,6 +103,52 @@ void tst_settings::writeStopsWhereItFails()
     Profile::File ini(dir.filePath("missing/Settings.ini"));
     QVERIFY(!Settings::write(ini, Settings::Values()));
     QCOMPARE(Settings::writeError(ini.path()), "Unable to write to " + ini.path());
+}
+
+void tst_settings::writeOnAFullDiskKeepsTheFile()
+{
+    TestEnv::Tmpfs disk(128 * 1024);
+    if (!disk.error().isEmpty())
+        QFAIL(qPrintable("a full disk needs a tmpfs of the test's own: " + disk.error()));
+    Profile::File ini(disk.filePath("Settings.ini"));
+    QVERIFY(Settings::write(ini, Settings::Values()));
+    const QByteArray written = TestEnv::readAll(ini.path());
+    QVERIFY(disk.fill(0));
+    Settings::Values changed;
+    changed.left = 10;
+    QVERIFY(!Settings::write(ini, changed));
+    QCOMPARE(TestEnv::readAll(ini.path()), written);
+}
+
+void tst_settings::fitToScreens_data()
+{
+    // Stored as left, top, width, height: values a QRect could not hold.
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<QRect>("screens");
+    QTest::addColumn<QRect>("fitted");
+    const QRect screen(0, 0, 1920, 1080);
+    const int max = INT_MAX, min = INT_MIN;
+    QTest::newRow("first start") << QList { 371, 328, 535, 368 } << screen << QRect(371, 328, 535, 368);
+    QTest::newRow("partly off the screen stays") << QList { -100, 1000, 500, 300 } << screen << QRect(-100, 1000, 500, 300);
+    QTest::newRow("absurd size") << QList { 0, 0, max, max } << screen << QRect(0, 0, 1920, 1080);
+    QTest::newRow("absurd place") << QList { max, min, 500, 300 } << screen << QRect(1888, -268, 500, 300);
+    QTest::newRow("no size") << QList { 10, 10, 0, min } << screen << QRect(10, 10, 1, 1);
+    QTest::newRow("second screen to the left")
+            << QList { -1500, 100, 800, 600 } << QRect(-1920, 0, 3840, 1080) << QRect(-1500, 100, 800, 600);
+}
+
+void tst_settings::fitToScreens()
+{
+    QFETCH(QList<int>, stored);
+    QFETCH(QRect, screens);
+    QFETCH(QRect, fitted);
+    Settings::Values v;
+    v.left = stored[0];
+    v.top = stored[1];
+    v.width = stored[2];
+    v.height = stored[3];
+    const Settings::Values f = Settings::fitToScreens(v, screens);
+    QCOMPARE(QRect(f.left, f.top, f.width, f.height), fitted);
 }
 
 QTEST_GUILESS_MAIN(tst_settings)

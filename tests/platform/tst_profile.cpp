@@ -17,6 +17,8 @@ private slots:
     void readInteger();
     void writeString_data();
     void writeString();
+    void fileCases_data();
+    void fileCases();
     void fileWritesOneKeyAndKeepsTheRest();
     void fileRefusesWhatItCannotWrite();
     void binaryGarbageReadsAsDefaults();
@@ -38,6 +40,8 @@ void tst_profile::parseInteger_data()
     QTest::newRow("bare prefix") << "0x" << std::optional<int>();
     QTest::newRow("too large") << "2147483648" << std::optional<int>();
     QTest::newRow("smallest") << "-2147483648" << std::optional<int>(INT_MIN);
+    QTest::newRow("smallest in hex") << "-$80000000" << std::optional<int>(INT_MIN);
+    QTest::newRow("negated hex wraps") << "-0xFFFFFFFF" << std::optional<int>(1);
     QTest::newRow("huge digit run") << QString(5000, u'9') << std::optional<int>();
 }
 
@@ -62,8 +66,8 @@ void tst_profile::readString_data()
     QTest::newRow("missing section gives default") << ini << "Tab" << "File" << "d" << "d";
     QTest::newRow("default loses trailing blanks") << "" << "Tab" << "Editor" << " Редактор " << " Редактор";
     QTest::newRow("blanks around names and value") << "  [ Tab ]\n  Editor  =  x y \t\n" << "tab" << "editor" << "" << "x y";
-    QTest::newRow("double quotes keep blanks") << "[s]\nk=\"  a  \"\n" << "s" << "k" << "" << "  a  ";
-    QTest::newRow("single quotes keep blanks") << "[s]\nk=' a '\n" << "s" << "k" << "" << " a ";
+    QTest::newRow("double quotes keep their blanks") << "[s]\nk=\"  a  \"\n" << "s" << "k" << "" << "  a  ";
+    QTest::newRow("single quotes keep their blanks") << "[s]\nk=' a '\n" << "s" << "k" << "" << " a ";
     QTest::newRow("single quotes") << "[s]\nk='b'\n" << "s" << "k" << "" << "b";
     QTest::newRow("unmatched quote stays") << "[s]\nk=\"b\n" << "s" << "k" << "" << "\"b";
     QTest::newRow("only one pair removed") << "[s]\nk=\"\"b\"\"\n" << "s" << "k" << "" << "\"b\"";
@@ -140,6 +144,78 @@ void tst_profile::writeString()
     const QString written = Profile::writeString(before, section, key, value);
     QCOMPARE(written, after);
     QCOMPARE(Profile::Document(written).readString(section, key, "?"), value);
+}
+
+namespace {
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    return QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(text);
+}
+} // namespace
+
+// Settings and language files as other editors leave them: read, then one key written back.
+void tst_profile::fileCases_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("write"); // into Position/Left; null: no write
+    QTest::addColumn<QByteArray>("after");
+    const QString ini = "[Position]\r\nLeft=5\r\nTop=6\r\n";
+    const QString written = "[Position]\r\nLeft=7\r\nTop=6\r\n";
+    QTest::newRow("UTF-8 mark before the first section")
+            << "\xEF\xBB\xBF" + ini.toUtf8() << "Position" << "Top" << "6" << "7"
+            << "\xEF\xBB\xBF" + written.toUtf8();
+    QTest::newRow("UTF-16LE mark") << utf16(ini, QStringConverter::Utf16LE) << "Position" << "Top"
+                                   << "6" << "7" << utf16(written, QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16BE mark") << utf16(ini, QStringConverter::Utf16BE) << "Position" << "Top"
+                                   << "6" << "7" << utf16(written, QStringConverter::Utf16BE);
+    QTest::newRow("UTF-8 Cyrillic, no mark")
+            << QString("[Settings]\r\nTheme=Синий\r\n").toUtf8() << "Settings" << "Theme" << "Синий"
+            << "7" << QString("[Settings]\r\nTheme=Синий\r\n[Position]\r\nLeft=7\r\n").toUtf8();
+    QTest::newRow("code page 1251 stays 1251")
+            << QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\n") << "Settings" << "Theme"
+            << "Синий" << "7"
+            << QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\n[Position]\r\nLeft=7\r\n");
+    QTest::newRow("CR CR LF line ends")
+            << QByteArray("[Position]\r\r\nLeft=5\r\r\nTop=6\r\r\n") << "Position" << "Top" << "6"
+            << "7" << QByteArray("[Position]\r\r\nLeft=7\r\r\nTop=6\r\r\n");
+    QTest::newRow("lone CR line ends, later keys kept")
+            << QByteArray("[Position]\rLeft=5\rTop=6\r[Settings]\rSize=9") << "Settings" << "Size"
+            << "9" << "7" << QByteArray("[Position]\rLeft=7\rTop=6\r[Settings]\rSize=9");
+    QTest::newRow("new key after lone CR lines")
+            << QByteArray("[Position]\rTop=6\r") << "Position" << "Top" << "6" << "7"
+            << QByteArray("[Position]\rTop=6\rLeft=7\r\n");
+    QTest::newRow("tab, VT and FF are blanks")
+            << QByteArray("[\tPosition\v]\r\n\t\vLeft\f= \t5\v\f\r\n") << "Position" << "Left" << "5"
+            << QString() << QByteArray();
+    QTest::newRow("end-of-file mark is a blank")
+            << QByteArray("[Position]\r\nLeft=5\x1A") << "Position" << "Left" << "5" << QString()
+            << QByteArray();
+    QTest::newRow("quotes keep the blanks inside")
+            << QByteArray("[Settings]\r\nFont=\"Lucida Console \"\r\n") << "Settings" << "Font"
+            << "Lucida Console " << QString() << QByteArray();
+}
+
+void tst_profile::fileCases()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, read);
+    QFETCH(QString, write);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    QVERIFY(TestEnv::writeAll(path, before));
+    Profile::File ini(path);
+    QCOMPARE(ini.document().readString(section, key, "default"), read);
+    if (write.isNull())
+        return;
+    QVERIFY(ini.writeString("Position", "Left", write));
+    QCOMPARE(TestEnv::readAll(path), after);
+    QCOMPARE(Profile::File(path).document().readString(section, key, "default"), read);
 }
 
 void tst_profile::fileWritesOneKeyAndKeepsTheRest()

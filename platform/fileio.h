@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Every file the program reads whole or writes goes through here: reads take
+// regular files only, so a FIFO cannot hang the program and /dev/zero cannot
+// eat its memory; writes replace the file atomically or leave it as it was.
+namespace FileIO {
+
+struct Failure
+{
+    enum class Step { Create, Write };
+    Step step;      // Create: nothing was written; Write: the old file is still whole
+    QString reason; // the system's words, for the user
+};
+
+// Replaces the file at path with bytes. A FIFO, a device or a folder at path is
+// refused; on a full disk or any other failure the old file stays whole.
+std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes);
+
+// Reads a whole regular file of at most maxSize bytes; anything else gives the reason.
+std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes);
+
+} // namespace FileIO

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+// Keeps a copy of a page whose text differs from what was last opened or
+// saved, so no text is lost to a replaced page, an exit or a crash. The copy
+// is written atomically a few seconds after the changes stop, and at once
+// before the page is replaced or the program ends; it goes once the text is
+// saved. Copies of replaced pages stay, the newest few, within a size bound.
+// Copies are UTF-8 with a byte order mark and CR LF line ends, so they open as
+// pages with every character kept.
+class RecoveryCopies : public QObject
+{
+    Q_OBJECT
+public:
+    struct Limits
+    {
+        int delayMs = 3000;                 // after the last change
+        int copies = 10;                    // kept in the folder, the newest first
+        qint64 bytes = 128 * 1024 * 1024;   // all copies together
+        qint64 reserve = 16 * 1024 * 1024;  // free space a copy never takes
+    };
+
+    RecoveryCopies(const QString &folder, std::function<QString()> currentText,
+                   QObject *parent = nullptr);
+
+    void setLimits(const Limits &limits);
+    QString folder() const { return m_folder; }
+
+    // The text changed; a copy follows once the changes stop.
+    void changed();
+    // Writes the copy now if the text differs from the one last opened or saved.
+    void flush();
+    // The page now holds a text opened from `name`, or a new page: a later
+    // change starts a new copy, and the copy of the text it replaced stays.
+    void begin(const QString &text, const QString &name);
+    // The text is in a file now: its copy goes.
+    void saved(const QString &text, const QString &name);
+
+    QString currentCopy() const { return m_copy; } // empty while there is none
+    bool isPending() const { return m_timer.isActive(); }
+
+signals:
+    // A copy could not be written; sent once until a copy succeeds again.
+    void failed(const QString &message);
+
+private:
+    void write(const QString &text);
+    void removeCurrent();
+    void prune();
+    QString newCopyPath() const;
+    void fail(const QString &message);
+
+    QString m_folder;
+    std::function<QString()> m_currentText;
+    Limits m_limits;
+    QTimer m_timer;
+    QString m_baseline;
+    QString m_name;
+    QString m_copy;
+    bool m_failing = false;
+};

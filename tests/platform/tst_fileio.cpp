@@ -1,0 +1,162 @@
+#include "fileio.h"
+#include "testenv.h"
+#include "tmpfs.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+Q_DECLARE_METATYPE(FileIO::Failure::Step)
+
+class tst_fileio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readTakesRegularFilesOnly_data();
+    void readTakesRegularFilesOnly();
+    void writeRefusesWhatIsNotAFile_data();
+    void writeRefusesWhatIsNotAFile();
+    void writeOnAFullDisk_data();
+    void writeOnAFullDisk();
+    void writeOnAReadOnlyDisk();
+};
+
+namespace {
+
+mode_t typeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Special files made in a temporary folder; a device node there is /dev/null's twin.
+bool make(const QString &path, const QString &kind)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (kind == "fifo")
+        return ::mkfifo(p.constData(), 0600) == 0;
+    if (kind == "device")
+        return ::mknod(p.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (kind == "folder")
+        return QDir().mkdir(path);
+    return TestEnv::writeAll(path, kind.toLatin1());
+}
+
+} // namespace
+
+void tst_fileio::readTakesRegularFilesOnly_data()
+{
+    QTest::addColumn<QString>("path"); // in the temporary folder, unless absolute
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: read
+    QTest::newRow("regular file") << "f" << "text" << "";
+    QTest::newRow("missing") << "none" << "" << "No such file";
+    QTest::newRow("folder") << "d" << "folder" << "It is a folder.";
+    QTest::newRow("FIFO without a writer") << "p" << "fifo" << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "" << "not a regular file";
+    QTest::newRow("larger than allowed") << "big" << QString(101, 'x') << "files of up to 0 MB";
+}
+
+void tst_fileio::readTakesRegularFilesOnly()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (!QDir::isAbsolutePath(path)) {
+        path = dir.filePath(path);
+        if (!kind.isEmpty())
+            QVERIFY(make(path, kind));
+    }
+    QByteArray bytes = "kept";
+    const auto failure = FileIO::readRegular(path, 100, bytes);
+    if (reason.isEmpty()) {
+        QCOMPARE(failure, std::nullopt);
+        QCOMPARE(bytes, kind.toLatin1());
+    } else {
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(reason), qPrintable(*failure));
+        QCOMPARE(bytes, "kept");
+    }
+}
+
+void tst_fileio::writeRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("device node") << "device" << "not a regular file";
+    QTest::newRow("folder") << "folder" << "It is a folder.";
+}
+
+void tst_fileio::writeRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("target");
+    QVERIFY2(make(path, kind), std::strerror(errno));
+    const mode_t before = typeOf(path);
+    const auto failure = FileIO::writeAtomic(path, "page");
+    QVERIFY(failure);
+    QCOMPARE(failure->step, FileIO::Failure::Step::Create);
+    QVERIFY2(failure->reason.contains(reason), qPrintable(failure->reason));
+    QCOMPARE(typeOf(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList("target"));
+}
+
+void tst_fileio::writeOnAFullDisk_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("fits");
+    // Under 16 KB a write stays in QSaveFile's buffer until commit(), which
+    // then reports success without the bytes.
+    QTest::newRow("small page, no room") << qint64(0) << 5000 << false;
+    QTest::newRow("15 KB page, 8 KB free") << qint64(8192) << 15000 << false;
+    QTest::newRow("large page, 8 KB free") << qint64(8192) << 100000 << false;
+    QTest::newRow("room enough") << qint64(65536) << 15000 << true;
+}
+
+void tst_fileio::writeOnAFullDisk()
+{
+    QFETCH(qint64, free);
+    QFETCH(int, size);
+    QFETCH(bool, fits);
+    TestEnv::Tmpfs disk(512 * 1024);
+    if (!disk.error().isEmpty())
+        QFAIL(qPrintable("a full disk needs a tmpfs of the test's own: " + disk.error()));
+    const QString path = disk.filePath("page.vx");
+    const QByteArray old(5000, 'o');
+    QVERIFY(TestEnv::writeAll(path, old));
+    QVERIFY(disk.fill(free));
+    QCOMPARE(disk.freeBytes(), free);
+
+    const QByteArray page(size, 'n');
+    const auto failure = FileIO::writeAtomic(path, page);
+    QCOMPARE(!failure, fits);
+    QCOMPARE(TestEnv::readAll(path), fits ? page : old);
+    if (failure)
+        QCOMPARE(failure->step, FileIO::Failure::Step::Write);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({ "filler", "page.vx" }));
+}
+
+void tst_fileio::writeOnAReadOnlyDisk()
+{
+    TestEnv::Tmpfs disk(64 * 1024);
+    if (!disk.error().isEmpty())
+        QFAIL(qPrintable("a read-only disk needs a tmpfs of the test's own: " + disk.error()));
+    const QString path = disk.filePath("page.vx");
+    QVERIFY(TestEnv::writeAll(path, "old"));
+    QVERIFY(disk.remountReadOnly());
+    const auto failure = FileIO::writeAtomic(path, "new");
+    QVERIFY(failure);
+    QCOMPARE(failure->step, FileIO::Failure::Step::Create);
+    QCOMPARE(TestEnv::readAll(path), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(tst_fileio)
+#include "tst_fileio.moc"

@@ -1,0 +1,162 @@
+#include "recovery.h"
+#include "testenv.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_recovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void copyFollowsOnceChangesStop();
+    void copyLifecycle_data();
+    void copyLifecycle();
+    void copiesStayWithinBounds_data();
+    void copiesStayWithinBounds();
+    void failureIsReportedOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_text;
+    std::unique_ptr<RecoveryCopies> m_copies;
+
+    QStringList files() const
+    {
+        return QDir(m_copies->folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+void tst_recovery::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_text.clear();
+    m_copies = std::make_unique<RecoveryCopies>(m_dir->filePath("Temp"), [this] { return m_text; });
+    RecoveryCopies::Limits limits;
+    limits.delayMs = 20;
+    limits.reserve = 0;
+    m_copies->setLimits(limits);
+    m_copies->begin("", "Без имени.vx");
+}
+
+void tst_recovery::copyFollowsOnceChangesStop()
+{
+    QVERIFY(!m_copies->isPending()); // nothing wakes up while nothing changes
+    m_text = "Привет\nмир 😀";
+    m_copies->changed();
+    QVERIFY(m_copies->isPending());
+    QVERIFY(m_copies->currentCopy().isEmpty());
+    QTRY_VERIFY(!m_copies->currentCopy().isEmpty());
+    QVERIFY(!m_copies->isPending());
+    QVERIFY(QFileInfo(m_copies->currentCopy()).fileName().startsWith("Без имени "));
+    // Every character kept, in a form the page reader opens as it was.
+    QCOMPARE(TestEnv::readAll(m_copies->currentCopy()),
+             "\xEF\xBB\xBF" + QString("Привет\r\nмир 😀").toUtf8());
+}
+
+void tst_recovery::copyLifecycle_data()
+{
+    QTest::addColumn<QString>("step"); // after a change and a copy of it
+    QTest::addColumn<int>("copiesLeft");
+    QTest::addColumn<int>("afterNextChange");
+    QTest::newRow("page replaced: its copy stays") << "begin" << 1 << 2;
+    QTest::newRow("text saved: its copy goes") << "saved" << 0 << 1;
+    QTest::newRow("text changed back: its copy goes") << "revert" << 0 << 1;
+    QTest::newRow("more changes: the same copy") << "change" << 1 << 1;
+}
+
+void tst_recovery::copyLifecycle()
+{
+    QFETCH(QString, step);
+    QFETCH(int, copiesLeft);
+    QFETCH(int, afterNextChange);
+    m_copies->begin("old", "page.vx");
+    m_text = "typed";
+    m_copies->flush();
+    QVERIFY(QFileInfo::exists(m_copies->currentCopy()));
+
+    if (step == "begin") {
+        m_text = "other page";
+        m_copies->begin(m_text, "other.vx");
+    } else if (step == "saved") {
+        m_copies->saved(m_text, "page.vx");
+    } else if (step == "revert") {
+        m_text = "old";
+        m_copies->flush();
+    } else {
+        m_text = "typed more";
+        m_copies->flush();
+    }
+    QCOMPARE(files().size(), copiesLeft);
+    QVERIFY(!m_copies->isPending());
+
+    m_text += "!";
+    m_copies->flush();
+    QCOMPARE(files().size(), afterNextChange);
+    QCOMPARE(TestEnv::readAll(m_copies->currentCopy()), "\xEF\xBB\xBF" + m_text.toUtf8());
+}
+
+void tst_recovery::copiesStayWithinBounds_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("the newest few") << 3 << qint64(1 << 20) << 10 << 3;
+    QTest::newRow("within the size") << 10 << qint64(2500) << 1000 << 2;
+    QTest::newRow("one too large for the bound") << 10 << qint64(500) << 1000 << 0;
+}
+
+void tst_recovery::copiesStayWithinBounds()
+{
+    QFETCH(int, copies);
+    QFETCH(qint64, bytes);
+    QFETCH(int, pageSize);
+    QFETCH(int, kept);
+    RecoveryCopies::Limits limits;
+    limits.copies = copies;
+    limits.bytes = bytes;
+    limits.reserve = 0;
+    m_copies->setLimits(limits);
+    QStringList written;
+    for (int i = 0; i < 6; ++i) {
+        m_copies->begin("", QString("page%1.vx").arg(i));
+        m_text = QString(pageSize - 3, QChar('a' + i));
+        m_copies->flush();
+        if (!m_copies->currentCopy().isEmpty())
+            written.prepend(QFileInfo(m_copies->currentCopy()).fileName());
+        // Copies are told apart by their times, as a user would see them.
+        QFile copy(m_copies->currentCopy());
+        if (copy.open(QIODevice::ReadOnly))
+            copy.setFileTime(QDateTime::currentDateTime().addSecs(i - 10),
+                             QFileDevice::FileModificationTime);
+    }
+    QCOMPARE(files().size(), kept);
+    for (int i = 0; i < kept; ++i)
+        QVERIFY2(files().contains(written.at(i)), qPrintable(written.at(i)));
+}
+
+void tst_recovery::failureIsReportedOnce()
+{
+    QVERIFY(TestEnv::writeAll(m_copies->folder(), "a file where the folder belongs"));
+    QSignalSpy failed(m_copies.get(), &RecoveryCopies::failed);
+    m_text = "typed";
+    m_copies->flush();
+    m_text = "typed more";
+    m_copies->flush();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains(m_copies->folder()));
+
+    QVERIFY(QFile::remove(m_copies->folder()));
+    m_copies->flush();
+    QVERIFY(!m_copies->currentCopy().isEmpty());
+    // Once a copy has been written, a new failure speaks again.
+    QVERIFY(QDir(m_copies->folder()).removeRecursively());
+    QVERIFY(TestEnv::writeAll(m_copies->folder(), "again"));
+    m_text = "typed again";
+    m_copies->flush();
+    QCOMPARE(failed.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(tst_recovery)
+#include "tst_recovery.moc"
