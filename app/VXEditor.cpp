@@ -4,6 +4,7 @@
 
 #include "AboutForm.h"
 #include "addresses.h"
+#include "BrowserPane.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
@@ -18,6 +19,7 @@
 #include "messages.h"
 #include "NickForm.h"
 #include "ModalFocus.h"
+#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -28,6 +30,7 @@
 #include "shell.h"
 #include "ShortcutRouter.h"
 #include "tags.h"
+#include "WebBrowser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,6 +79,16 @@ TMemo *TForm1::pageEditor() const
 TMemo *TForm1::messageMemo() const
 {
     return ui->Memo2;
+}
+
+BrowserPane *TForm1::browserPane() const
+{
+    return ui->BrowserPane1;
+}
+
+WebBrowser *TForm1::browser() const
+{
+    return ui->BrowserPane1->browser();
 }
 
 QLabel *TForm1::statusPanel(int index) const
@@ -191,6 +204,7 @@ void TForm1::connectCommands()
     connect(ui->readonly1, &QAction::triggered, this, &TForm1::readonly1Click);
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
+    connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -311,6 +325,8 @@ void TForm1::FormCreate()
         // A member who starts the program and types writes into the page.
         ui->Memo1->setFocus();
         ui->Memo1->setCaretLabel(m_caretLabel);
+        // Waits unseen until the tab is shown or the main window's show handler lets it run.
+        ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
@@ -347,7 +363,7 @@ void TForm1::readSettings()
 
 void TForm1::FormShow()
 {
-    // The browser's start-up load is stopped here unless the options ask for it.
+    ui->BrowserPane1->FormShow();
 }
 
 void TForm1::FormDestroy()
@@ -356,6 +372,7 @@ void TForm1::FormDestroy()
         return;
     m_destroyed = true;
     try {
+        ui->BrowserPane1->browser()->stop();
         m_recovery->flush();
         Settings::Values v;
         const QRect frame = geometry();
@@ -523,6 +540,12 @@ void TForm1::Nick1Click()
     NickF->show();
     NickF->raise();
     NickF->activateWindow();
+}
+
+void TForm1::options1Click()
+{
+    if (OptionsF)
+        OptionsF->exec();
 }
 
 void TForm1::Convert1Click()
@@ -770,8 +793,8 @@ void TForm1::Vextori1Click()
 
 void TForm1::personalpage1Click()
 {
-    const auto [login, password] = m_account ? m_account() : std::pair<QString, QString>();
-    Shell::open(Addresses::personalPage(login, password));
+    const BrowserPane::Account account = m_account ? m_account() : BrowserPane::Account();
+    Shell::open(Addresses::personalPage(account.login, account.password));
 }
 
 void TForm1::about1Click()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "BrowserPane.h"
+
 #include <QFont>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 namespace Ui {
 class TForm1;
@@ -19,6 +20,8 @@ class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
 class TMemo;
+class BrowserPane;
+class WebBrowser;
 
 // The main window: the page editor, the message memo, the browser tab, the
 // menus with their commands, and the status bar.
@@ -39,13 +42,16 @@ public:
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
     RecoveryCopies *recovery() const { return m_recovery; }
+    // The browser tab, and its page area (whose image download the options switch).
+    BrowserPane *browserPane() const;
+    WebBrowser *browser() const;
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
     bool savePage(const QString &path);
 
     // Where the personal-page command reads the login and password, at the moment of use.
-    using AccountSource = std::function<std::pair<QString, QString>()>;
+    using AccountSource = std::function<BrowserPane::Account()>;
     void setAccountSource(AccountSource source) { m_account = std::move(source); }
 
     void FormShow();
@@ -65,6 +71,7 @@ public slots:
     void readonly1Click();
     void visstbar1Click();
     void browser1Click();
+    void options1Click();
 
     void Convert1Click();
 

@@ -8,9 +8,6 @@ int main(int argc, char *argv[])
     const CommandLine::Request request = CommandLine::parse(CommandLine::arguments(argc, argv));
     if (request.action != CommandLine::Action::Run)
         return CommandLine::answer(request, argc, argv);
-
-    // The embedded browser shares its rendering contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VXApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VX_DESKTOP_ID));

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "AboutForm.h"
+#include "BrowserPane.h"
 #include "FinishForm.h"
 #include "FormatForm.h"
 #include "ImageForm.h"
@@ -8,12 +9,16 @@
 #include "ImageWidthForm.h"
 #include "LinkForm.h"
 #include "NickForm.h"
+#include "OptionsForm.h"
 #include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
 #include "Memo.h"
 #include "forms.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 namespace Startup {
 
@@ -42,7 +47,19 @@ void createForms(TSplashF *splash)
     splash->setProgress(80);
     NickF = new TNickF(Form1);
     splash->setProgress(90);
-    splash->setProgress(99); // options dialog
+    // Last of all: reading the options may switch the main window's browser.
+    OptionsF = new TOptionsF(Form1->browser(), Form1);
+    // The browser tab and the Help menu read the options at the moment of use.
+    const auto account = [] {
+        if (!OptionsF)
+            return BrowserPane::Account();
+        return BrowserPane::Account { OptionsF->Edit1()->text(), OptionsF->Edit2()->text() };
+    };
+    Form1->browserPane()->setAccountSource(account);
+    Form1->setAccountSource(account);
+    Form1->browserPane()->setRefreshAtStartSource(
+            [] { return OptionsF && OptionsF->CheckBox2()->isChecked(); });
+    splash->setProgress(99);
 }
 
 namespace {
@@ -57,6 +74,7 @@ void destroy(Form *&form)
 void destroyForms()
 {
     // The last created first; the main window goes last and writes the settings.
+    destroy(OptionsF); // writes the options store
     destroy(NickF);
     destroy(FormatF);
     destroy(FinishF);

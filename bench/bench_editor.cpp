@@ -1,4 +1,5 @@
-// Figures for the editor's hot paths on a 10 MB page; not run by CI.
+// Figures for the editor's hot paths on a 10 MB page and on one 1 MB line of
+// dense markup; not run by CI.
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
 #include "LongLineEdit.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,15 @@ QString bigPage()
     return page;
 }
 
+// One line of 1 MB: the big page joined into its ready text, or the densest
+// markup there is.
+QString longLine(const QString &kind)
+{
+    if (kind == "ready text")
+        return readyText(bigPage().split(u'\n')).left(1'000'000);
+    return QString("^a").repeated(500'000);
+}
+
 } // namespace
 
 class bench_editor : public QObject
@@ -51,8 +62,18 @@ private slots:
     void readyTextShown();
     void findNextNotFound();
     void formatCommand();
+    void longLineOpenAndFirstPaint_data();
+    void longLineOpenAndFirstPaint();
+    void longLineTypeOneCharacter_data();
+    void longLineTypeOneCharacter();
+    void longLineReplaceAll_data();
+    void longLineReplaceAll();
+    void wholeWordFindLongText();
 
 private:
+    QString longLinePath(const QString &kind);
+    void longLineKinds();
+
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -166,6 +187,102 @@ void bench_editor::formatCommand()
     QBENCHMARK {
         w.bold1Click();
         memo->viewport()->repaint();
+    }
+}
+
+QString bench_editor::longLinePath(const QString &kind)
+{
+    const QString path = m_dir.filePath(QString(kind).replace(u' ', u'-') + ".vx");
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(PageFile::toBytes(longLine(kind)));
+    }
+    return path;
+}
+
+void bench_editor::longLineKinds()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("ready text") << "ready text";
+    QTest::newRow("^a^a^a") << "^a^a^a";
+}
+
+void bench_editor::longLineOpenAndFirstPaint_data()
+{
+    longLineKinds();
+}
+
+void bench_editor::longLineOpenAndFirstPaint()
+{
+    QFETCH(QString, kind);
+    const QString path = longLinePath(kind);
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QBENCHMARK {
+        QVERIFY(w.openPage(path));
+        w.pageEditor()->viewport()->repaint();
+    }
+}
+
+void bench_editor::longLineTypeOneCharacter_data()
+{
+    longLineKinds();
+}
+
+void bench_editor::longLineTypeOneCharacter()
+{
+    QFETCH(QString, kind);
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(longLinePath(kind)));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_AsciiCircum);
+        memo->viewport()->repaint();
+    }
+}
+
+void bench_editor::longLineReplaceAll_data()
+{
+    longLineKinds();
+}
+
+// Every "a" of the line and back again, so that each round starts from the same text.
+void bench_editor::longLineReplaceAll()
+{
+    QFETCH(QString, kind);
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(longLinePath(kind)));
+    TMemo *memo = w.pageEditor();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QVERIFY(Search::replaceAll(memo->document(), "a", "b", { true, false, false }) > 0);
+        QVERIFY(Search::replaceAll(memo->document(), "b", "a", { true, false, false }) > 0);
+        memo->viewport()->repaint();
+    }
+}
+
+// A search text of 10,000 characters that matches all along the line after
+// its first character and is never a whole word there.
+void bench_editor::wholeWordFindLongText()
+{
+    QTextDocument doc(longLine("^a^a^a"));
+    QTextCursor from(&doc);
+    from.setPosition(1);
+    const QString what = QString("^a").repeated(5'000);
+    QBENCHMARK {
+        QVERIFY(Search::findNext(&doc, from, what, { false, true, false }).isNull());
     }
 }
 

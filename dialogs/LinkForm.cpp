@@ -14,8 +14,15 @@ TLinkF::TLinkF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(n
     ui->LabelLink->installEventFilter(this);
     connect(ui->EditText, &QLineEdit::textChanged, this, &TLinkF::EditTextChange);
     connect(ui->EditLink, &QLineEdit::textChanged, this, &TLinkF::EditLinkChange);
-    connect(ui->RadioButton1, &QRadioButton::clicked, this, &TLinkF::RadioButton1Click);
-    connect(ui->RadioButton2, &QRadioButton::clicked, this, &TLinkF::RadioButton2Click);
+    // Only a change of kind offers its prefix; clicking the checked one keeps the typed address.
+    connect(ui->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton1Click();
+    });
+    connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton2Click();
+    });
     connect(ui->Button1, &QPushButton::clicked, this, &TLinkF::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TLinkF::Button2Click);
 }

@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -23,8 +25,63 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 } // namespace
 
 namespace {
+
 constexpr int Coloured = 1; // block user state once its formats match its text
+
+// A line longer than this is not coloured through its layout but painted row
+// by row as it shows: each coloured run would be a piece of the layout, and Qt
+// lays out a line in pieces in time that grows with their number times the
+// number of script changes in the line.
+constexpr int LongLine = 4096;
+
+// A long line's own text is laid out invisible, what shows is painted under
+// it; the layout keeps its shapes, or every paint would shape the whole line.
+void makeInvisible(QTextBlock &block)
+{
+    QTextCharFormat f;
+    f.setForeground(Qt::transparent);
+    block.layout()->setFormats({ { 0, block.length(), f } });
+    block.layout()->setCacheEnabled(true);
+    block.setUserState(Coloured);
 }
+
+// Wrapping at word boundaries, Qt looks for the end of the current word on
+// every row it fills, so a run without a space costs the square of its length.
+constexpr int LongUnbrokenRun = 1024;
+
+bool hasLongUnbrokenRun(const QTextBlock &block)
+{
+    if (block.length() <= LongUnbrokenRun)
+        return false;
+    int run = 0;
+    for (const QChar c : block.text()) {
+        run = c.isSpace() && c.decompositionTag() != QChar::NoBreak ? 0 : run + 1;
+        if (run > LongUnbrokenRun)
+            return true;
+    }
+    return false;
+}
+
+// The rows of a layout that reach into [top, bottom], given the layout's top.
+QPair<int, int> rowsBetween(const QTextLayout *layout, qreal layoutTop, qreal top, qreal bottom)
+{
+    int first = 0;
+    for (int count = layout->lineCount(); count > 0;) {
+        const int half = count / 2;
+        if (layoutTop + layout->lineAt(first + half).rect().bottom() < top) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    int last = first;
+    while (last < layout->lineCount() && layoutTop + layout->lineAt(last).y() <= bottom)
+        ++last;
+    return { first, last };
+}
+
+} // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -44,12 +101,40 @@ void TMemo::markChanged(int position, int, int added)
 {
     if (m_applyingFormats)
         return;
+    const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
-    for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
-        b.setUserState(-1);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        // Before the change lays the line out, so that it is laid out once.
+        if (b.length() > LongLine)
+            makeInvisible(b);
+        else
+            b.setUserState(-1);
         if (b == last)
             break;
     }
+    followUnbrokenRuns(first, last);
+}
+
+void TMemo::followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last)
+{
+    const int from = first.position();
+    const int to = last.position() + last.length();
+    QList<QTextCursor> runs;
+    for (const QTextCursor &c : std::as_const(m_unbrokenRuns))
+        if (c.position() < from || c.position() >= to)
+            runs.append(c);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (hasLongUnbrokenRun(b))
+            runs.append(QTextCursor(b));
+        if (b == last)
+            break;
+    }
+    m_unbrokenRuns = runs;
+    const QTextOption::WrapMode mode = m_unbrokenRuns.isEmpty()
+            ? QTextOption::WrapAtWordBoundaryOrAnywhere
+            : QTextOption::WrapAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
 }
 
 void TMemo::highlightVisibleBlocks()
@@ -62,16 +147,75 @@ void TMemo::highlightVisibleBlocks()
             break;
         if (block.userState() == Coloured)
             continue;
-        block.layout()->setFormats(Highlight::formats(block.text()));
-        block.setUserState(Coloured);
+        if (block.length() > LongLine) {
+            makeInvisible(block);
+        } else {
+            block.layout()->setFormats(Highlight::formats(block.text()));
+            block.setUserState(Coloured);
+        }
         document()->markContentsDirty(block.position(), block.length());
     }
     m_applyingFormats = false;
 }
 
+void TMemo::paintLongLines(QPainter *painter, const QRect &area)
+{
+    const QPointF offset = contentOffset();
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+        if (geometry.top() > area.bottom())
+            break;
+        const QTextLayout *layout = block.layout();
+        // While an input method composes in it, the line shows in black.
+        if (block.length() <= LongLine || !layout->preeditAreaText().isEmpty())
+            continue;
+        const QString text = block.text();
+        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        for (int i = firstRow; i < endRow; ++i) {
+            const QTextLine row = layout->lineAt(i);
+            // The part of the row in the area, a character wider on each side.
+            const int from = qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
+            const int to = qMin(row.textStart() + row.textLength(),
+                                row.xToCursor(area.right() - geometry.left()) + 1);
+            const QList<QTextLayout::FormatRange> formats = Highlight::formats(text, from, to);
+            // Laid out again piece by piece between tabs, which leave no ink
+            // and stop where the row put them, and drawn where the row has them.
+            for (int start = from; start < to;) {
+                const qsizetype tab = QStringView(text).sliced(start, to - start).indexOf(u'\t');
+                const int end = tab < 0 ? to : start + int(tab);
+                QList<QTextLayout::FormatRange> own;
+                for (const QTextLayout::FormatRange &f : formats) {
+                    const int a = qMax(f.start, start), b = qMin(f.start + f.length, end);
+                    if (a < b)
+                        own.append({ a - start, b - a, f.format });
+                }
+                QTextLayout piece(text.sliced(start, end - start), document()->defaultFont());
+                piece.setTextOption(option);
+                piece.setFormats(own);
+                piece.beginLayout();
+                const QTextLine line = piece.createLine();
+                piece.endLayout();
+                if (line.isValid())
+                    piece.draw(painter, geometry.topLeft() + QPointF(row.cursorToX(start),
+                                                                     row.y() + row.ascent() - line.ascent()));
+                start = end + 1;
+            }
+        }
+    }
+}
+
 void TMemo::paintEvent(QPaintEvent *event)
 {
     highlightVisibleBlocks();
+    {
+        // Under what the editor draws, so that the selection and the caret
+        // cover the long lines as they cover the others.
+        QPainter painter(viewport());
+        painter.setClipRect(event->rect());
+        paintLongLines(&painter, event->rect());
+    }
     QPlainTextEdit::paintEvent(event);
 }
 

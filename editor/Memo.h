@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QLabel>
+#include <QPair>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
 
 
 // The highlighting memo of the page editor and the message memo: a plain text
@@ -68,8 +71,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<QLabel> m_caretLabel;
     void markChanged(int position, int removed, int added);
+    // Word wrap breaks anywhere while some line holds a long run without a space.
+    void followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last);
+    // Paints the coloured text of the long lines in the area, under the editor's own drawing.
+    void paintLongLines(QPainter *painter, const QRect &area);
 
+    QPointer<QLabel> m_caretLabel;
     bool m_applyingFormats = false;
+    QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
 };

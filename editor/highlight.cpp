@@ -6,6 +6,11 @@ namespace Highlight {
 
 QList<QTextLayout::FormatRange> formats(QStringView line)
 {
+    return formats(line, 0, line.size());
+}
+
+QList<QTextLayout::FormatRange> formats(QStringView line, qsizetype from, qsizetype to)
+{
     static const auto make = [](const QColor &colour, bool underline) {
         QTextCharFormat f;
         f.setForeground(colour);
@@ -21,8 +26,10 @@ QList<QTextLayout::FormatRange> formats(QStringView line)
     static const QTextCharFormat word = make(wordColor(), false);
 
     using Markup::RunKind;
+    const QList<Markup::Run> runs = Markup::runs(line, from, to);
     QList<QTextLayout::FormatRange> out;
-    for (const Markup::Run &run : Markup::runs(line)) {
+    out.reserve(runs.size());
+    for (const Markup::Run &run : runs) {
         const QTextCharFormat &f = run.kind == RunKind::Delimiters ? delimiter
                 : run.kind == RunKind::Keyword                     ? keyword
                 : run.kind == RunKind::Number                      ? number

@@ -17,4 +17,7 @@ inline QColor wordColor() { return QColor(0, 0, 0); }
 
 QList<QTextLayout::FormatRange> formats(QStringView line);
 
+// Only the runs that reach into [from, to), coloured as in the whole line.
+QList<QTextLayout::FormatRange> formats(QStringView line, qsizetype from, qsizetype to);
+
 } // namespace Highlight

@@ -68,9 +68,24 @@ bool IsNumber(QStringView word)
 
 QList<Run> runs(QStringView line)
 {
+    return runs(line, 0, line.size());
+}
+
+QList<Run> runs(QStringView line, qsizetype from, qsizetype to)
+{
     QList<Run> out;
-    QStringView rest = line, delims, word;
-    qsizetype pos = 0;
+    from = qBound(qsizetype(0), from, line.size());
+    to = qBound(from, to, line.size());
+    if (from == to)
+        return out;
+    // A run ends where a delimiter meets a non-delimiter.
+    const auto sameRun = [&line](qsizetype i) { return IsDelimiter(line[i - 1]) == IsDelimiter(line[i]); };
+    while (from > 0 && sameRun(from))
+        --from;
+    while (to < line.size() && sameRun(to))
+        ++to;
+    QStringView rest = line.sliced(from, to - from), delims, word;
+    qsizetype pos = from;
     for (;;) {
         SplitRun(rest, delims, word);
         if (!delims.isEmpty())

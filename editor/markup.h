@@ -39,4 +39,8 @@ struct Run
 
 QList<Run> runs(QStringView line);
 
+// The runs of the line that reach into [from, to), each whole and of the same
+// kind as in runs(line); the scan starts at the run that holds from.
+QList<Run> runs(QStringView line, qsizetype from, qsizetype to);
+
 } // namespace Markup

@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QPointer>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -225,9 +227,22 @@ std::optional<QStringList> list(const QString &folder)
 void apply(const QList<Assignment> &texts)
 {
     const auto windows = windowsByName();
+    QSet<QWidget *> touched;
     for (const Assignment &a : texts) {
-        if (QObject *object = target(windows, a))
+        if (QObject *object = target(windows, a)) {
             put(object, a);
+            touched.insert(windows.value(a.window));
+        }
+    }
+    // A window that cannot be resized grows where a longer text would be cut off.
+    for (QWidget *window : std::as_const(touched)) {
+        QLayout *layout = window->layout();
+        if (window->minimumSize() != window->maximumSize() || !layout
+            || layout->sizeConstraint() == QLayout::SetFixedSize)
+            continue;
+        const QSize need = window->sizeHint();
+        if (need.width() > window->width() || need.height() > window->height())
+            window->setFixedSize(window->size().expandedTo(need));
     }
 }
 

@@ -1,28 +1,12 @@
 #include "WebBrowser.h"
 
+#include "webengine.h"
+
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+
+#include <utility>
 
 namespace {
-
-// Reports every navigation, whoever starts it, and lets it go on.
-class Page : public QWebEnginePage
-{
-public:
-    Page(WebBrowser *browser, QObject *parent) : QWebEnginePage(parent), m_browser(browser) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        emit m_browser->beforeNavigate(url.toString());
-        return true;
-    }
-
-private:
-    WebBrowser *m_browser;
-};
 
 bool isBlank(const QString &address)
 {
@@ -34,73 +18,125 @@ bool isBlank(const QString &address)
 
 } // namespace
 
-WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
+class WebBrowser::Relay : public WebEngine::Events
+{
+public:
+    explicit Relay(WebBrowser *browser)
+        : m_browser(browser)
+    {
+    }
+
+    void beforeNavigate(const QUrl &url) override
+    {
+        emit m_browser->beforeNavigate(url.toString());
+    }
+    void progress(int percent) override { emit m_browser->progressChange(percent, 100); }
+    void loadFinished(bool ok) override
+    {
+        // A finished load reports no progress, as the pane expects.
+        emit m_browser->progressChange(0, 100);
+        emit m_browser->loadFinished(ok);
+    }
+
+private:
+    WebBrowser *m_browser;
+};
+
+WebBrowser::WebBrowser(QWidget *parent)
+    : QWidget(parent)
 {
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QWebEngineView *WebBrowser::view()
+WebBrowser::~WebBrowser() = default;
+
+WebEngine::View *WebBrowser::view()
 {
     if (!m_view) {
-        m_view = new QWebEngineView(this);
-        m_view->setPage(new Page(this, m_view));
-        m_view->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_images);
-        m_view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_javaScript);
-        connect(m_view, &QWebEngineView::loadProgress, this,
-                [this](int progress) { emit progressChange(progress, 100); });
-        connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            emit progressChange(0, 100);
-            emit loadFinished(ok);
-        });
-        layout()->addWidget(m_view);
+        WebEngine::Module *module = WebEngine::module(this);
+        if (!module)
+            return nullptr;
+        m_relay = std::make_unique<Relay>(this);
+        m_view.reset(module->createView(m_relay.get(), this));
+        m_view->setImagesEnabled(m_images);
+        m_view->setJavaScriptEnabled(m_javaScript);
+        layout()->addWidget(m_view->widget());
     }
-    return m_view;
+    return m_view.get();
 }
 
 void WebBrowser::navigate(const QString &address)
 {
     if (isBlank(address))
         return;
-    view()->load(QUrl(address));
+    if (!m_view && !isVisible()) {
+        m_waiting = address;
+        return;
+    }
+    if (WebEngine::View *v = view())
+        v->load(QUrl(address));
 }
 
-void WebBrowser::goBack()
+void WebBrowser::start()
 {
-    view()->back();
+    WebEngine::View *v = view();
+    const QString waiting = std::exchange(m_waiting, QString());
+    if (v && !waiting.isEmpty())
+        v->load(QUrl(waiting));
 }
 
-void WebBrowser::goForward()
+void WebBrowser::showEvent(QShowEvent *event)
 {
-    view()->forward();
+    QWidget::showEvent(event);
+    if (!m_view && !m_waiting.isEmpty())
+        start();
+}
+
+bool WebBrowser::goBack()
+{
+    return m_view && m_view->back();
+}
+
+bool WebBrowser::goForward()
+{
+    return m_view && m_view->forward();
 }
 
 void WebBrowser::reload()
 {
-    view()->reload();
+    if (m_view)
+        m_view->reload();
 }
 
 void WebBrowser::stop()
 {
     if (m_view)
         m_view->stop();
+    else
+        m_waiting.clear();
 }
 
 void WebBrowser::setImagesEnabled(bool on)
 {
     m_images = on;
     if (m_view)
-        m_view->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, on);
+        m_view->setImagesEnabled(on);
 }
 
 void WebBrowser::setJavaScriptEnabled(bool on)
 {
     m_javaScript = on;
     if (m_view)
-        m_view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+        m_view->setJavaScriptEnabled(on);
 }
 
 QUrl WebBrowser::url() const
 {
     return m_view ? m_view->url() : QUrl();
+}
+
+bool WebBrowser::engineLoaded()
+{
+    return WebEngine::moduleLoaded();
 }

@@ -3,41 +3,67 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+#include <memory>
+
+namespace WebEngine {
+class View;
+}
 
 // The embedded browser: navigate, back, forward, reload, stop, a signal before
-// each navigation with its address, load progress, and image download on or
-// off. The engine starts only when a page is first asked for, so a program
-// that never shows a page never pays for it.
+// each navigation with its address, load progress, image download and scripts
+// on or off. The engine is a module loaded when a page is first needed, so a
+// program that never shows a page never pays for it; if the module cannot be
+// loaded the reason is shown once and the browser stays an empty area.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
 public:
     explicit WebBrowser(QWidget *parent = nullptr);
+    ~WebBrowser() override;
 
-    // A blank address (empty, or spaces and control characters only) is ignored.
+    // A blank address (empty, or spaces and control characters only) is
+    // ignored. Until the engine has started, an address asked for while the
+    // browser is hidden waits until the browser is shown or start() is called;
+    // stop() drops it.
     void navigate(const QString &address);
-    void goBack();
-    void goForward();
+    // False, and nothing changes, when there is no earlier (later) page.
+    bool goBack();
+    bool goForward();
     void reload();
     void stop();
+    // Starts the engine now and begins the address waiting, if any.
+    void start();
 
+    // Both apply to pages loaded afterwards.
     void setImagesEnabled(bool on);
     bool imagesEnabled() const { return m_images; }
     void setJavaScriptEnabled(bool on);
+    bool javaScriptEnabled() const { return m_javaScript; }
 
     bool engineStarted() const { return m_view != nullptr; }
     QUrl url() const;
+
+    // Whether this process has loaded the engine at all.
+    static bool engineLoaded();
 
 signals:
     void beforeNavigate(const QString &address);
     void progressChange(int progress, int progressMax);
     void loadFinished(bool ok);
 
-private:
-    QWebEngineView *view();
+protected:
+    void showEvent(QShowEvent *event) override;
 
-    QWebEngineView *m_view = nullptr;
+private:
+    class Relay;
+
+    // Starts the engine on first use; null when it cannot be loaded.
+    WebEngine::View *view();
+
+    // The relay outlives the view, which reports to it until it is gone.
+    std::unique_ptr<Relay> m_relay;
+    std::unique_ptr<WebEngine::View> m_view;
+    QString m_waiting;
     bool m_images = true;
     bool m_javaScript = true;
 };

@@ -22,10 +22,11 @@ inline QString isolate()
         QDir().mkpath(dir);
         qputenv(var, QFile::encodeName(dir));
     }
+    // No test reaches the desktop's keyring: the session bus points nowhere.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + home.path() + "/no-bus"));
     // The browser engine, where a test starts it, runs headless and, as root, unsandboxed.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return home.path();
 }
 

@@ -215,7 +215,7 @@ void tst_about::helpMenu()
     TForm1 w;
     // The account is read at the moment of the command, not when it is wired.
     QString currentLogin = "stale";
-    w.setAccountSource([&] { return std::pair(currentLogin, password); });
+    w.setAccountSource([&] { return BrowserPane::Account { currentLogin, password }; });
     currentLogin = login;
     child<QAction>(&w, action.toLatin1())->trigger();
     QCOMPARE(m_opened, QStringList(address));

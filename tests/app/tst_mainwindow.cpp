@@ -4,6 +4,7 @@
 #include "VXEditor.h"
 #include "forms.h"
 #include "messages.h"
+#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -228,10 +230,20 @@ void tst_mainwindow::startupProgress()
     Form1->findChild<QAction *>("Nick1")->trigger();
     QVERIFY(NickF->isVisible());
     QVERIFY(!NickF->isModal());
+    QWidget *options = nullptr;
+    TestEnv::whenModal([&](QWidget *modal) {
+        options = modal;
+        modal->close();
+    });
+    find(Form1, "options1")->trigger();
+    QVERIFY(OptionsF);
+    QCOMPARE(options, OptionsF);
     Startup::destroyForms();
     QVERIFY(!NickF);
     QVERIFY(!Form1);
+    QVERIFY(!OptionsF);
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
+    QVERIFY(QFileInfo::exists(QSettings("VX DodiRaderi", "Options").fileName()));
 }
 
 void tst_mainwindow::openSaveAndNew()

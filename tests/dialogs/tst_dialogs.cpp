@@ -42,6 +42,13 @@ private slots:
     void linkPreview_data();
     void linkPreview();
     void linkDialog();
+    void linkKindChoice_data();
+    void linkKindChoice();
+    void linkPreviewKeepsItsSize();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void editableListsTakeTextAsTyped_data();
+    void editableListsTakeTextAsTyped();
     void imageTags_data();
     void imageTags();
     void imageDialogsKeepAllButTheTitle();
@@ -52,6 +59,7 @@ private slots:
 private:
     // Opens `dialog` with `selection`, runs `act` inside it, returns the page text after.
     QString use(TagDialog *dialog, const QString &selection, const std::function<void()> &act);
+    std::unique_ptr<TagDialog> make(const QString &name);
     template<typename T>
     static T *child(QWidget *w, const char *name)
     {
@@ -89,6 +97,21 @@ QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std:
     });
     dialog->open(selection);
     return m_page->text();
+}
+
+std::unique_ptr<TagDialog> tst_dialogs::make(const QString &name)
+{
+    if (name == "TLinkF")
+        return std::make_unique<TLinkF>(m_page);
+    if (name == "TImageF")
+        return std::make_unique<TImageF>(m_page);
+    if (name == "TImageWidthF")
+        return std::make_unique<TImageWidthF>(m_page);
+    if (name == "TImageLinkF")
+        return std::make_unique<TImageLinkF>(m_page);
+    if (name == "TRunLineF")
+        return std::make_unique<TRunLineF>(m_page);
+    return std::make_unique<TFormatF>(m_page);
 }
 
 void tst_dialogs::linkPreview_data()
@@ -163,6 +186,137 @@ void tst_dialogs::linkDialog()
     QCOMPARE(text, "^url^http://x.example^a^b^");
 }
 
+void tst_dialogs::linkKindChoice_data()
+{
+    QTest::addColumn<QString>("before"); // the kind checked before the address is typed
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("URL again keeps the address") << "RadioButton1" << "RadioButton1" << "typed";
+    QTest::newRow("E-mail again keeps the address") << "RadioButton2" << "RadioButton2" << "typed";
+    QTest::newRow("URL to E-mail") << "RadioButton1" << "RadioButton2" << "mailto:";
+    QTest::newRow("E-mail to URL") << "RadioButton2" << "RadioButton1" << "http://";
+}
+
+void tst_dialogs::linkKindChoice()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, clicked);
+    QFETCH(QString, address);
+    TLinkF dialog(m_page);
+    dialog.show();
+    QLineEdit *edit = child<QLineEdit>(&dialog, "EditLink");
+    QTest::mouseClick(child<QRadioButton>(&dialog, qPrintable(before)), Qt::LeftButton);
+    edit->setText("typed");
+    QTest::mouseClick(child<QRadioButton>(&dialog, qPrintable(clicked)), Qt::LeftButton);
+    QCOMPARE(edit->text(), address);
+}
+
+void tst_dialogs::linkPreviewKeepsItsSize()
+{
+    TLinkF dialog(m_page);
+    QLabel *preview = child<QLabel>(&dialog, "LabelLink");
+    QSize dialogSize, previewSize;
+    use(&dialog, "short", [&] {
+        dialogSize = dialog.size();
+        previewSize = preview->size();
+    });
+    const QString selection(3000, u'x');
+    use(&dialog, selection, [&] {
+        QCOMPARE(preview->text(), selection);
+        QCOMPARE(preview->size(), previewSize);
+        QCOMPARE(dialog.size(), dialogSize);
+    });
+}
+
+void tst_dialogs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("focused"); // in order; Enter goes to the last
+    QTest::addColumn<bool>("inserted");
+    const struct { const char *dialog, *field, *ok, *cancel; } forms[] = {
+        { "TLinkF", "EditText", "Button1", "Button2" },
+        { "TImageF", "Edit1", "Button1", "Button2" },
+        { "TImageWidthF", "Edit1", "Button1", "Button2" },
+        { "TImageLinkF", "Edit1", "Button1", "Button2" },
+        { "TRunLineF", "EditText", "Button1", "Button2" },
+        { "TFormatF", "sEdit1", "sButton2", "sButton1" },
+    };
+    for (const auto &f : forms) {
+        const QString name = f.dialog;
+        QTest::addRow("%s, field", f.dialog) << name << QStringList { f.field } << true;
+        QTest::addRow("%s, OK", f.dialog) << name << QStringList { f.ok } << true;
+        QTest::addRow("%s, Cancel", f.dialog) << name << QStringList { f.cancel } << false;
+        QTest::addRow("%s, field after Cancel", f.dialog)
+                << name << QStringList { f.cancel, f.field } << true;
+    }
+}
+
+void tst_dialogs::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, focused);
+    QFETCH(bool, inserted);
+    std::unique_ptr<TagDialog> d = make(dialog);
+    if (auto preview = d->findChild<QCheckBox *>("CheckBox1"))
+        preview->setChecked(false);
+    int result = -1;
+    connect(d.get(), &QDialog::finished, this, [&](int r) { result = r; });
+    const QString text = use(d.get(), "sel", [&] {
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QWidget *w = nullptr;
+        for (const QString &name : focused) {
+            w = child<QWidget>(d.get(), qPrintable(name));
+            w->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w->hasFocus());
+        }
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    QCOMPARE(text != "sel", inserted);
+    QCOMPARE(result, inserted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+void tst_dialogs::editableListsTakeTextAsTyped_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed"); // a prefix of an entry
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("image format") << "TImageF" << "ComboBox2" << "jp" << "^jp^^";
+    QTest::newRow("image with width format") << "TImageWidthF" << "ComboBox2" << "pn" << "^pn:64^^";
+    QTest::newRow("image link format") << "TImageLinkF" << "ComboBox2" << "gi" << "^url^http://^gi^^";
+    QTest::newRow("running line type") << "TRunLineF" << "ComboBoxType" << "Alt"
+                                       << "^run:Alt:FFFFFF:left:100:000000^^";
+    QTest::newRow("running line direction") << "TRunLineF" << "ComboBoxPosition" << "ri"
+                                            << "^run:Scroll:FFFFFF:ri:100:000000^^";
+}
+
+void tst_dialogs::editableListsTakeTextAsTyped()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    QFETCH(QString, tag);
+    std::unique_ptr<TagDialog> d = make(dialog);
+    if (auto preview = d->findChild<QCheckBox *>("CheckBox1"))
+        preview->setChecked(false);
+    QComboBox *combo = child<QComboBox>(d.get(), qPrintable(list));
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    const QString text = use(d.get(), "", [&] {
+        combo->setFocus();
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QCOMPARE(combo->currentText(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return); // OK, the default
+    });
+    QCOMPARE(text, tag);
+    QStringList after;
+    for (int i = 0; i < combo->count(); ++i)
+        after << combo->itemText(i);
+    QCOMPARE(after, entries);
+}
+
 void tst_dialogs::imageTags_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -181,13 +335,7 @@ void tst_dialogs::imageTags()
     QFETCH(QString, dialog);
     QFETCH(bool, original);
     QFETCH(QString, tag);
-    std::unique_ptr<TagDialog> d;
-    if (dialog == "TImageF")
-        d.reset(new TImageF(m_page));
-    else if (dialog == "TImageWidthF")
-        d.reset(new TImageWidthF(m_page));
-    else
-        d.reset(new TImageLinkF(m_page));
+    std::unique_ptr<TagDialog> d = make(dialog);
     const QString text = use(d.get(), "Sunset", [&] {
         QCOMPARE(child<QLineEdit>(d.get(), "Edit1")->text(), "Sunset");
         QCOMPARE(child<QComboBox>(d.get(), "ComboBox2")->currentText(), "jpg");

@@ -33,6 +33,8 @@ private slots:
     void splitRun();
     void runs_data();
     void runs();
+    void runsOfAStretch_data();
+    void runsOfAStretch();
     void isNumber_data();
     void isNumber();
 };
@@ -120,6 +122,32 @@ void tst_markup::runs()
     QFETCH(QString, line);
     QFETCH(QString, expected);
     QCOMPARE(picture(line), expected);
+}
+
+void tst_markup::runsOfAStretch_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("tags") << "^url^http://x.example^Home^ 12 ^br^";
+    QTest::newRow("delimiters at both ends") << "^^a^^";
+    QTest::newRow("one word") << "jpgo";
+    QTest::newRow("capital io") << "Ёлка^Ёж";
+}
+
+// Every stretch of the line gets exactly the runs of the whole line that reach into it.
+void tst_markup::runsOfAStretch()
+{
+    QFETCH(QString, line);
+    const QList<Run> all = Markup::runs(line);
+    for (qsizetype from = 0; from <= line.size(); ++from) {
+        for (qsizetype to = from + 1; to <= line.size(); ++to) {
+            QList<Run> expected;
+            for (const Run &r : all)
+                if (r.start < to && r.start + r.length > from)
+                    expected.append(r);
+            QVERIFY2(Markup::runs(line, from, to) == expected, qPrintable(QString("%1..%2").arg(from).arg(to)));
+        }
+    }
+    QVERIFY(Markup::runs(line, -5, line.size() + 5) == all);
 }
 
 void tst_markup::isNumber_data()

@@ -1,7 +1,9 @@
 #include "highlight.h"
 #include "Memo.h"
+#include "tags.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -37,6 +39,92 @@ static QString colours(const QTextBlock &block)
     return colours(block.length() - 1, block.layout()->formats());
 }
 
+// The rule on its own: runs of the 30 delimiters are red; between them a word
+// of the keyword list (Latin case ignored) is blue, a word of digits green,
+// any other black.
+static QString oracle(const QString &line)
+{
+    static const QString delimiters = QStringLiteral(" !\"%'()*+,\\-./:;=?\\[\\\\\\]\\^`{}ЎЁЄ·єї");
+    static const QRegularExpression run("([" + delimiters + "]+)|[^" + delimiters + "]+");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    QString out;
+    for (const QRegularExpressionMatch &m : run.globalMatch(line)) {
+        const QString r = m.captured();
+        QChar letter = u'w';
+        if (m.hasCaptured(1))
+            letter = u'd';
+        else if (Tags::KeywordList().contains(r, Qt::CaseInsensitive))
+            letter = u'k';
+        else if (digits.match(r).hasMatch())
+            letter = u'n';
+        out += QString(r.size(), letter);
+    }
+    return out;
+}
+
+// The colour a character shows in, read from the screen: d red, k blue with
+// the dotted orange underline, n green, w black; a blank where it leaves no
+// ink, ! for a blue word without the underline or an underline under anything
+// else, ? where the cell is not known.
+static QString shownColours(TMemo &memo, int from, int to)
+{
+    const QImage image = memo.viewport()->grab().toImage();
+    const int ascent = QFontMetrics(memo.font()).ascent();
+    // How much a pixel takes from the white ground, and by its hue the colour
+    // it was drawn in, whatever the coverage.
+    const auto amount = [](QRgb p) { return 765 - qRed(p) - qGreen(p) - qBlue(p); };
+    const auto hue = [](QRgb p) {
+        const double r = 255 - qRed(p), g = 255 - qGreen(p), b = 255 - qBlue(p);
+        const double m = std::max({ r, g, b, 1.0 });
+        const struct { QChar letter; double r, g, b; } hues[] = {
+            { u'w', 1, 1, 1 }, { u'd', 0, 1, 1 }, { u'k', 1, 1, 0 }, { u'n', 1, 0.5, 1 }, { u'o', 0, 0.5, 1 },
+        };
+        QChar nearest;
+        double distance = 1e9;
+        for (const auto &h : hues) {
+            const double d = std::pow(r / m - h.r, 2) + std::pow(g / m - h.g, 2) + std::pow(b / m - h.b, 2);
+            if (d < distance) {
+                distance = d;
+                nearest = h.letter;
+            }
+        }
+        return nearest;
+    };
+    QString out;
+    QTextCursor c(memo.document());
+    for (int i = from; i < to; ++i) {
+        c.setPosition(i);
+        const QRect left = memo.cursorRect(c);
+        c.setPosition(i + 1);
+        const QRect right = memo.cursorRect(c);
+        // Inside the cell, off its edges, where a neighbour's ink may reach.
+        const QRect glyph(left.left() + 1, left.top(), right.left() - left.left() - 2, ascent);
+        const QRect below(glyph.left(), glyph.bottom() + 1, glyph.width(), left.bottom() - glyph.bottom());
+        if (right.top() != left.top() || glyph.width() < 2 || !image.rect().contains(glyph.united(below))) {
+            out += u'?'; // the last of a row, or cut off by the edge
+            continue;
+        }
+        QRgb strongest = qRgb(255, 255, 255);
+        for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+            for (int x = glyph.left(); x <= glyph.right(); ++x)
+                if (amount(image.pixel(x, y)) > amount(strongest))
+                    strongest = image.pixel(x, y);
+        bool underlined = false;
+        for (int y = below.top(); y <= below.bottom(); ++y)
+            for (int x = below.left(); x <= below.right(); ++x)
+                underlined = underlined || (amount(image.pixel(x, y)) > 150 && hue(image.pixel(x, y)) == u'o');
+        const QChar colour = amount(strongest) < 150 ? u' ' : hue(strongest);
+        out += colour != u' ' && underlined != (colour == u'k') ? u'!' : colour;
+    }
+    return out;
+}
+
+// A long line of dense markup: tags, ids, numbers, Cyrillic, a tab.
+static QString denseLine(int length)
+{
+    return QString("^url^12 ab^Ёж^r5^jpgo:64^\t").repeated(length / 26 + 1).left(length);
+}
+
 // A memo on screen, so that it colours what it shows.
 struct ShownMemo : TMemo
 {
@@ -56,6 +144,10 @@ private slots:
     void colouring();
     void colouringFollowsEdits();
     void colouringIsLazyAndCatchesUp();
+    void longLineColouredWhereItShows_data();
+    void longLineColouredWhereItShows();
+    void wrapBreaksAnywhereOnlyForLongUnbrokenRuns_data();
+    void wrapBreaksAnywhereOnlyForLongUnbrokenRuns();
     void caretDisplay_data();
     void caretDisplay();
     void caretLineCountsWrappedRows();
@@ -74,6 +166,8 @@ void tst_memo::colouring_data()
     QTest::newRow("number and id") << "123 r123" << "nnndwwww";
     QTest::newRow("capital io") << "Ёлка" << "dwww";
     QTest::newRow("empty line") << "" << "";
+    const QString dense = denseLine(30000);
+    QTest::newRow("long dense line") << dense << oracle(dense);
 }
 
 void tst_memo::colouring()
@@ -112,6 +206,101 @@ void tst_memo::colouringIsLazyAndCatchesUp()
     memo.verticalScrollBar()->setValue(4000);
     memo.viewport()->repaint();
     QCOMPARE(colours(doc->findBlockByNumber(4000)), "dkkkddnn");
+}
+
+void tst_memo::longLineColouredWhereItShows_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("short line") << 2000 << true;
+    QTest::newRow("long line, word wrap") << 100000 << true;
+    QTest::newRow("long line, no wrap") << 100000 << false;
+}
+
+// What shows on screen, read from its pixels, is the colouring of the rule,
+// wherever the view is on the line and after typing into it.
+void tst_memo::longLineColouredWhereItShows()
+{
+    QFETCH(int, length);
+    QFETCH(bool, wrap);
+    ShownMemo memo;
+    QFont font("DejaVu Sans Mono");
+    font.setPixelSize(16);
+    memo.setFont(font);
+    memo.setWordWrap(wrap);
+    memo.setPlainText(denseLine(length));
+    const auto check = [&memo, wrap](double at) {
+        QTextCursor c = memo.textCursor();
+        c.setPosition(int(memo.document()->characterCount() * at));
+        memo.setTextCursor(c);
+        memo.centerCursor();
+        // What shows: from the top left to the bottom right, or along the one row.
+        const QRect view = memo.viewport()->rect();
+        const int row = memo.cursorRect().center().y();
+        const int from = memo.cursorForPosition(wrap ? view.topLeft() : QPoint(0, row)).position();
+        const int to = memo.cursorForPosition(wrap ? view.bottomRight() : QPoint(view.right(), row)).position();
+        QVERIFY(to - from > 20);
+        const QString shown = shownColours(memo, from, to);
+        const QString text = memo.document()->firstBlock().text().mid(from, to - from);
+        QString expected = oracle(memo.document()->firstBlock().text()).mid(from, to - from);
+        for (int i = 0; i < shown.size(); ++i)
+            expected[i] = shown[i] == u'?' ? u'?' : text[i].isSpace() ? u' ' : expected[i];
+        QVERIFY(shown.count(u'?') < shown.size() / 4);
+        QCOMPARE(shown, expected);
+    };
+    check(0.5);
+    check(0.9);
+    QTest::keyClicks(&memo, "^br^ 7");
+    check(0.9);
+    memo.undo();
+    check(0.1);
+    // A long line is not cut into a layout piece per run: Qt lays out such a
+    // line in time that grows with the pieces times the script changes.
+    if (length > 10000)
+        QVERIFY(memo.document()->firstBlock().layout()->formats().size() <= 1);
+}
+
+void tst_memo::wrapBreaksAnywhereOnlyForLongUnbrokenRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("anywhere");
+    const QString run = QString("^a").repeated(600);
+    QTest::newRow("ordinary lines") << "ab cd\nef" << 0 << 0 << "" << false;
+    QTest::newRow("long line with spaces") << QString("^a ").repeated(2000) << 0 << 0 << "" << false;
+    QTest::newRow("long run without a space") << run << 0 << 0 << "" << true;
+    QTest::newRow("space typed into it") << run << 600 << 0 << " " << false;
+    QTest::newRow("no-break space does not break it") << run << 600 << 0 << QString(QChar(0xA0)) << true;
+    QTest::newRow("pasted into an ordinary line") << "ab cd" << 2 << 0 << run << true;
+    QTest::newRow("its line deleted") << "x\n" + run + "\ny" << 1 << int(run.size()) + 1 << "" << false;
+    QTest::newRow("one of two deleted") << run + "\n" + run << 0 << int(run.size()) + 1 << "" << true;
+}
+
+// With word wrap on, a line breaks at its spaces; a run of more than a
+// thousand characters without one would make every change of its line cost
+// the square of its length, so while the page holds one, lines break anywhere.
+void tst_memo::wrapBreaksAnywhereOnlyForLongUnbrokenRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, anywhere);
+    TMemo memo;
+    memo.setWordWrap(true);
+    memo.setPlainText(text);
+    QTextCursor c(memo.document());
+    c.setPosition(position);
+    c.setPosition(position + removed, QTextCursor::KeepAnchor);
+    c.insertText(inserted);
+    QCOMPARE(memo.wordWrapMode(),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo.setWordWrap(false);
+    memo.setWordWrap(true);
+    QCOMPARE(memo.wordWrapMode(),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void tst_memo::caretDisplay_data()

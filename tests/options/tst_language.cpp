@@ -1,3 +1,4 @@
+#include "OptionsForm.h"
 #include "SplashForm.h"
 #include "cp1251.h"
 #include "forms.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QSettings>
 #include <QHelpEvent>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -43,6 +45,9 @@ private slots:
     void shippedFiles_data();
     void shippedFiles();
     void russianFileRestoresTheBuiltInTexts();
+    void longTextsWidenFixedWindows();
+    void missingFolderAtStart();
+    void choosingALanguageAndARestart();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -52,6 +57,7 @@ private:
     QTemporaryDir m_folder;
     QList<Assignment> m_builtIn; // every target's text before any file was applied
     QStringList m_messages;
+    QStringList m_startMessages;
 };
 
 QObject *tst_language::targetOf(const Assignment &a)
@@ -121,9 +127,9 @@ void tst_language::initTestCase()
     Paths::setLanguageFolder(m_folder.filePath("none"));
     TSplashF splash;
     Startup::createForms(&splash);
+    m_startMessages = m_messages;
     for (Assignment a : Language::texts(Profile::Document())) {
-        if (!targetOf(a))
-            continue;
+        QVERIFY2(targetOf(a), qPrintable(a.window + u'.' + a.object + " missing"));
         a.text = textOf(a);
         m_builtIn.append(a);
     }
@@ -206,11 +212,10 @@ void tst_language::firstStartWithAnEmptyName()
     };
     for (const Assignment &a : checks)
         QCOMPARE(textOf(a), a.text);
-    // Every target that exists shows what the defaults give.
-    for (const Assignment &a : texts) {
-        if (targetOf(a))
-            QVERIFY2(textOf(a) == a.text, qPrintable(a.window + u'.' + a.object));
-    }
+    // Every target exists and shows what the defaults give.
+    QCOMPARE(Language::missingTargets(texts), QList<Assignment>());
+    for (const Assignment &a : texts)
+        QVERIFY2(textOf(a) == a.text, qPrintable(a.window + u'.' + a.object));
     QCOMPARE(texts[0].text, "n/a");
     QCOMPARE(texts[1].text, "n/a");
     // The main window's title is no target.
@@ -360,11 +365,14 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
     // One key serves targets whose built-in texts differ, and a copied hint
     // takes its menu command's caption: no file can give these back exactly.
-    const QMap<QString, QString> shared = {
+    QMap<QString, QString> shared = {
         { "TForm1.mundo1", "Отменить" },
         { "TForm1.runline2", "Бегущая строка..." },
         { "TForm1.ToolButton8", "Создать страницу" },
     };
+    // The built-in contact address is a setting of the build; the file names one.
+    shared.insert("TOptionsF.LabelEmail",
+                  Profile::File(VX_LANGUAGE_DIR "/Russian.lng").document().readString("Autor", "Email", ""));
     QVERIFY(!m_builtIn.isEmpty());
     for (const Assignment &a : m_builtIn) {
         const QString name = a.window + u'.' + a.object;
@@ -372,6 +380,75 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
         QVERIFY2(textOf(a) == expected,
                  qPrintable(QString("%1: \"%2\" instead of \"%3\"").arg(name, textOf(a), expected)));
     }
+}
+
+void tst_language::longTextsWidenFixedWindows()
+{
+    const QByteArray longText(150, 'W');
+    Language::applyFile(writeFile("long.lng", "[DFinish]\r\nHelp=" + longText + "\r\n[Options]\r\nRefreshBrowser="
+                                                      + longText + "\r\n[DNick]\r\nCopy=" + longText + "\r\n"));
+    for (const char *name : { "TFinishF", "TOptionsF", "TNickF" }) {
+        auto window = static_cast<QWidget *>(targetOf({ name, "", Property::WindowTitle, 0, {} }));
+        QVERIFY2(window->width() >= window->sizeHint().width(), name);
+        QCOMPARE(window->minimumSize(), window->maximumSize()); // still not resizable
+    }
+}
+
+void tst_language::missingFolderAtStart()
+{
+    // Reported once; the list keeps its built-in entry and nothing was applied.
+    QCOMPARE(m_startMessages.size(), 1);
+    QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
+    QCOMPARE(OptionsF->ComboBox1()->count(), 1);
+    QCOMPARE(OptionsF->ComboBox1()->itemText(0), "Русский");
+    QCOMPARE(m_builtIn[0].text, "Derrow SoftWare");
+    QCOMPARE(m_builtIn[14].object, "file1");
+    QCOMPARE(m_builtIn[14].text, "Файл");
+
+    // Choosing the entry applies a file of that name, which is absent: the defaults.
+    OptionsF->ComboBox1()->setCurrentIndex(-1);
+    OptionsF->ComboBox1()->setCurrentIndex(0);
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
+    QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
+}
+
+void tst_language::choosingALanguageAndARestart()
+{
+    const QString folder = Paths::languageFolder();
+    QVERIFY(QFile::copy(VX_LANGUAGE_DIR "/English.lng", folder + "/English.lng"));
+    QVERIFY(QFile::copy(VX_LANGUAGE_DIR "/Ukrainian.lng", folder + "/ukrainian.LNG"));
+    QVERIFY(TestEnv::writeAll(folder + "/.hidden.lng", "[Tab]\r\nEditor=x\r\n"));
+
+    // Every change of the list's text applies at once, whichever way the dialog closes.
+    OptionsF->ComboBox1()->setCurrentText("English.lng");
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
+    QCOMPARE(textOf({ "TOptionsF", "", Property::WindowTitle, 0, {} }), "Options");
+    QCOMPARE(textOf({ "TNickF", "Button5", Property::Text, 0, {} }), "Add");
+    QCOMPARE(textOf({ "TForm1", "ToolButton19", Property::ToolTip, 0, {} }), "Back");
+
+    Startup::destroyForms();
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "English.lng");
+    m_messages.clear();
+    TSplashF splash;
+    Startup::createForms(&splash);
+    QCOMPARE(m_messages, QStringList());
+    QComboBox *list = OptionsF->ComboBox1();
+    QCOMPARE(list->currentText(), "English.lng");
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    // Any letter case, sorted without regard to it; the hidden file and the folder "sub" left out.
+    QCOMPARE(entries, QStringList({ "cancel.lng", "English.lng", "image.lng", "long.lng", "quotes.lng",
+                                    "text.lng", "ukrainian.LNG" }));
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
+    QCOMPARE(textOf({ "TAboutF", "Button2", Property::Text, 0, {} }), "Report a bug");
+
+    // Typing applies after every key: a partial name gives the defaults.
+    list->setCurrentText("ukr");
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
+    list->setCurrentText("ukrainian.LNG");
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
+    QCOMPARE(textOf({ "TForm1", "help1", Property::Title, 0, {} }), "Довідка");
 }
 
 QTEST_MAIN(tst_language)

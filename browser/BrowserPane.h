@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class BrowserPane;
+}
+
+class QComboBox;
+class QFrame;
+class QProgressBar;
+class WebBrowser;
+
+// The browser tab of the main window: the toolbar with the address box and the
+// progress bar, the page area, and the header that shows the address of the
+// last navigation begun.
+class BrowserPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BrowserPane(QWidget *parent = nullptr);
+    ~BrowserPane() override;
+
+    struct Account {
+        QString login;
+        QString password;
+    };
+    // The options dialog holds these; the pane reads them at the moment of use.
+    void setAccountSource(std::function<Account()> source);
+    void setRefreshAtStartSource(std::function<bool()> source);
+
+    WebBrowser *browser() const;
+
+    // The main window's show handler: the start-up load goes on only when the
+    // option asks for it; otherwise it is dropped before the engine starts.
+    void FormShow();
+
+public slots:
+    void ToolButton19Click();
+    void ToolButton21Click();
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void ToolButton1Click();
+    void ToolButton6Click();
+    void IEAddress1Select();
+    void IEAddress1KeyDown(int key);
+    void WebBrowser1BeforeNavigate2(const QString &address);
+    void WebBrowser1ProgressChange(int progress, int progressMax);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setUpToolBar();
+    void go();
+    QList<Account> accountsShown() const;
+
+    std::unique_ptr<Ui::BrowserPane> ui;
+    QComboBox *IEAddress1 = nullptr;
+    QFrame *Splitter1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    std::function<Account()> m_account;
+    std::function<bool()> m_refreshAtStart;
+    Account m_lastPersonal;
+};

@@ -1,0 +1,82 @@
+// The run scanner and the colouring rules on any line: the runs cover the
+// line exactly, alternate between delimiters and words, and each run has the
+// kind and colour its characters call for.
+#include "fuzzinput.h"
+#include "highlight.h"
+#include "markup.h"
+#include "tags.h"
+
+#include <QSet>
+
+namespace {
+
+bool isKeywordByList(QStringView word)
+{
+    QString lowered;
+    for (QChar c : word)
+        lowered += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+    for (const QString &k : Tags::KeywordList())
+        if (k == lowered)
+            return true;
+    return false;
+}
+
+void checkLine(QStringView line)
+{
+    using Markup::RunKind;
+    const QList<Markup::Run> runs = Markup::runs(line);
+    qsizetype pos = 0;
+    bool lastWasDelims = false;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const Markup::Run &run = runs[i];
+        FUZZ_CHECK(run.start == pos);
+        FUZZ_CHECK(run.length > 0);
+        FUZZ_CHECK(run.start + run.length <= line.size());
+        const QStringView text = line.mid(run.start, run.length);
+        const bool delims = run.kind == RunKind::Delimiters;
+        FUZZ_CHECK(i == 0 || delims != lastWasDelims);
+        for (QChar c : text)
+            FUZZ_CHECK(Markup::IsDelimiter(c) == delims);
+        if (!delims) {
+            const bool keyword = isKeywordByList(text);
+            bool digits = true;
+            for (QChar c : text)
+                digits = digits && c >= u'0' && c <= u'9';
+            const RunKind expected = keyword ? RunKind::Keyword
+                    : digits                 ? RunKind::Number
+                                             : RunKind::Word;
+            FUZZ_CHECK(run.kind == expected);
+        }
+        lastWasDelims = delims;
+        pos += run.length;
+    }
+    FUZZ_CHECK(pos == line.size());
+
+    const auto formats = Highlight::formats(line);
+    FUZZ_CHECK(formats.size() == runs.size());
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const auto &f = formats[i];
+        FUZZ_CHECK(f.start == runs[i].start && f.length == runs[i].length);
+        const QColor colour = f.format.foreground().color();
+        switch (runs[i].kind) {
+        case RunKind::Delimiters: FUZZ_CHECK(colour == Highlight::delimiterColor()); break;
+        case RunKind::Keyword: FUZZ_CHECK(colour == Highlight::keywordColor()); break;
+        case RunKind::Number: FUZZ_CHECK(colour == Highlight::numberColor()); break;
+        case RunKind::Word: FUZZ_CHECK(colour == Highlight::wordColor()); break;
+        }
+        FUZZ_CHECK((f.format.underlineStyle() == QTextCharFormat::DotLine)
+                   == (runs[i].kind == RunKind::Keyword));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    // As a page line in code page 1251, and as raw UTF-16 to reach every character.
+    checkLine(Cp1251::decode(in.bytes()));
+    const QString wide(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
+    checkLine(wide);
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "OptionsForm.h"
+
+#include "ui_OptionsForm.h"
+
+#include "OptionsStore.h"
+#include "WebBrowser.h"
+#include "addresses.h"
+#include "language.h"
+#include "messages.h"
+#include "optionflag.h"
+#include "paths.h"
+#include "shell.h"
+
+#include <QDir>
+
+#include <exception>
+
+namespace {
+
+const QString loginKey = QStringLiteral("Program/L");
+const QString passwordKey = QStringLiteral("Program/P");
+const QString imagesKey = QStringLiteral("Program/Images");
+const QString refreshKey = QStringLiteral("Program/RefreshBrowser");
+const QString languageKey = QStringLiteral("Language/Current");
+
+} // namespace
+
+TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
+    : VXDialog(parent),
+      ui(new Ui::TOptionsF),
+      m_store(std::make_unique<OptionsStore>(keyring)),
+      m_mainBrowser(mainBrowser)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui->FileListBox1->hide();
+    ui->LabelEmail->setText(Addresses::supportEmail());
+    // Every character of the password shows as a star, whatever the style's own choice.
+    ui->Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    setFixedSize(sizeHint().expandedTo(QSize(456, 199)));
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TOptionsF::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TOptionsF::Button2Click);
+    // Any change of the box, also the one the store makes at start, switches the browser.
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TOptionsF::CheckBox1Click);
+    connect(ui->ComboBox1, &QComboBox::currentTextChanged, this, &TOptionsF::ComboBox1Change);
+    connect(ui->LabelEmail, &WebLabel::clicked, this, &TOptionsF::LabelEmailClick);
+    FormCreate();
+}
+
+TOptionsF::~TOptionsF()
+{
+    FormDestroy();
+}
+
+QLineEdit *TOptionsF::Edit1() const
+{
+    return ui->Edit1;
+}
+
+QLineEdit *TOptionsF::Edit2() const
+{
+    return ui->Edit2;
+}
+
+QCheckBox *TOptionsF::CheckBox1() const
+{
+    return ui->CheckBox1;
+}
+
+QCheckBox *TOptionsF::CheckBox2() const
+{
+    return ui->CheckBox2;
+}
+
+QComboBox *TOptionsF::ComboBox1() const
+{
+    return ui->ComboBox1;
+}
+
+void TOptionsF::FormCreate()
+{
+    // Read in this order; a value of the wrong kind stops the reading there.
+    try {
+        ui->Edit1->setText(m_store->readText(loginKey).value_or(QString()));
+        const auto password = m_store->readPassword(passwordKey);
+        ui->Edit2->setText(password.password);
+        if (!password.error.isEmpty())
+            Messages::error(this, password.error);
+        ui->CheckBox1->setChecked(OptionFlag::read(m_store->readText(imagesKey), true));
+        ui->CheckBox2->setChecked(OptionFlag::read(m_store->readText(refreshKey), false));
+        const QString language = m_store->readText(languageKey).value_or(QString());
+        const QSignalBlocker quiet(
+            ui->ComboBox1); // the language is applied once the list is filled
+        ui->ComboBox1->setCurrentText(language);
+    } catch (const std::exception &e) {
+        Messages::error(this, QString::fromUtf8(e.what()));
+        m_store->close();
+        return; // the language stays as built in until the user picks one
+    }
+    m_store->close();
+    if (listLanguages())
+        ComboBox1Change();
+}
+
+bool TOptionsF::listLanguages()
+{
+    const QString folder = Paths::languageFolder();
+    const auto files = Language::list(folder);
+    if (!files) {
+        Messages::error(this, QStringLiteral("Не найдена папка языковых файлов:\n")
+                                      + QDir::toNativeSeparators(folder));
+        return false;
+    }
+    ui->FileListBox1->clear();
+    ui->FileListBox1->addItems(*files);
+    // The entries change, the text typed or stored stays as it is.
+    const QSignalBlocker quiet(ui->ComboBox1);
+    const QString text = ui->ComboBox1->currentText();
+    ui->ComboBox1->clear();
+    ui->ComboBox1->addItems(*files);
+    ui->ComboBox1->setCurrentText(text);
+    return true;
+}
+
+void TOptionsF::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    QStringList errors;
+    try {
+        m_store->writeText(loginKey, ui->Edit1->text());
+        m_store->writePassword(passwordKey, ui->Edit2->text());
+        m_store->writeText(imagesKey, OptionFlag::text(ui->CheckBox1->isChecked()));
+        m_store->writeText(refreshKey, OptionFlag::text(ui->CheckBox2->isChecked()));
+        m_store->writeText(languageKey, ui->ComboBox1->currentText());
+    } catch (const std::exception &e) {
+        errors << QString::fromUtf8(e.what());
+    }
+    const QString closed = m_store->close();
+    if (!closed.isEmpty())
+        errors << closed;
+    for (const QString &error : errors)
+        Messages::error(this, error);
+}
+
+void TOptionsF::showEvent(QShowEvent *event)
+{
+    VXDialog::showEvent(event);
+    FormShow();
+}
+
+void TOptionsF::FormShow()
+{
+    ui->Edit1->setFocus();
+}
+
+void TOptionsF::Button1Click()
+{
+    close();
+}
+
+void TOptionsF::Button2Click()
+{
+    close();
+}
+
+void TOptionsF::CheckBox1Click()
+{
+    if (m_mainBrowser)
+        m_mainBrowser->setImagesEnabled(ui->CheckBox1->isChecked());
+}
+
+void TOptionsF::ComboBox1Change()
+{
+    Language::applyFile(Language::filePath(Paths::languageFolder(), ui->ComboBox1->currentText()));
+}
+
+void TOptionsF::LabelEmailClick()
+{
+    Shell::open(QStringLiteral("mailto:") + ui->LabelEmail->text());
+}

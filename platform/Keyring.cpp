@@ -1,0 +1,98 @@
+#include "Keyring.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
+namespace {
+
+// Starts `job` and waits for it at most `timeoutMs`. A job that does not finish
+// in time is left to finish (and delete itself) on its own.
+Keyring::Result run(QKeychain::Job *job, int timeoutMs)
+{
+    Keyring::Result result;
+    result.error = QStringLiteral("The keyring did not answer in time.");
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
+        finished = true;
+        switch (done->error()) {
+        case QKeychain::NoError:
+            result.status = Keyring::Status::Ok;
+            result.error.clear();
+            if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+                result.secret = read->textData();
+            break;
+        case QKeychain::EntryNotFound:
+            result.status = Keyring::Status::NotFound;
+            result.error.clear();
+            break;
+        default:
+            result.status = Keyring::Status::Failed;
+            result.error = done->errorString();
+            break;
+        }
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->setAutoDelete(true);
+    job->start();
+    // Windows still paint meanwhile, but no click or key re-enters the program.
+    if (!finished) // a job may finish inside start()
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
+}
+
+} // namespace
+
+DesktopKeyring::DesktopKeyring(QString service, int timeoutMs)
+    : m_service(std::move(service)), m_timeoutMs(timeoutMs)
+{
+}
+
+bool DesktopKeyring::available()
+{
+    if (!m_available) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // QtKeychain speaks to the Secret Service here; it answers when the
+        // session bus has it running or can start it.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bool answers = false;
+        if (bus.isConnected()) {
+            const auto ping = QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.secrets"),
+                    QStringLiteral("/org/freedesktop/secrets"),
+                    QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            // Starting the service on demand takes a moment; a hung one is not waited for long.
+            const int timeout = qMin(m_timeoutMs, 5000);
+            const QDBusMessage reply = bus.call(ping, QDBus::BlockWithGui, timeout);
+            answers = reply.type() == QDBusMessage::ReplyMessage;
+        }
+        m_available = answers;
+#else
+        m_available = true;
+#endif
+    }
+    return *m_available;
+}
+
+Keyring::Result DesktopKeyring::read(const QString &key)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    return run(job, m_timeoutMs);
+}
+
+Keyring::Result DesktopKeyring::write(const QString &key, const QString &secret)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(secret);
+    return run(job, m_timeoutMs);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PasswordVault.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Keyring;
+class QSettings;
+class SecretBox;
+
+// The options store: QSettings("VX DodiRaderi", "Options") in the native
+// format (the current user's registry key on Windows,
+// ~/.config/VX DodiRaderi/Options.conf here). Text values are strings; the
+// password goes through a PasswordVault. Open on first use, closed by close().
+class OptionsStore
+{
+public:
+    // `keyring`: where the password goes when it answers; the desktop's when null.
+    explicit OptionsStore(Keyring *keyring = nullptr);
+    ~OptionsStore();
+
+    // Reads throw std::runtime_error for a value of the wrong kind; an absent value is nullopt.
+    std::optional<QString> readText(const QString &key);
+    PasswordVault::Opened readPassword(const QString &key);
+
+    void writeText(const QString &key, const QString &value);
+    // Throws std::runtime_error when nothing can keep the password.
+    void writePassword(const QString &key, const QString &password);
+
+    // Writes out what was set; returns the error to show, empty when all went well.
+    QString close();
+
+    QString fileName() const;
+
+private:
+    QSettings &settings();
+
+    std::unique_ptr<Keyring> m_ownKeyring;
+    std::unique_ptr<SecretBox> m_box;
+    std::unique_ptr<PasswordVault> m_vault;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_written = false;
+};

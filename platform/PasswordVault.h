@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+class Keyring;
+class SecretBox;
+
+// Keeps a password protected at rest: in the desktop keyring when one answers
+// (the caller's store then holds no copy), otherwise sealed in a secret box
+// whose blob the caller's store holds. A password that cannot be read back
+// gives an empty password and a message, and what was saved stays where it is
+// until a new password is typed, so a keyring that is locked for one run does
+// not lose it.
+class PasswordVault
+{
+public:
+    PasswordVault(Keyring &keyring, SecretBox &box, QString keyringKey);
+
+    struct Opened
+    {
+        QString password;
+        QString error; // shown to the user; the password is then empty
+    };
+    // `stored` is the store's value: text is a plain password, bytes a sealed
+    // blob; an invalid variant (nothing stored) sends us to the keyring.
+    // `savedBefore`: the store holds other options, so a password missing from
+    // it was put in a keyring, which must answer to give it back.
+    Opened open(const QVariant &stored, bool savedBefore);
+
+    enum class Action {
+        Store, // the store keeps `blob`
+        Remove, // the keyring holds it; the store keeps no copy
+        Leave // an unreadable password, not replaced: leave everything as it is
+    };
+    struct Kept
+    {
+        Action action = Action::Leave;
+        QByteArray blob;
+        QString error; // nothing could keep it
+    };
+    Kept keep(const QString &password);
+
+private:
+    Keyring &m_keyring;
+    SecretBox &m_box;
+    QString m_key;
+    bool m_unreadable = false;
+    QString m_opened;
+};

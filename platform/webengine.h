@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+#include <QtPlugin>
+
+class QWidget;
+
+// The web engine lives in a module of its own, loaded the first time a page is
+// needed: the program does not link the engine, so it starts as fast and as
+// lean as one without a browser. These are the two sides of that boundary.
+namespace WebEngine {
+
+// What the engine reports back to the browser that owns the view.
+class Events
+{
+public:
+    // Every navigation the engine begins, whoever starts it: the program, a
+    // link, a script or a frame. It always goes on.
+    virtual void beforeNavigate(const QUrl &url) = 0;
+    virtual void progress(int percent) = 0;
+    virtual void loadFinished(bool ok) = 0;
+
+protected:
+    ~Events() = default;
+};
+
+// One page area; its widget is a child of the browser that asked for it.
+class View
+{
+public:
+    virtual ~View() = default;
+
+    virtual QWidget *widget() = 0;
+    virtual void load(const QUrl &url) = 0;
+    // False, and nothing happens, when there is no earlier (later) page.
+    virtual bool back() = 0;
+    virtual bool forward() = 0;
+    virtual void reload() = 0;
+    virtual void stop() = 0;
+    // Images and page icons are fetched only while images are on.
+    virtual void setImagesEnabled(bool on) = 0;
+    virtual void setJavaScriptEnabled(bool on) = 0;
+    virtual QUrl url() const = 0;
+};
+
+// The module's root object.
+class Module
+{
+public:
+    virtual ~Module() = default;
+    // The caller owns the view; `events` must outlive it.
+    virtual View *createView(Events *events, QWidget *parent) = 0;
+};
+
+// The engine module, loaded on the first call; null when it cannot be loaded,
+// in which case the reason is shown once, over `parent`.
+Module *module(QWidget *parent);
+bool moduleLoaded();
+
+// Where the module is looked for: beside the executable, then in
+// ../lib/vextori-dodi-raderi relative to it (the build tree and an installed
+// program alike). Tests point it elsewhere.
+QStringList moduleFolders();
+void setModuleFolders(const QStringList &folders);
+
+} // namespace WebEngine
+
+#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.0"
+Q_DECLARE_INTERFACE(WebEngine::Module, VX_WEBENGINE_MODULE_IID)

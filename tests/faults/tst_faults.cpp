@@ -1,0 +1,448 @@
+// Every file the program writes and reads, against the faults of real file
+// systems: a full disk, a read-only disk, special files, a folder in the way,
+// a vanished folder or file, no access, and a disk that fills in the middle of
+// a large save. Each write either succeeds or gives a message naming the file,
+// leaves the old file (or node) as it was and leaves no stray file behind;
+// each read gives a message (or, for the settings, the defaults) and leaves
+// the page as it was. Nothing may hang.
+#include "pagefile.h"
+#include "previewfile.h"
+#include "profile.h"
+#include "settings.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Target { Page, Settings, NickPreview };
+enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave };
+
+const char *targetName(Target t)
+{
+    switch (t) {
+    case Target::Page: return "page";
+    case Target::Settings: return "settings";
+    case Target::NickPreview: return "nick preview";
+    }
+    return "";
+}
+
+const char *faultName(Fault f)
+{
+    switch (f) {
+    case Fault::FullDisk: return "full disk";
+    case Fault::ReadOnlyDisk: return "read-only disk";
+    case Fault::Fifo: return "FIFO";
+    case Fault::Device: return "device";
+    case Fault::Folder: return "folder";
+    case Fault::Vanished: return "vanished";
+    case Fault::NoAccess: return "no access";
+    case Fault::FillsMidSave: return "disk fills during a 10 MB save";
+    }
+    return "";
+}
+
+QString fileName(Target t)
+{
+    switch (t) {
+    case Target::Page: return QStringLiteral("page.vx");
+    case Target::Settings: return QStringLiteral("Settings.ini");
+    case Target::NickPreview: return QStringLiteral("vxnick.tmp");
+    }
+    return {};
+}
+
+QByteArray oldContent(Target t)
+{
+    switch (t) {
+    case Target::Page: return QByteArray("old page ^br^\r\n").repeated(350);
+    case Target::Settings:
+        return "[Position]\r\nLeft=10\r\nWidth=600\r\nTop=20\r\nHeight=400\r\n"
+               "[Settings]\r\nRead_Only=1\r\nFont=Arial\r\nSize=12\r\n";
+    case Target::NickPreview: return "<html><body>old nick</body></html>";
+    }
+    return {};
+}
+
+// Writes the target's file as the program does; the message, or nothing.
+std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size)
+{
+    switch (t) {
+    case Target::Page: {
+        QString text;
+        const QString line = QStringLiteral("^url^http://x.example^новая страница^ 12345\n");
+        text.reserve(size + line.size());
+        while (text.size() < size)
+            text += line;
+        return PageFile::save(path, text);
+    }
+    case Target::Settings: {
+        Profile::File ini(path);
+        if (Settings::write(ini, Settings::Values()))
+            return std::nullopt;
+        return Settings::writeError(path);
+    }
+    case Target::NickPreview:
+        return PreviewFile::write(path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
+    }
+    return QStringLiteral("unknown target");
+}
+
+// Root reads and writes past permission bits; these drop that override for
+// the calling thread only, so "no access" means what it means for a user.
+void dropAccessOverride()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    syscall(SYS_capset, &header, data);
+}
+
+// Runs fn on a thread of its own and waits a bounded time. A call that
+// blocks on a FIFO is freed by opening the FIFO's other end, and reported.
+template<typename T>
+std::optional<T> runGuarded(std::function<T()> fn, bool noAccess, const QString &fifo)
+{
+    std::packaged_task<T()> task([fn, noAccess] {
+        if (noAccess)
+            dropAccessOverride();
+        return fn();
+    });
+    auto result = task.get_future();
+    std::thread worker(std::move(task));
+    const bool finished = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished && !fifo.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    worker.join();
+    if (!finished)
+        return std::nullopt;
+    return result.get();
+}
+
+// A small tmpfs mounted for one test and taken away after it.
+class Mount
+{
+public:
+    Mount(const QString &dir, qint64 bytes) : m_dir(QFile::encodeName(dir))
+    {
+        QDir().mkpath(dir);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        if (::mount("tmpfs", m_dir.constData(), "tmpfs", 0, options.constData()) != 0)
+            m_error = QString::fromLocal8Bit(strerror(errno));
+    }
+    ~Mount()
+    {
+        if (m_error.isEmpty())
+            ::umount2(m_dir.constData(), MNT_DETACH);
+    }
+    bool makeReadOnly()
+    {
+        if (::mount(nullptr, m_dir.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+            return true;
+        m_error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    QString error() const
+    {
+        return m_error.isEmpty() ? QString()
+                                 : QStringLiteral("cannot mount a tmpfs at %1 (%2): the fault table "
+                                                  "needs root with CAP_SYS_ADMIN")
+                                           .arg(QFile::decodeName(m_dir), m_error);
+    }
+
+private:
+    QByteArray m_dir;
+    QString m_error;
+};
+
+// Fills the file system that holds dir to the last byte.
+void fill(const QString &dir)
+{
+    const int fd = ::open(QFile::encodeName(dir + QStringLiteral("/filler")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), block.size()) > 0) { }
+    while (::write(fd, block.constData(), 1) > 0) { }
+    ::close(fd);
+}
+
+// A read that grows without bound must fail on its own, not take the machine
+// with it: the address space is capped for as long as this lives. The
+// sanitizers keep their own cap and need their reservations, so it stays off there.
+class MemoryCap
+{
+public:
+    MemoryCap()
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &m_old) != 0)
+            return;
+        const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * ::sysconf(_SC_PAGESIZE);
+        rlimit capped = m_old;
+        capped.rlim_cur = used + (rlim_t(2) << 30);
+        m_active = ::setrlimit(RLIMIT_AS, &capped) == 0;
+#endif
+    }
+    ~MemoryCap()
+    {
+        if (m_active)
+            ::setrlimit(RLIMIT_AS, &m_old);
+    }
+
+private:
+    rlimit m_old {};
+    bool m_active = false;
+};
+
+mode_t nodeType(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Fault)
+
+class tst_faults : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+private slots:
+    void initTestCase();
+    void write_data();
+    void write();
+    void read_data();
+    void read();
+};
+
+void tst_faults::initTestCase()
+{
+    if (::geteuid() != 0)
+        QFAIL("the fault table mounts small file systems and makes device nodes: run it as root");
+}
+
+void tst_faults::write_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("succeeds");
+    for (Target t : { Target::Page, Target::Settings, Target::NickPreview }) {
+        for (Fault f : { Fault::FullDisk, Fault::ReadOnlyDisk, Fault::Fifo, Fault::Device,
+                         Fault::Folder, Fault::Vanished, Fault::NoAccess, Fault::FillsMidSave }) {
+            // Only pages grow to megabytes.
+            if (f == Fault::FillsMidSave && t != Target::Page)
+                continue;
+            // The preview lives in the cache folder, which is made again when it is gone.
+            const bool succeeds = f == Fault::Vanished && t == Target::NickPreview;
+            QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f << succeeds;
+        }
+    }
+}
+
+void tst_faults::write()
+{
+    QFETCH(Target, target);
+    QFETCH(Fault, fault);
+    QFETCH(bool, succeeds);
+
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QString dir = tmp.filePath(QStringLiteral("files"));
+    QDir().mkpath(dir);
+    std::unique_ptr<Mount> mount;
+    if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk || fault == Fault::FillsMidSave) {
+        mount = std::make_unique<Mount>(dir, fault == Fault::FillsMidSave ? 4 << 20 : 256 << 10);
+        if (!mount->error().isEmpty())
+            QFAIL(qPrintable(mount->error()));
+    }
+    const QString path = dir + u'/' + fileName(target);
+    const QByteArray old = oldContent(target);
+    QString fifo;
+
+    switch (fault) {
+    case Fault::FullDisk:
+        QVERIFY(TestEnv::writeAll(path, old));
+        fill(dir);
+        break;
+    case Fault::ReadOnlyDisk:
+        QVERIFY(TestEnv::writeAll(path, old));
+        if (!mount->makeReadOnly())
+            QFAIL(qPrintable(mount->error()));
+        break;
+    case Fault::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        fifo = path;
+        break;
+    case Fault::Device:
+        QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        break;
+    case Fault::Folder:
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(TestEnv::writeAll(path + QStringLiteral("/inside"), old));
+        break;
+    case Fault::Vanished:
+        QVERIFY(QDir(dir).removeRecursively());
+        break;
+    case Fault::NoAccess:
+        QVERIFY(TestEnv::writeAll(path, old));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        break;
+    case Fault::FillsMidSave:
+        QVERIFY(TestEnv::writeAll(path, old));
+        break;
+    }
+    const mode_t typeBefore = nodeType(path);
+    const QStringList before = entries(dir);
+
+    const qsizetype size = fault == Fault::FillsMidSave ? 10 << 20 : 3000;
+    const auto outcome = runGuarded<std::optional<QString>>(
+            [=] { return writeTarget(target, path, size); }, fault == Fault::NoAccess, fifo);
+
+    // Everything wrong with the outcome, in one verdict.
+    QStringList wrong;
+    if (!outcome) {
+        wrong << QStringLiteral("the write hung");
+    } else if (succeeds) {
+        if (*outcome)
+            wrong << QStringLiteral("failed: ") + **outcome;
+        if (!QFileInfo(path).isFile())
+            wrong << QStringLiteral("nothing written");
+    } else {
+        const std::optional<QString> &message = *outcome;
+        if (!message)
+            wrong << QStringLiteral("a failed write was reported as success");
+        else if (!message->contains(fileName(target)))
+            wrong << QStringLiteral("the message does not name the file: ") + *message;
+        // What stood there before is still there, whole and of the same kind.
+        if (nodeType(path) != typeBefore)
+            wrong << QStringLiteral("the file was replaced by another kind of node");
+        else if (typeBefore == S_IFREG && TestEnv::readAll(path) != old)
+            wrong << QStringLiteral("the old file was changed");
+        if (fault == Fault::Folder && TestEnv::readAll(path + QStringLiteral("/inside")) != old)
+            wrong << QStringLiteral("the folder's content was changed");
+        if (fault == Fault::Vanished && QFileInfo::exists(dir))
+            wrong << QStringLiteral("the vanished folder was made again");
+        if (entries(dir) != before)
+            wrong << QStringLiteral("stray files: ") + entries(dir).join(u' ');
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+void tst_faults::read_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Fault>("fault");
+    for (Target t : { Target::Page, Target::Settings })
+        for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess })
+            QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f;
+}
+
+void tst_faults::read()
+{
+    QFETCH(Target, target);
+    QFETCH(Fault, fault);
+
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString path = tmp.filePath(fileName(target));
+    QString fifo;
+    switch (fault) {
+    case Fault::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        fifo = path;
+        break;
+    case Fault::Device: // an endless source, as /dev/zero
+        QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
+        break;
+    case Fault::Folder:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Fault::Vanished:
+        break;
+    case Fault::NoAccess:
+        QVERIFY(TestEnv::writeAll(path, oldContent(target)));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        break;
+    default:
+        QFAIL("not a read fault");
+    }
+
+    MemoryCap cap;
+    QStringList wrong;
+    if (target == Target::Page) {
+        const QString unchanged = QStringLiteral("the page as it was");
+        const auto outcome = runGuarded<std::pair<std::optional<QString>, QString>>(
+                [=] {
+                    QString text = unchanged;
+                    auto message = PageFile::load(path, text);
+                    return std::make_pair(message, text);
+                },
+                fault == Fault::NoAccess, fifo);
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (!outcome->first)
+            wrong << QStringLiteral("a failed read was reported as success");
+        else if (!outcome->first->contains(fileName(target)))
+            wrong << QStringLiteral("the message does not name the file: ") + *outcome->first;
+        if (outcome && outcome->second != unchanged)
+            wrong << QStringLiteral("the page was changed");
+    } else {
+        // A settings file that cannot be read reads as an empty one: every key its default.
+        const auto outcome = runGuarded<Settings::Values>(
+                [=] { return Settings::read(Profile::File(path).document()); },
+                fault == Fault::NoAccess, fifo);
+        const Settings::Values d;
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (outcome->width != d.width || outcome->font != d.font || outcome->size != d.size)
+            wrong << QStringLiteral("the settings are not the defaults");
+    }
+    const mode_t type = fault == Fault::Fifo ? S_IFIFO
+            : fault == Fault::Device         ? S_IFCHR
+            : fault == Fault::Folder         ? S_IFDIR
+            : fault == Fault::Vanished       ? 0
+                                             : S_IFREG;
+    if (nodeType(path) != type)
+        wrong << QStringLiteral("the file was changed");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+QTEST_GUILESS_MAIN(tst_faults)
+#include "tst_faults.moc"

@@ -1,0 +1,182 @@
+#include "Keyring.h"
+#include "OptionsForm.h"
+#include "messages.h"
+#include "paths.h"
+#include "testenv.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QThread>
+#include <QtTest>
+
+#include <signal.h>
+
+// The password in a real keyring: run by keyring-session.sh, which starts
+// gnome-keyring-daemon on a private session bus.
+class tst_keyring : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString home = TestEnv::isolate();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        // An empty language folder: the dialog lists it and applies no file.
+        QDir().mkpath(home + "/Language");
+        Paths::setLanguageFolder(home + "/Language");
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void readAndWrite();
+    void passwordLivesInTheKeyring();
+    void plainPasswordMovesIntoTheKeyring();
+    void keyringThatHangs();
+
+private:
+    bool stopDaemon() const;
+    static QVariant stored(const QString &key)
+    {
+        return QSettings("VX DodiRaderi", "Options").value(key);
+    }
+    static QString storeFile() { return QSettings("VX DodiRaderi", "Options").fileName(); }
+
+    QStringList m_messages;
+    uint m_daemon = 0;
+};
+
+void tst_keyring::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"),
+             "run through keyring-session.sh");
+    auto bus = QDBusConnection::sessionBus().interface();
+    QVERIFY(bus);
+    const auto pid = bus->servicePid("org.freedesktop.secrets");
+    QVERIFY2(pid.isValid(), "no keyring daemon on the bus");
+    // Signals go to this one process only, never to a group.
+    QVERIFY(pid.value() > 1 && pid.value() != uint(QCoreApplication::applicationPid()));
+    m_daemon = pid.value();
+}
+
+void tst_keyring::init()
+{
+    QSettings s("VX DodiRaderi", "Options");
+    s.clear();
+    s.sync();
+    m_messages.clear();
+    Messages::setHandler(
+        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+}
+
+void tst_keyring::cleanup()
+{
+    if (m_daemon)
+        ::kill(pid_t(m_daemon), SIGCONT);
+    Messages::setHandler({});
+}
+
+// Stops the daemon and waits until every thread of it has stopped: the signal
+// takes effect a moment after kill() returns.
+bool tst_keyring::stopDaemon() const
+{
+    if (::kill(pid_t(m_daemon), SIGSTOP) != 0)
+        return false;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(m_daemon);
+    const auto allStopped = [&] {
+        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray stat = TestEnv::readAll(tasks + u'/' + task + QStringLiteral("/stat"));
+            // The state follows the command name in parentheses.
+            if (stat.mid(stat.lastIndexOf(')') + 2, 1) != "T")
+                return false;
+        }
+        return true;
+    };
+    QDeadlineTimer deadline(5000);
+    while (!allStopped()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void tst_keyring::readAndWrite()
+{
+    DesktopKeyring keyring("VX DodiRaderi test");
+    QVERIFY(keyring.available());
+    QCOMPARE(keyring.read("absent").status, Keyring::Status::NotFound);
+    QCOMPARE(keyring.write("entry", "пароль").status, Keyring::Status::Ok);
+    const auto r = DesktopKeyring("VX DodiRaderi test").read("entry");
+    QCOMPARE(r.status, Keyring::Status::Ok);
+    QCOMPARE(r.secret, "пароль");
+}
+
+void tst_keyring::passwordLivesInTheKeyring()
+{
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit2()->text(), QString());
+        f.Edit2()->setText("s3cret-in-keyring");
+    }
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(!stored("Program/P").isValid()); // the store keeps no copy
+    QVERIFY(stored("Program/Images").isValid());
+    QCOMPARE(DesktopKeyring("VX DodiRaderi").read("Options/Program/P").secret, "s3cret-in-keyring");
+    TOptionsF again(nullptr);
+    QCOMPARE(again.Edit2()->text(), "s3cret-in-keyring");
+}
+
+void tst_keyring::plainPasswordMovesIntoTheKeyring()
+{
+    {
+        QSettings s("VX DodiRaderi", "Options");
+        s.setValue("Program/P", "plain-s3cret");
+    }
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit2()->text(), "plain-s3cret");
+    }
+    QVERIFY(!TestEnv::readAll(storeFile()).contains("plain-s3cret"));
+    QVERIFY(!stored("Program/P").isValid());
+    TOptionsF again(nullptr);
+    QCOMPARE(again.Edit2()->text(), "plain-s3cret");
+    QCOMPARE(m_messages, QStringList());
+}
+
+void tst_keyring::keyringThatHangs()
+{
+    QCOMPARE(DesktopKeyring("VX DodiRaderi").write("Options/Program/P", "kept").status,
+             Keyring::Status::Ok);
+    DesktopKeyring keyring("VX DodiRaderi", 1000);
+    QVERIFY(keyring.available());
+    QVERIFY(stopDaemon());
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("did not answer in time"));
+    }
+    QCOMPARE(::kill(pid_t(m_daemon), SIGCONT), 0);
+    // The run that could not read the password did not overwrite it.
+    QCOMPARE(DesktopKeyring("VX DodiRaderi").read("Options/Program/P").secret, "kept");
+    // A keyring that hangs from the start is passed over: the secret box keeps the password.
+    QVERIFY(stopDaemon());
+    clock.restart();
+    DesktopKeyring hung("VX DodiRaderi", 1000);
+    QVERIFY(!hung.available());
+    QVERIFY(clock.elapsed() < 5000);
+}
+
+QTEST_MAIN(tst_keyring)
+#include "tst_keyring.moc"

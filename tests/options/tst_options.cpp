@@ -1,0 +1,440 @@
+#include "OptionsForm.h"
+#include "SecretBox.h"
+#include "WebBrowser.h"
+#include "WebLabel.h"
+#include "addresses.h"
+#include "fakekeyring.h"
+#include "messages.h"
+#include "paths.h"
+#include "shell.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+// The options dialog against its store, with no keyring on the bus: the
+// password rests in the secret box.
+class tst_options : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        // An empty language folder: the dialog lists it and applies no file.
+        languageFolder() = TestEnv::isolate() + "/Language";
+        QDir().mkpath(languageFolder());
+    }
+    static QString &languageFolder()
+    {
+        static QString folder;
+        return folder;
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void freshStore();
+    void imagesFlag_data();
+    void imagesFlag();
+    void refreshFlagAndLanguageRoundTrip();
+    void plainPasswordIsSealedAtExit();
+    void wrongKind_data();
+    void wrongKind();
+    void blobThatDoesNotOpen();
+    void keyringThatRefuses();
+    void keyringHoldingThePasswordIsGone();
+    void changesHoldWhicheverButtonCloses_data();
+    void changesHoldWhicheverButtonCloses();
+    void imagesBoxSwitchesTheBrowser();
+    void emailLabel();
+    void writeFailureIsReported();
+    void passwordThatCannotBeSealed();
+
+private:
+    static void put(const QString &key, const QVariant &value);
+    static QVariant stored(const QString &key);
+    static QString storeFile() { return QSettings("VX DodiRaderi", "Options").fileName(); }
+    template<typename T>
+    static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no %s", name);
+        return c;
+    }
+
+    QStringList m_messages;
+    QStringList m_opened;
+};
+
+void tst_options::init()
+{
+    QSettings s("VX DodiRaderi", "Options");
+    s.clear();
+    s.sync();
+    m_messages.clear();
+    m_opened.clear();
+    Paths::setLanguageFolder(languageFolder());
+    Messages::setHandler(
+        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Shell::setOpener([this](const QString &a) { m_opened << a; });
+}
+
+void tst_options::cleanup()
+{
+    Messages::setHandler({});
+    Shell::setOpener({});
+}
+
+void tst_options::put(const QString &key, const QVariant &value)
+{
+    QSettings s("VX DodiRaderi", "Options");
+    s.setValue(key, value);
+    s.sync();
+}
+
+QVariant tst_options::stored(const QString &key)
+{
+    return QSettings("VX DodiRaderi", "Options").value(key);
+}
+
+void tst_options::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GroupBox1") << "GroupBox1" << "Персональня страница";
+    QTest::newRow("Label1") << "Label1" << "Логин:";
+    QTest::newRow("Label2") << "Label2" << "Пароль:";
+    QTest::newRow("GroupBox2") << "GroupBox2" << "Другое";
+    QTest::newRow("CheckBox1") << "CheckBox1" << "Загружать изображения";
+    QTest::newRow("CheckBox2") << "CheckBox2"
+                               << "Обновлять браузер при запуске";
+    QTest::newRow("GroupBox3") << "GroupBox3" << "Язык";
+    QTest::newRow("LabelAutor2") << "LabelAutor2" << "Автор:";
+    QTest::newRow("LabelEmail2") << "LabelEmail2" << "E-mail:";
+    QTest::newRow("LabelAutor") << "LabelAutor" << "Derrow SoftWare";
+    QTest::newRow("LabelEmail") << "LabelEmail" << Addresses::supportEmail();
+    QTest::newRow("Button2") << "Button2" << "OK";
+    QTest::newRow("Button1") << "Button1" << "Отмена";
+}
+
+void tst_options::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    // Without a language folder no file is applied: the built-in texts stay.
+    Paths::setLanguageFolder(languageFolder() + "-missing");
+    TOptionsF f(nullptr);
+    QCOMPARE(m_messages.size(), 1);
+    QWidget *w = f.findChild<QWidget *>(name);
+    QVERIFY(w);
+    QString shown;
+    if (auto box = qobject_cast<QGroupBox *>(w))
+        shown = box->title();
+    else if (auto button = qobject_cast<QAbstractButton *>(w))
+        shown = button->text();
+    else if (auto label = qobject_cast<QLabel *>(w))
+        shown = label->text();
+    QCOMPARE(shown, text);
+    QCOMPARE(f.windowTitle(), "Настройки");
+    QVERIFY(child<QPushButton>(&f, "Button2")->isDefault());
+    f.Edit2()->setText("pw");
+    QCOMPARE(f.Edit2()->displayText(), "**"); // stars, whatever the style's own mask
+    QVERIFY(child<QWidget>(&f, "FileListBox1")->isHidden());
+    QCOMPARE(f.ComboBox1()->count(), 1);
+    QCOMPARE(f.ComboBox1()->itemText(0), "Русский");
+    QVERIFY(f.ComboBox1()->isEditable());
+}
+
+void tst_options::freshStore()
+{
+    WebBrowser browser;
+    {
+        TOptionsF f(&browser);
+        QCOMPARE(f.Edit1()->text(), QString());
+        QCOMPARE(f.Edit2()->text(), QString());
+        QVERIFY(f.CheckBox1()->isChecked());
+        QVERIFY(!f.CheckBox2()->isChecked());
+        QCOMPARE(f.ComboBox1()->currentText(), QString());
+        QVERIFY(browser.imagesEnabled());
+    }
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(stored("Program/L"), QVariant(QString()));
+    QCOMPARE(stored("Program/Images"), QVariant("1"));
+    QCOMPARE(stored("Program/RefreshBrowser"), QVariant("0"));
+    QCOMPARE(stored("Language/Current"), QVariant(QString()));
+    // Even an empty password is kept sealed.
+    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    QCOMPARE(stored("Program/P").toByteArray().size(), 24 + 16);
+}
+
+void tst_options::imagesFlag_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("absent") << QVariant() << true;
+    QTest::newRow("1") << QVariant("1") << true;
+    QTest::newRow("0") << QVariant("0") << false;
+    QTest::newRow("2") << QVariant("2") << true;
+    QTest::newRow("-1") << QVariant("-1") << true;
+    QTest::newRow("a word") << QVariant("yes") << true;
+    QTest::newRow("empty") << QVariant("") << true;
+}
+
+void tst_options::imagesFlag()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, checked);
+    if (value.isValid()) {
+        put("Program/P", QString()); // saved options always come with a password
+        put("Program/Images", value);
+    }
+    WebBrowser browser;
+    {
+        TOptionsF f(&browser);
+        QCOMPARE(f.CheckBox1()->isChecked(), checked);
+        QCOMPARE(browser.imagesEnabled(), checked);
+    }
+    QCOMPARE(stored("Program/Images"), QVariant(checked ? "1" : "0"));
+    QCOMPARE(m_messages, QStringList());
+}
+
+void tst_options::refreshFlagAndLanguageRoundTrip()
+{
+    put("Program/L", "member");
+    put("Program/P", QString());
+    put("Program/RefreshBrowser", "7");
+    put("Language/Current", "English.lng");
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit1()->text(), "member");
+        QVERIFY(f.CheckBox2()->isChecked());
+        QCOMPARE(f.ComboBox1()->currentText(), "English.lng");
+        // The entries are the empty folder's listing; the stored text does not become one.
+        QCOMPARE(f.ComboBox1()->count(), 0);
+    }
+    QCOMPARE(stored("Program/L"), QVariant("member"));
+    QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
+    QCOMPARE(stored("Language/Current"), QVariant("English.lng"));
+}
+
+void tst_options::plainPasswordIsSealedAtExit()
+{
+    const QString password = QStringLiteral("Plain-s3cret-Пароль");
+    put("Program/P", password);
+    QVERIFY(TestEnv::readAll(storeFile()).contains("Plain-s3cret"));
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit2()->text(), password);
+    }
+    const QByteArray bytes = TestEnv::readAll(storeFile());
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(!bytes.contains("Plain-s3cret"));
+    QVERIFY(!bytes.contains(password.toUtf8()));
+    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    TOptionsF again(nullptr);
+    QCOMPARE(again.Edit2()->text(), password);
+    QCOMPARE(m_messages, QStringList());
+}
+
+void tst_options::wrongKind_data()
+{
+    // The value of the wrong kind, and what was read before it stopped.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("images");
+    QTest::addColumn<bool>("refresh");
+    const QVariant bytes = QByteArray("1");
+    QTest::newRow("login as bytes") << "Program/L" << bytes << "" << true << false;
+    QTest::newRow("password as a list")
+        << "Program/P" << QVariant(QStringList { "a", "b" }) << "member" << true << false;
+    QTest::newRow("images as bytes") << "Program/Images" << bytes << "member" << true << false;
+    QTest::newRow("refresh as bytes")
+        << "Program/RefreshBrowser" << bytes << "member" << false << false;
+    QTest::newRow("language as bytes") << "Language/Current" << bytes << "member" << false << true;
+}
+
+void tst_options::wrongKind()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QString, login);
+    QFETCH(bool, images);
+    QFETCH(bool, refresh);
+    put("Program/L", "member");
+    put("Program/P", QString());
+    put("Program/Images", "0");
+    put("Program/RefreshBrowser", "1");
+    put("Language/Current", "English.lng");
+    put(key, value);
+    WebBrowser browser;
+    TOptionsF f(&browser);
+    QCOMPARE(m_messages, QStringList("Invalid data type for '" + key.section('/', -1) + "'"));
+    QCOMPARE(f.Edit1()->text(), login);
+    QCOMPARE(f.CheckBox1()->isChecked(), images);
+    QCOMPARE(browser.imagesEnabled(), images);
+    QCOMPARE(f.CheckBox2()->isChecked(), refresh);
+    QCOMPARE(f.ComboBox1()->currentText(),
+        "Русский"); // read last, never reached: the built-in text stays
+}
+
+void tst_options::blobThatDoesNotOpen()
+{
+    const QByteArray garbage(60, '\x5a');
+    put("Program/P", garbage);
+    put("Program/L", "member");
+    put("Program/Images", "0");
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().startsWith("The saved password could not be read"));
+        // The reading goes on past it.
+        QVERIFY(!f.CheckBox1()->isChecked());
+    }
+    // Not replaced by nothing: still there for whoever can open it.
+    QCOMPARE(stored("Program/P"), QVariant(garbage));
+    QCOMPARE(stored("Program/L"), QVariant("member"));
+    {
+        TOptionsF f(nullptr);
+        f.Edit2()->setText("typed anew");
+    }
+    TOptionsF f(nullptr);
+    QCOMPARE(f.Edit2()->text(), "typed anew");
+}
+
+void tst_options::keyringThatRefuses()
+{
+    FakeKeyring keyring;
+    keyring.entries.insert("Options/Program/P", "s3cret");
+    keyring.refuseRead = true;
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("access denied"));
+    }
+    QCOMPARE(keyring.entries.value("Options/Program/P"), "s3cret");
+    QVERIFY(!stored("Program/P").isValid());
+    QVERIFY(stored("Program/Images").isValid()); // the rest is written as always
+}
+
+void tst_options::keyringHoldingThePasswordIsGone()
+{
+    // Saved options without a password: it went to a keyring that is not on this bus.
+    put("Program/L", "member");
+    {
+        TOptionsF f(nullptr);
+        QCOMPARE(f.Edit1()->text(), "member");
+        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains("no keyring answers"));
+    }
+    QVERIFY(!stored("Program/P").isValid()); // nothing put in its place
+    QCOMPARE(stored("Program/L"), QVariant("member"));
+}
+
+void tst_options::changesHoldWhicheverButtonCloses_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Отмена") << "Button1";
+    QTest::newRow("OK") << "Button2";
+}
+
+void tst_options::changesHoldWhicheverButtonCloses()
+{
+    QFETCH(QString, button);
+    {
+        TOptionsF f(nullptr);
+        QWidget *focused = nullptr;
+        bool stayedOpen = false;
+        TestEnv::whenModal([&](QWidget *dialog) {
+            focused = QApplication::focusWidget();
+            QTest::keyClick(dialog, Qt::Key_Escape); // no button answers Esc
+            stayedOpen = dialog->isVisible();
+            QTest::keyClicks(f.Edit1(), "member");
+            f.CheckBox2()->click();
+            QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
+        });
+        f.exec();
+        QCOMPARE(focused, f.Edit1());
+        QVERIFY(stayedOpen);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.Edit1()->text(), "member");
+        QVERIFY(f.CheckBox2()->isChecked());
+    }
+    QCOMPARE(stored("Program/L"), QVariant("member"));
+    QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
+}
+
+void tst_options::imagesBoxSwitchesTheBrowser()
+{
+    WebBrowser main;
+    WebBrowser other;
+    TOptionsF f(&main);
+    QTest::mouseClick(f.CheckBox1(), Qt::LeftButton, {}, QPoint(4, f.CheckBox1()->height() / 2));
+    QVERIFY(!f.CheckBox1()->isChecked());
+    QVERIFY(!main.imagesEnabled());
+    QVERIFY(other.imagesEnabled());
+    f.CheckBox1()->click();
+    QVERIFY(main.imagesEnabled());
+}
+
+void tst_options::emailLabel()
+{
+    TOptionsF f(nullptr);
+    auto label = child<WebLabel>(&f, "LabelEmail");
+    QCOMPARE(label->text(), "n/a"); // no language file names an address
+    QTest::mouseClick(label, Qt::LeftButton);
+    label->setText(Addresses::supportEmail());
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(m_opened, QStringList({ "mailto:n/a", "mailto:" + Addresses::supportEmail() }));
+}
+
+void tst_options::writeFailureIsReported()
+{
+    const QString folder = QFileInfo(storeFile()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(TestEnv::writeAll(folder, "a file where the folder was"));
+    {
+        TOptionsF f(nullptr);
+        f.Edit1()->setText("member");
+    }
+    QFile::remove(folder);
+    QCOMPARE(m_messages, QStringList("Unable to write to " + storeFile()));
+}
+
+void tst_options::passwordThatCannotBeSealed()
+{
+    const QString folder = QFileInfo(SecretBox::defaultKeyFile()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(TestEnv::writeAll(folder, "a file where the key's folder was"));
+    {
+        TOptionsF f(nullptr);
+        f.Edit1()->setText("member");
+        f.Edit2()->setText("s3cret");
+        f.CheckBox2()->setChecked(true);
+    }
+    QFile::remove(folder);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().startsWith("The password could not be saved"));
+    // What came before it is written, what comes after is not, and nothing in the clear.
+    QCOMPARE(stored("Program/L"), QVariant("member"));
+    QVERIFY(!stored("Program/P").isValid());
+    QVERIFY(!stored("Program/RefreshBrowser").isValid());
+    QVERIFY(!TestEnv::readAll(storeFile()).contains("s3cret"));
+}
+
+QTEST_MAIN(tst_options)
+#include "tst_options.moc"

@@ -1,0 +1,216 @@
+#include "PasswordVault.h"
+#include "SecretBox.h"
+#include "fakekeyring.h"
+#include "testenv.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class tst_passwordvault : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private slots:
+    void init();
+    void sealAndOpen_data();
+    void sealAndOpen();
+    void keyIsTheUsersAlone();
+    void blobsThatDoNotOpen_data();
+    void blobsThatDoNotOpen();
+    void damagedKeyIsReplacedWhenSealing();
+    void noKeyring();
+    void keyringHoldsThePassword();
+    void keyringRefuses();
+    void unreadableBlobIsKeptUntilReplaced();
+    void keyringHoldingItIsGone();
+
+private:
+    QString keyFile() const { return m_dir.filePath("box/options.key"); }
+
+    QTemporaryDir m_dir;
+};
+
+void tst_passwordvault::init()
+{
+    QDir(m_dir.filePath("box")).removeRecursively();
+}
+
+void tst_passwordvault::sealAndOpen_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("latin") << "s3cret";
+    QTest::newRow("cyrillic") << "пароль-Ё";
+    QTest::newRow("long") << QString(2000, u'x');
+}
+
+void tst_passwordvault::sealAndOpen()
+{
+    QFETCH(QString, password);
+    SecretBox box(keyFile());
+    const auto first = box.seal(password.toUtf8());
+    const auto second = box.seal(password.toUtf8());
+    QVERIFY2(first.bytes && second.bytes, qPrintable(first.error));
+    // Nonce, then the ciphertext with its tag; a fresh nonce each time.
+    QCOMPARE(first.bytes->size(), 24 + 16 + password.toUtf8().size());
+    QVERIFY(*first.bytes != *second.bytes);
+    if (password.size() > 3)
+        QVERIFY(!first.bytes->contains(password.toUtf8()));
+    const auto opened = box.open(*first.bytes);
+    QVERIFY2(opened.bytes, qPrintable(opened.error));
+    QCOMPARE(QString::fromUtf8(*opened.bytes), password);
+}
+
+void tst_passwordvault::keyIsTheUsersAlone()
+{
+    SecretBox box(keyFile());
+    QVERIFY(box.open(QByteArray(64, 'x')).error.contains("missing")); // opening makes no key
+    QVERIFY(!QFileInfo::exists(keyFile()));
+    QVERIFY(box.seal("x").bytes);
+    struct stat file {}, folder {};
+    QCOMPARE(::stat(QFile::encodeName(keyFile()).constData(), &file), 0);
+    QCOMPARE(::stat(QFile::encodeName(m_dir.filePath("box")).constData(), &folder), 0);
+    QCOMPARE(file.st_mode & 0777, 0600u);
+    QCOMPARE(folder.st_mode & 0777, 0700u);
+    QCOMPARE(QFileInfo(keyFile()).size(), 32);
+    QCOMPARE(QDir(m_dir.filePath("box")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void tst_passwordvault::blobsThatDoNotOpen_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("one byte changed") << "flip";
+    QTest::newRow("cut short") << "short";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("key lost") << "lose key";
+    QTest::newRow("another key") << "new key";
+}
+
+void tst_passwordvault::blobsThatDoNotOpen()
+{
+    QFETCH(QString, damage);
+    SecretBox box(keyFile());
+    QByteArray blob = *box.seal("s3cret").bytes;
+    if (damage == "flip")
+        blob[blob.size() - 1] = char(blob.at(blob.size() - 1) ^ 1);
+    else if (damage == "short")
+        blob.truncate(39);
+    else if (damage == "empty")
+        blob.clear();
+    else
+        QVERIFY(QFile::remove(keyFile()));
+    if (damage == "new key")
+        QVERIFY(box.seal("other").bytes);
+    const auto opened = box.open(blob);
+    QVERIFY(!opened.bytes);
+    QVERIFY(!opened.error.isEmpty());
+}
+
+void tst_passwordvault::damagedKeyIsReplacedWhenSealing()
+{
+    SecretBox box(keyFile());
+    QVERIFY(box.seal("x").bytes);
+    QVERIFY(TestEnv::writeAll(keyFile(), "short"));
+    QVERIFY(!box.open(QByteArray(64, 'x')).error.contains("missing"));
+    const auto sealed = box.seal("y");
+    QVERIFY2(sealed.bytes, qPrintable(sealed.error));
+    QCOMPARE(QFileInfo(keyFile()).size(), 32);
+    QCOMPARE(*box.open(*sealed.bytes).bytes, "y");
+}
+
+void tst_passwordvault::noKeyring()
+{
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+
+    const auto nothing = vault.open(QVariant(), false);
+    QCOMPARE(nothing.password, QString());
+    QCOMPARE(nothing.error, QString());
+
+    // A plain password from an older store is read as it stands and sealed at exit.
+    QCOMPARE(vault.open(QVariant(QStringLiteral("plain")), true).password, "plain");
+    const auto kept = vault.keep("plain");
+    QCOMPARE(kept.action, PasswordVault::Action::Store);
+    QVERIFY(!kept.blob.contains("plain"));
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "plain");
+    QCOMPARE(keyring.writes, 0);
+}
+
+void tst_passwordvault::keyringHoldsThePassword()
+{
+    FakeKeyring keyring;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    QCOMPARE(vault.open(QVariant(), false).password, QString()); // nothing saved yet
+    QCOMPARE(vault.keep("s3cret").action, PasswordVault::Action::Remove);
+    QCOMPARE(keyring.entries.value("P"), "s3cret");
+    QCOMPARE(vault.open(QVariant(), true).password, "s3cret");
+
+    // A password sealed while no keyring answered moves into it.
+    const QByteArray blob = *box.seal("older").bytes;
+    QCOMPARE(vault.open(QVariant(blob), true).password, "older");
+    QCOMPARE(vault.keep("older").action, PasswordVault::Action::Remove);
+    QCOMPARE(keyring.entries.value("P"), "older");
+
+    // One that refuses to take it: the secret box keeps it instead.
+    keyring.refuseWrite = true;
+    const auto kept = vault.keep("newer");
+    QCOMPARE(kept.action, PasswordVault::Action::Store);
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "newer");
+}
+
+void tst_passwordvault::keyringRefuses()
+{
+    FakeKeyring keyring;
+    keyring.entries.insert("P", "s3cret");
+    keyring.refuseRead = true;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    const auto opened = vault.open(QVariant(), true);
+    QCOMPARE(opened.password, QString());
+    QVERIFY(opened.error.contains("access denied"));
+    // Left alone, the saved password survives the run ...
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    QCOMPARE(keyring.writes, 0);
+    // ... and a new one typed in takes its place.
+    QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Remove);
+    QCOMPARE(keyring.entries.value("P"), "typed");
+}
+
+void tst_passwordvault::unreadableBlobIsKeptUntilReplaced()
+{
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    const auto opened = vault.open(QVariant(QByteArray(60, 'x')), true);
+    QCOMPARE(opened.password, QString());
+    QVERIFY(!opened.error.isEmpty());
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    const auto kept = vault.keep("typed");
+    QCOMPARE(kept.action, PasswordVault::Action::Store);
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "typed");
+}
+
+void tst_passwordvault::keyringHoldingItIsGone()
+{
+    // Options saved before, no password beside them: it went to a keyring that
+    // does not answer this time (another session, a daemon that did not start).
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    const auto opened = vault.open(QVariant(), true);
+    QCOMPARE(opened.password, QString());
+    QVERIFY(opened.error.contains("no keyring answers"));
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Store);
+}
+
+QTEST_MAIN(tst_passwordvault)
+#include "tst_passwordvault.moc"

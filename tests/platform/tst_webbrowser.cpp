@@ -1,0 +1,127 @@
+#include "WebBrowser.h"
+#include "messages.h"
+#include "testenv.h"
+#include "testserver.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_webbrowser : public QObject
+{
+    Q_OBJECT
+public:
+    static void initMain() { TestEnv::isolate(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    // These two run first: nothing before them may start the engine.
+    void hiddenNavigationWaitsUntilShown();
+    void stopDropsTheWaitingAddress();
+    void scripts_data();
+    void scripts();
+
+private:
+    QStringList pagesAsked() const
+    {
+        QStringList paths = m_server.requests();
+        paths.removeAll("/favicon.ico");
+        return paths;
+    }
+
+    TestServer m_server;
+    QStringList m_messages;
+};
+
+void tst_webbrowser::initTestCase()
+{
+    m_server.setPage("/a.html", "<html><body>a</body></html>");
+    m_server.setPage("/script.html",
+        "<html><body><script>location.href = '/by-script.html';</script></body></html>");
+    m_server.setPage("/by-script.html", "<html><body>by script</body></html>");
+}
+
+void tst_webbrowser::init()
+{
+    m_messages.clear();
+    Messages::setHandler(
+        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    m_server.clearRequests();
+}
+
+void tst_webbrowser::cleanup()
+{
+    Messages::setHandler({});
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_webbrowser::hiddenNavigationWaitsUntilShown()
+{
+    WebBrowser browser;
+    QSignalSpy loaded(&browser, &WebBrowser::loadFinished);
+    browser.navigate(m_server.address() + "/a.html");
+    QVERIFY(!WebBrowser::engineLoaded());
+    QVERIFY(!browser.engineStarted());
+    QCOMPARE(browser.url(), QUrl());
+
+    browser.show();
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+    QCOMPARE(pagesAsked(), QStringList("/a.html"));
+    QCOMPARE(browser.url().toString(), m_server.address() + "/a.html");
+}
+
+void tst_webbrowser::stopDropsTheWaitingAddress()
+{
+    WebBrowser browser;
+    QSignalSpy begun(&browser, &WebBrowser::beforeNavigate);
+    QSignalSpy loaded(&browser, &WebBrowser::loadFinished);
+    browser.navigate(m_server.address() + "/a.html");
+    browser.stop();
+    browser.show();
+    QVERIFY(!browser.engineStarted());
+    browser.start();
+    QVERIFY(browser.engineStarted());
+    QVERIFY(!browser.goBack());
+    QVERIFY(!browser.goForward());
+    // Another address, and only it, is begun.
+    browser.navigate(m_server.address() + "/by-script.html");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+    QCOMPARE(begun.count(), 1);
+    QCOMPARE(begun.first().at(0).toString(), m_server.address() + "/by-script.html");
+    QCOMPARE(pagesAsked(), QStringList("/by-script.html"));
+}
+
+void tst_webbrowser::scripts_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("on") << true << QStringList({ "/script.html", "/by-script.html" });
+    QTest::newRow("off") << false << QStringList({ "/script.html", "/a.html" });
+}
+
+void tst_webbrowser::scripts()
+{
+    QFETCH(bool, on);
+    QFETCH(QStringList, asked);
+    WebBrowser browser;
+    browser.setJavaScriptEnabled(on);
+    QCOMPARE(browser.javaScriptEnabled(), on);
+    browser.show();
+    QSignalSpy begun(&browser, &WebBrowser::beforeNavigate);
+    browser.navigate(m_server.address() + "/script.html");
+    if (on) {
+        QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 2, 30000);
+    } else {
+        // Once the page has loaded, a script had its chance to move on; another page shows it did
+        // not.
+        QSignalSpy loaded(&browser, &WebBrowser::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        browser.navigate(m_server.address() + "/a.html");
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(), asked, 30000);
+}
+
+QTEST_MAIN(tst_webbrowser)
+#include "tst_webbrowser.moc"
