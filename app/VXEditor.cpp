@@ -3,6 +3,7 @@
 #include "ui_VXEditor.h"
 
 #include "AboutForm.h"
+#include "icons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
 #include "colorcode.h"
@@ -157,12 +158,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    const struct
-    {
-        QAction *action;
-        const char *theme;
-        QStyle::StandardPixmap fallback;
-    } icons[] = {
+    Icons::apply(this, {
         { ui->ToolButton8, "document-new", QStyle::SP_FileIcon },
         { ui->ToolButton9, "document-open", QStyle::SP_DialogOpenButton },
         { ui->ToolButton10, "document-save", QStyle::SP_DialogSaveButton },
@@ -179,9 +175,7 @@ void TForm1::setUpIcons()
         { ui->ToolButton24, "format-justify-center", QStyle::SP_TitleBarNormalButton },
         { ui->ToolButton25, "format-justify-right", QStyle::SP_ToolBarVerticalExtensionButton },
         { ui->ToolButton26, "format-justify-fill", QStyle::SP_TitleBarShadeButton },
-    };
-    for (const auto &i : icons)
-        i.action->setIcon(QIcon::fromTheme(QLatin1String(i.theme), style()->standardIcon(i.fallback)));
+    });
     ui->new1->setIcon(ui->ToolButton8->icon());
     ui->open1->setIcon(ui->ToolButton9->icon());
     ui->save1->setIcon(ui->ToolButton10->icon());

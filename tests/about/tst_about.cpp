@@ -16,6 +16,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+using TestEnv::child;
+
 class tst_about : public QObject
 {
     Q_OBJECT
@@ -38,15 +40,6 @@ private slots:
     void aboutCommandShowsTheDialog();
 
 private:
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no %s", name);
-        return c;
-    }
-
     QStringList m_opened;
     QStringList m_messages;
     bool m_openSucceeds = true;

@@ -22,6 +22,8 @@
 
 // The options dialog against its store, with no keyring on the bus: the
 // password rests in the secret box.
+using TestEnv::child;
+
 class tst_options : public QObject
 {
     Q_OBJECT
@@ -64,14 +66,6 @@ private:
     static void put(const QString &key, const QVariant &value);
     static QVariant stored(const QString &key);
     static QString storeFile() { return QSettings("VX DodiRaderi", "Options").fileName(); }
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no %s", name);
-        return c;
-    }
 
     QStringList m_messages;
     QStringList m_opened;
