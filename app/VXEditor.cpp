@@ -2,6 +2,8 @@
 
 #include "ui_VXEditor.h"
 
+#include "AboutForm.h"
+#include "icons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
 #include "colorcode.h"
@@ -26,6 +28,7 @@
 #include "recovery.h"
 #include "RunLineForm.h"
 #include "settings.h"
+#include "shell.h"
 #include "ShortcutRouter.h"
 #include "tags.h"
 #include "WebBrowser.h"
@@ -155,12 +158,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    const struct
-    {
-        QAction *action;
-        const char *theme;
-        QStyle::StandardPixmap fallback;
-    } icons[] = {
+    Icons::apply(this, {
         { ui->ToolButton8, "document-new", QStyle::SP_FileIcon },
         { ui->ToolButton9, "document-open", QStyle::SP_DialogOpenButton },
         { ui->ToolButton10, "document-save", QStyle::SP_DialogSaveButton },
@@ -177,9 +175,7 @@ void TForm1::setUpIcons()
         { ui->ToolButton24, "format-justify-center", QStyle::SP_TitleBarNormalButton },
         { ui->ToolButton25, "format-justify-right", QStyle::SP_ToolBarVerticalExtensionButton },
         { ui->ToolButton26, "format-justify-fill", QStyle::SP_TitleBarShadeButton },
-    };
-    for (const auto &i : icons)
-        i.action->setIcon(QIcon::fromTheme(QLatin1String(i.theme), style()->standardIcon(i.fallback)));
+    });
     ui->new1->setIcon(ui->ToolButton8->icon());
     ui->open1->setIcon(ui->ToolButton9->icon());
     ui->save1->setIcon(ui->ToolButton10->icon());
@@ -284,6 +280,12 @@ void TForm1::connectCommands()
     on(ui->mbr1, &TForm1::mbr1Click);
     on(ui->mselectall1, &TForm1::mselectall1Click);
     on(ui->mundo1, &TForm1::mundo1Click);
+
+    on(ui->DerrowSoftWare1, &TForm1::DerrowSoftWare1Click);
+    on(ui->homepage1, &TForm1::homepage1Click);
+    on(ui->Vextori1, &TForm1::Vextori1Click);
+    on(ui->personalpage1, &TForm1::personalpage1Click);
+    on(ui->about1, &TForm1::about1Click);
 
     connect(ui->refresh1, &QAction::triggered, this, &TForm1::refresh1Click);
     connect(ui->ToolButton16, &QAction::triggered, this, &TForm1::refresh1Click);
@@ -766,4 +768,31 @@ void TForm1::Memo1MouseDown()
 {
     const bool selected = ui->Memo1->textCursor().hasSelection();
     m_router->setPopupMenu(ui->Memo1, selected ? PopupMenuSel : PopupMenuUnSel);
+}
+
+void TForm1::DerrowSoftWare1Click()
+{
+    Shell::open(Addresses::makerSite());
+}
+
+void TForm1::homepage1Click()
+{
+    Shell::open(Addresses::homePage());
+}
+
+void TForm1::Vextori1Click()
+{
+    Shell::open(Addresses::site());
+}
+
+void TForm1::personalpage1Click()
+{
+    const BrowserPane::Account account = m_account ? m_account() : BrowserPane::Account();
+    Shell::open(Addresses::personalPage(account.login, account.password));
+}
+
+void TForm1::about1Click()
+{
+    if (AboutF)
+        AboutF->exec();
 }

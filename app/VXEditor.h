@@ -1,8 +1,11 @@
 #pragma once
 
+#include "BrowserPane.h"
+
 #include <QFont>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -46,6 +49,10 @@ public:
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
     bool savePage(const QString &path);
+
+    // Where the personal-page command reads the login and password, at the moment of use.
+    using AccountSource = std::function<BrowserPane::Account()>;
+    void setAccountSource(AccountSource source) { m_account = std::move(source); }
 
     void FormShow();
     // Stops the browser and writes the settings file; run once, at the end.
@@ -117,6 +124,12 @@ public slots:
     void mselectall1Click();
     void mundo1Click();
 
+    void DerrowSoftWare1Click();
+    void homepage1Click();
+    void Vextori1Click();
+    void personalpage1Click();
+    void about1Click();
+
     void refresh1Click();
     void refresh2Click();
     void Memo1KeyUp(int key);
@@ -152,5 +165,6 @@ private:
     QMenu *PopupMenuSel = nullptr;
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
+    AccountSource m_account;
     bool m_destroyed = false;
 };

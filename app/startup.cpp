@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "AboutForm.h"
 #include "BrowserPane.h"
 #include "FinishForm.h"
 #include "FormatForm.h"
@@ -39,7 +40,8 @@ void createForms(TSplashF *splash)
     splash->setProgress(55);
     RunLineF = new TRunLineF(page, Form1);
     splash->setProgress(60);
-    splash->setProgress(70); // about dialog
+    AboutF = new TAboutF(Form1);
+    splash->setProgress(70);
     FinishF = new TFinishF(Form1);
     FormatF = new TFormatF(page, Form1);
     splash->setProgress(80);
@@ -47,12 +49,14 @@ void createForms(TSplashF *splash)
     splash->setProgress(90);
     // Last of all: reading the options may switch the main window's browser.
     OptionsF = new TOptionsF(Form1->browser(), Form1);
-    // The browser tab reads the options at the moment of use.
-    Form1->browserPane()->setAccountSource([] {
+    // The browser tab and the Help menu read the options at the moment of use.
+    const auto account = [] {
         if (!OptionsF)
             return BrowserPane::Account();
         return BrowserPane::Account { OptionsF->Edit1()->text(), OptionsF->Edit2()->text() };
-    });
+    };
+    Form1->browserPane()->setAccountSource(account);
+    Form1->setAccountSource(account);
     Form1->browserPane()->setRefreshAtStartSource(
             [] { return OptionsF && OptionsF->CheckBox2()->isChecked(); });
     splash->setProgress(99);
@@ -74,6 +78,7 @@ void destroyForms()
     destroy(NickF);
     destroy(FormatF);
     destroy(FinishF);
+    destroy(AboutF);
     destroy(RunLineF);
     destroy(ImageLinkF);
     destroy(ImageWidthF);

@@ -119,12 +119,13 @@ void bench_editor::openAndFirstPaint()
     }
 }
 
-void bench_editor::typeOneCharacter()
+// One key typed in the middle of the page, repainted, as many times as the benchmark asks.
+static void typeInTheMiddle(const QString &path, Qt::Key key)
 {
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.openPage(m_path));
+    QVERIFY(w.openPage(path));
     TMemo *memo = w.pageEditor();
     memo->setFocus();
     QTextCursor c = memo->textCursor();
@@ -133,9 +134,14 @@ void bench_editor::typeOneCharacter()
     memo->centerCursor();
     memo->viewport()->repaint();
     QBENCHMARK {
-        QTest::keyClick(memo, Qt::Key_A);
+        QTest::keyClick(memo, key);
         memo->viewport()->repaint();
     }
+}
+
+void bench_editor::typeOneCharacter()
+{
+    typeInTheMiddle(m_path, Qt::Key_A);
 }
 
 void bench_editor::save()
@@ -234,21 +240,7 @@ void bench_editor::longLineTypeOneCharacter_data()
 void bench_editor::longLineTypeOneCharacter()
 {
     QFETCH(QString, kind);
-    TForm1 w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.openPage(longLinePath(kind)));
-    TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
-    memo->viewport()->repaint();
-    QBENCHMARK {
-        QTest::keyClick(memo, Qt::Key_AsciiCircum);
-        memo->viewport()->repaint();
-    }
+    typeInTheMiddle(longLinePath(kind), Qt::Key_AsciiCircum);
 }
 
 void bench_editor::longLineReplaceAll_data()

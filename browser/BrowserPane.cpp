@@ -2,6 +2,7 @@
 
 #include "ui_BrowserPane.h"
 
+#include "icons.h"
 #include "HeaderControl.h"
 #include "WebBrowser.h"
 #include "addresses.h"
@@ -46,21 +47,14 @@ BrowserPane::~BrowserPane() = default;
 
 void BrowserPane::setUpToolBar()
 {
-    const struct {
-        QAction *action;
-        const char *theme;
-        QStyle::StandardPixmap fallback;
-    } icons[] = {
+    Icons::apply(this, {
         { ui->ToolButton19, "go-previous", QStyle::SP_ArrowBack },
         { ui->ToolButton21, "go-next", QStyle::SP_ArrowForward },
         { ui->ToolButton4, "view-refresh", QStyle::SP_BrowserReload },
         { ui->ToolButton5, "process-stop", QStyle::SP_BrowserStop },
         { ui->ToolButton6, "user-home", QStyle::SP_DirHomeIcon },
         { ui->ToolButton1, "go-jump", QStyle::SP_CommandLink },
-    };
-    for (const auto &i : icons)
-        i.action->setIcon(
-            QIcon::fromTheme(QLatin1String(i.theme), style()->standardIcon(i.fallback)));
+    });
 
     // Designer cannot place widgets between a toolbar's actions, so these are made here.
     IEAddress1 = new QComboBox(this);

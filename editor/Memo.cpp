@@ -355,6 +355,12 @@ void TMemo::keyPressEvent(QKeyEvent *event)
             textCursor().insertBlock();
         return;
     }
+    // Alt with a letter is a menu key that no menu took; it types nothing.
+    if ((event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier)
+        && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

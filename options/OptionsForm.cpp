@@ -5,9 +5,13 @@
 #include "OptionsStore.h"
 #include "WebBrowser.h"
 #include "addresses.h"
+#include "language.h"
 #include "messages.h"
 #include "optionflag.h"
+#include "paths.h"
 #include "shell.h"
+
+#include <QDir>
 
 #include <exception>
 
@@ -91,8 +95,32 @@ void TOptionsF::FormCreate()
         ui->ComboBox1->setCurrentText(language);
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
+        m_store->close();
+        return; // the language stays as built in until the user picks one
     }
     m_store->close();
+    if (listLanguages())
+        ComboBox1Change();
+}
+
+bool TOptionsF::listLanguages()
+{
+    const QString folder = Paths::languageFolder();
+    const auto files = Language::list(folder);
+    if (!files) {
+        Messages::error(this, QStringLiteral("Не найдена папка языковых файлов:\n")
+                                      + QDir::toNativeSeparators(folder));
+        return false;
+    }
+    ui->FileListBox1->clear();
+    ui->FileListBox1->addItems(*files);
+    // The entries change, the text typed or stored stays as it is.
+    const QSignalBlocker quiet(ui->ComboBox1);
+    const QString text = ui->ComboBox1->currentText();
+    ui->ComboBox1->clear();
+    ui->ComboBox1->addItems(*files);
+    ui->ComboBox1->setCurrentText(text);
+    return true;
 }
 
 void TOptionsF::FormDestroy()
@@ -146,7 +174,7 @@ void TOptionsF::CheckBox1Click()
 
 void TOptionsF::ComboBox1Change()
 {
-    // The chosen language file is applied here once language files exist.
+    Language::applyFile(Language::filePath(Paths::languageFolder(), ui->ComboBox1->currentText()));
 }
 
 void TOptionsF::LabelEmailClick()

@@ -55,6 +55,8 @@ protected:
 
 private:
     void FormCreate();
+    // Fills the language list from the language folder; false, with a message, when it is missing.
+    bool listLanguages();
 
     std::unique_ptr<Ui::TOptionsF> ui;
     std::unique_ptr<OptionsStore> m_store;

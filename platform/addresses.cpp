@@ -24,6 +24,21 @@ QString imageStore()
     return fromEnvironment("VX_IMAGE_STORE", VX_IMAGE_STORE);
 }
 
+QString makerSite()
+{
+    return QString::fromUtf8(VX_MAKER_SITE);
+}
+
+QString homePage()
+{
+    return QString::fromUtf8(VX_HOME_PAGE);
+}
+
+QString makerWap()
+{
+    return QString::fromUtf8(VX_MAKER_WAP);
+}
+
 QString supportEmail()
 {
     return QString::fromUtf8(VX_SUPPORT_EMAIL);

@@ -8,7 +8,11 @@ namespace Addresses {
 
 QString site();       // VX_SITE_ADDRESS, no trailing slash
 QString imageStore(); // VX_IMAGE_STORE
-QString supportEmail(); // VX_SUPPORT_EMAIL, fixed by the build
+
+QString makerSite();    // VX_MAKER_SITE
+QString homePage();     // VX_HOME_PAGE
+QString makerWap();     // VX_MAKER_WAP
+QString supportEmail(); // VX_SUPPORT_EMAIL
 
 // The member's own page: site, "/", login, "-", password, nothing trimmed or encoded.
 QString personalPage(const QString &login, const QString &password);

@@ -21,6 +21,7 @@ void show(QWidget *parent, Icon icon, const QString &caption, const QString &tex
     }
     const auto boxIcon = icon == Icon::Information ? QMessageBox::Information
             : icon == Icon::Warning                ? QMessageBox::Warning
+            : icon == Icon::Plain                  ? QMessageBox::NoIcon
                                                    : QMessageBox::Critical;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
     box.exec();

@@ -10,7 +10,7 @@ class QWidget;
 // instead of answering a modal box.
 namespace Messages {
 
-enum class Icon { Information, Warning, Critical };
+enum class Icon { Information, Warning, Critical, Plain };
 
 using Handler = std::function<void(Icon icon, const QString &caption, const QString &text)>;
 

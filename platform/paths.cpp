@@ -1,7 +1,17 @@
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+QString &languageFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
 
 namespace Paths {
 
@@ -39,6 +49,31 @@ void ensureSettingsFolders()
     };
     for (const QString &folder : chain)
         QDir().mkdir(folder);
+}
+
+QString languageFolder()
+{
+    if (!languageFolderOverride().isEmpty())
+        return languageFolderOverride();
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString beside = bin + QStringLiteral("/Language");
+    const QString installed =
+            QDir::cleanPath(bin + QStringLiteral("/../share/vextori-dodi-raderi/Language"));
+    return QFileInfo(beside).isDir() || !QFileInfo(installed).isDir() ? beside : installed;
+}
+
+void setLanguageFolder(const QString &folder)
+{
+    languageFolderOverride() = folder;
+}
+
+std::optional<QStringList> visibleFiles(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable())
+        return std::nullopt;
+    // Without QDir::Hidden and QDir::System, hidden files, sockets and devices stay out.
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
 } // namespace Paths

@@ -4,26 +4,41 @@
 #include <QUrl>
 
 namespace {
-std::function<void(const QString &)> &opener()
+std::function<bool(const QString &)> &opener()
 {
-    static std::function<void(const QString &)> o;
+    static std::function<bool(const QString &)> o;
     return o;
 }
 } // namespace
 
 namespace Shell {
 
-void open(const QString &address)
+bool open(const QString &address)
 {
-    if (opener()) {
-        opener()(address);
-        return;
-    }
-    // The result is not ours to report: a failed open leaves everything as it was.
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    if (opener())
+        return opener()(address);
+    // Tolerant parsing encodes what a URL may not hold (blanks, letters beyond
+    // ASCII) and keeps escapes already there, such as a mail body's "%0d";
+    // nothing is trimmed, so a password ending in a blank keeps it.
+    QUrl url(address, QUrl::TolerantMode);
+    if (url.scheme().isEmpty())
+        url = QUrl::fromUserInput(address); // a bare "www.host" as typed into a dialog
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 void setOpener(std::function<void(const QString &)> o)
+{
+    if (!o) {
+        opener() = nullptr;
+        return;
+    }
+    opener() = [o = std::move(o)](const QString &address) {
+        o(address);
+        return true;
+    };
+}
+
+void setAnsweringOpener(std::function<bool(const QString &)> o)
 {
     opener() = std::move(o);
 }

@@ -7,9 +7,12 @@
 // Hands an address (a web page, a "mailto:") to the user's own programs.
 namespace Shell {
 
-void open(const QString &address);
+// False when no program took the address.
+bool open(const QString &address);
 
 // Tests record addresses here instead of starting programs; empty restores the desktop.
 void setOpener(std::function<void(const QString &)> opener);
+// The same, for tests that also decide whether the open succeeds.
+void setAnsweringOpener(std::function<bool(const QString &)> opener);
 
 } // namespace Shell

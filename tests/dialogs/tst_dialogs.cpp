@@ -25,6 +25,8 @@
 
 #include <functional>
 
+using TestEnv::child;
+
 class tst_dialogs : public QObject
 {
     Q_OBJECT
@@ -60,14 +62,6 @@ private:
     // Opens `dialog` with `selection`, runs `act` inside it, returns the page text after.
     QString use(TagDialog *dialog, const QString &selection, const std::function<void()> &act);
     std::unique_ptr<TagDialog> make(const QString &name);
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no %s", name);
-        return c;
-    }
 
     TMemo *m_page = nullptr;
     QStringList m_opened;

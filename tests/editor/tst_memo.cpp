@@ -154,6 +154,7 @@ private slots:
     void noCaretLabelNoDisplay();
     void textKeepsEveryCharacter();
     void shiftEnterBreaksTheLine();
+    void altLetterTypesNothing();
     void visibleLineCount();
 };
 
@@ -382,6 +383,17 @@ void tst_memo::shiftEnterBreaksTheLine()
     memo.setTextCursor(c);
     QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(memo.text(), "a\nb");
+}
+
+void tst_memo::altLetterTypesNothing()
+{
+    TMemo memo;
+    memo.setPlainText("ab");
+    QTest::keyClick(&memo, Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(&memo, Qt::Key_U, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(memo.text(), "ab");
+    QTest::keyClick(&memo, Qt::Key_U);
+    QCOMPARE(memo.text(), "uab");
 }
 
 void tst_memo::visibleLineCount()

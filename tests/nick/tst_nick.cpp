@@ -26,6 +26,8 @@
 using Parts = QList<Nick::Part>;
 Q_DECLARE_METATYPE(Parts)
 
+using TestEnv::child;
+
 class tst_nick : public QObject
 {
     Q_OBJECT
@@ -55,14 +57,6 @@ private:
     // Shows a fresh builder whose preview loads are recorded, not started.
     std::unique_ptr<TNickF> showBuilder();
     void run(TNickF *form, const QString &step);
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no %s", name);
-        return c;
-    }
     static QList<QByteArray> fileLines()
     {
         QList<QByteArray> lines = TestEnv::readAll(PreviewFile::path()).split('\n');

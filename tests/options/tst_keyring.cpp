@@ -1,6 +1,7 @@
 #include "Keyring.h"
 #include "OptionsForm.h"
 #include "messages.h"
+#include "paths.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -24,8 +25,11 @@ public:
     static void initMain()
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        TestEnv::isolate();
+        const QString home = TestEnv::isolate();
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        // An empty language folder: the dialog lists it and applies no file.
+        QDir().mkpath(home + "/Language");
+        Paths::setLanguageFolder(home + "/Language");
     }
 
 private slots:

@@ -5,6 +5,7 @@
 #include "addresses.h"
 #include "fakekeyring.h"
 #include "messages.h"
+#include "paths.h"
 #include "shell.h"
 #include "testenv.h"
 
@@ -23,11 +24,23 @@
 
 // The options dialog against its store, with no keyring on the bus: the
 // password rests in the secret box.
+using TestEnv::child;
+
 class tst_options : public QObject
 {
     Q_OBJECT
 public:
-    static void initMain() { TestEnv::isolate(); }
+    static void initMain()
+    {
+        // An empty language folder: the dialog lists it and applies no file.
+        languageFolder() = TestEnv::isolate() + "/Language";
+        QDir().mkpath(languageFolder());
+    }
+    static QString &languageFolder()
+    {
+        static QString folder;
+        return folder;
+    }
 
 private slots:
     void init();
@@ -57,14 +70,6 @@ private:
     static void put(const QString &key, const QVariant &value);
     static QVariant stored(const QString &key);
     static QString storeFile() { return QSettings("VX DodiRaderi", "Options").fileName(); }
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no %s", name);
-        return c;
-    }
 
     QStringList m_messages;
     QStringList m_opened;
@@ -77,6 +82,7 @@ void tst_options::init()
     s.sync();
     m_messages.clear();
     m_opened.clear();
+    Paths::setLanguageFolder(languageFolder());
     Messages::setHandler(
         [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
     Shell::setOpener([this](const QString &a) { m_opened << a; });
@@ -124,7 +130,10 @@ void tst_options::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
+    // Without a language folder no file is applied: the built-in texts stay.
+    Paths::setLanguageFolder(languageFolder() + "-missing");
     TOptionsF f(nullptr);
+    QCOMPARE(m_messages.size(), 1);
     QWidget *w = f.findChild<QWidget *>(name);
     QVERIFY(w);
     QString shown;
@@ -209,7 +218,8 @@ void tst_options::refreshFlagAndLanguageRoundTrip()
         QCOMPARE(f.Edit1()->text(), "member");
         QVERIFY(f.CheckBox2()->isChecked());
         QCOMPARE(f.ComboBox1()->currentText(), "English.lng");
-        QCOMPARE(f.ComboBox1()->count(), 1); // the stored text does not become an entry
+        // The entries are the empty folder's listing; the stored text does not become one.
+        QCOMPARE(f.ComboBox1()->count(), 0);
     }
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
@@ -383,10 +393,11 @@ void tst_options::emailLabel()
 {
     TOptionsF f(nullptr);
     auto label = child<WebLabel>(&f, "LabelEmail");
+    QCOMPARE(label->text(), "n/a"); // no language file names an address
     QTest::mouseClick(label, Qt::LeftButton);
-    label->setText("n/a"); // what a language file without an address leaves
+    label->setText(Addresses::supportEmail());
     QTest::mouseClick(label, Qt::LeftButton);
-    QCOMPARE(m_opened, QStringList({ "mailto:" + Addresses::supportEmail(), "mailto:n/a" }));
+    QCOMPARE(m_opened, QStringList({ "mailto:n/a", "mailto:" + Addresses::supportEmail() }));
 }
 
 void tst_options::writeFailureIsReported()

@@ -67,6 +67,7 @@ void tst_profile::readString_data()
     QTest::newRow("default loses trailing blanks") << "" << "Tab" << "Editor" << " Редактор " << " Редактор";
     QTest::newRow("blanks around names and value") << "  [ Tab ]\n  Editor  =  x y \t\n" << "tab" << "editor" << "" << "x y";
     QTest::newRow("double quotes keep their blanks") << "[s]\nk=\"  a  \"\n" << "s" << "k" << "" << "  a  ";
+    QTest::newRow("single quotes keep their blanks") << "[s]\nk=' a '\n" << "s" << "k" << "" << " a ";
     QTest::newRow("single quotes") << "[s]\nk='b'\n" << "s" << "k" << "" << "b";
     QTest::newRow("unmatched quote stays") << "[s]\nk=\"b\n" << "s" << "k" << "" << "\"b";
     QTest::newRow("only one pair removed") << "[s]\nk=\"\"b\"\"\n" << "s" << "k" << "" << "\"b\"";

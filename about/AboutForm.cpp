@@ -1,0 +1,126 @@
+#include "AboutForm.h"
+
+#include "ui_AboutForm.h"
+
+#include "addresses.h"
+#include "errorreport.h"
+#include "messages.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+const QColor linkColor = Qt::blue;
+const QColor hoverColor = Qt::red;
+} // namespace
+
+TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
+                                        style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->Image1->setPixmap(icon.pixmap(32, 32));
+    ui->Label9->setText(QUrl(Addresses::makerWap()).host());
+    ui->Label4->setText(Addresses::supportEmail());
+    for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {
+        QFont f(QStringLiteral("Tahoma"), 8);
+        f.setUnderline(true);
+        label->setFont(f);
+        label->setColor(linkColor);
+    }
+
+    connect(ui->Label4, &LinkLabel::clicked, this, &TAboutF::Label4Click);
+    connect(ui->Label9, &LinkLabel::clicked, this, &TAboutF::Label9Click);
+    connect(ui->Label10, &LinkLabel::clicked, this, &TAboutF::Label10Click);
+    connect(ui->Label11, &LinkLabel::clicked, this, &TAboutF::Label11Click);
+    connect(ui->Label4, &LinkLabel::mouseMoved, this, &TAboutF::Label4MouseMove);
+    connect(ui->Label9, &LinkLabel::mouseMoved, this, &TAboutF::Label9MouseMove);
+    connect(ui->Label10, &LinkLabel::mouseMoved, this, &TAboutF::Label10MouseMove);
+    connect(ui->Label11, &LinkLabel::mouseMoved, this, &TAboutF::Label11MouseMove);
+    connect(ui->Label4, &LinkLabel::mouseLeft, this, &TAboutF::Label4MouseLeave);
+    connect(ui->Label9, &LinkLabel::mouseLeft, this, &TAboutF::Label9MouseLeave);
+    connect(ui->Label10, &LinkLabel::mouseLeft, this, &TAboutF::Label10MouseLeave);
+    connect(ui->Label11, &LinkLabel::mouseLeft, this, &TAboutF::Label11MouseLeave);
+    connect(ui->Button1, &QPushButton::clicked, this, &TAboutF::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TAboutF::Button2Click);
+}
+
+TAboutF::~TAboutF() = default;
+
+void TAboutF::Label4Click()
+{
+    Shell::open(QStringLiteral("mailto:") + Addresses::supportEmail());
+}
+
+void TAboutF::Label9Click()
+{
+    Shell::open(Addresses::makerWap());
+}
+
+void TAboutF::Label10Click()
+{
+    Shell::open(Addresses::makerSite());
+}
+
+void TAboutF::Label11Click()
+{
+    Shell::open(Addresses::homePage());
+}
+
+void TAboutF::Label4MouseMove()
+{
+    ui->Label4->setColor(hoverColor);
+}
+
+void TAboutF::Label9MouseMove()
+{
+    ui->Label9->setColor(hoverColor);
+}
+
+void TAboutF::Label10MouseMove()
+{
+    ui->Label10->setColor(hoverColor);
+}
+
+void TAboutF::Label11MouseMove()
+{
+    ui->Label11->setColor(hoverColor);
+}
+
+void TAboutF::Label4MouseLeave()
+{
+    ui->Label4->setColor(linkColor);
+}
+
+void TAboutF::Label9MouseLeave()
+{
+    ui->Label9->setColor(linkColor);
+}
+
+void TAboutF::Label10MouseLeave()
+{
+    ui->Label10->setColor(linkColor);
+}
+
+void TAboutF::Label11MouseLeave()
+{
+    ui->Label11->setColor(linkColor);
+}
+
+void TAboutF::Button1Click()
+{
+    close();
+}
+
+void TAboutF::Button2Click()
+{
+    const QString subject = ErrorReport::subject(ui->Label2->text(), ui->Label7->text());
+    const QString address = ErrorReport::address(Addresses::supportEmail(), subject, ErrorReport::body());
+    if (!Shell::open(address))
+        Messages::show(this, Messages::Icon::Plain, QApplication::applicationDisplayName(),
+                       QString::fromUtf8(FailureText));
+}

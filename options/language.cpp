@@ -1,0 +1,268 @@
+#include "language.h"
+
+#include "paths.h"
+#include "profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QLayout>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace Language {
+
+namespace {
+
+// A target that takes the text another target has just been given.
+struct Copy
+{
+    const char *window;
+    const char *object;
+    Property property;
+    const char *fromWindow;
+    const char *fromObject;
+    Property fromProperty;
+};
+
+// The image-link and image-with-width dialogs share four labels with the image dialog.
+const Copy imageCopies[] = {
+    { "TImageLinkF", "Label1", Property::Text, "TImageF", "Label1", Property::Text },
+    { "TImageLinkF", "Label4", Property::Text, "TImageF", "Label4", Property::Text },
+    { "TImageLinkF", "Label7", Property::Text, "TImageF", "Label7", Property::Text },
+    { "TImageLinkF", "CheckBox2", Property::Text, "TImageF", "CheckBox2", Property::Text },
+    { "TImageWidthF", "Label1", Property::Text, "TImageF", "Label1", Property::Text },
+    { "TImageWidthF", "Label4", Property::Text, "TImageF", "Label4", Property::Text },
+    { "TImageWidthF", "Label7", Property::Text, "TImageF", "Label7", Property::Text },
+    { "TImageWidthF", "CheckBox2", Property::Text, "TImageF", "CheckBox2", Property::Text },
+};
+
+// The editor's tool buttons are hinted with the captions of their menu commands.
+const Copy toolButtonCopies[] = {
+    { "TForm1", "ToolButton8", Property::ToolTip, "TForm1", "new1", Property::Text },
+    { "TForm1", "ToolButton9", Property::ToolTip, "TForm1", "open1", Property::Text },
+    { "TForm1", "ToolButton10", Property::ToolTip, "TForm1", "save1", Property::Text },
+    { "TForm1", "ToolButton12", Property::ToolTip, "TForm1", "cut1", Property::Text },
+    { "TForm1", "ToolButton13", Property::ToolTip, "TForm1", "copy1", Property::Text },
+    { "TForm1", "ToolButton14", Property::ToolTip, "TForm1", "paste1", Property::Text },
+    { "TForm1", "ToolButton16", Property::ToolTip, "TForm1", "refresh1", Property::Text },
+    { "TForm1", "ToolButton18", Property::ToolTip, "TForm1", "CopyAll1", Property::Text },
+    { "TForm1", "ToolButton28", Property::ToolTip, "TForm1", "bold1", Property::Text },
+    { "TForm1", "ToolButton29", Property::ToolTip, "TForm1", "itallic1", Property::Text },
+    { "TForm1", "ToolButton30", Property::ToolTip, "TForm1", "underline1", Property::Text },
+    { "TForm1", "ToolButton31", Property::ToolTip, "TForm1", "strikeout1", Property::Text },
+    { "TForm1", "ToolButton23", Property::ToolTip, "TForm1", "left1", Property::Text },
+    { "TForm1", "ToolButton24", Property::ToolTip, "TForm1", "center1", Property::Text },
+    { "TForm1", "ToolButton25", Property::ToolTip, "TForm1", "right1", Property::Text },
+    { "TForm1", "ToolButton26", Property::ToolTip, "TForm1", "justify1", Property::Text },
+};
+
+template<size_t N>
+void appendCopies(QList<Assignment> &out, const Copy (&copies)[N])
+{
+    for (const Copy &c : copies) {
+        const auto source = std::find_if(out.crbegin(), out.crend(), [&c](const Assignment &a) {
+            return a.window == QLatin1String(c.fromWindow) && a.object == QLatin1String(c.fromObject)
+                    && a.property == c.fromProperty;
+        });
+        Q_ASSERT(source != out.crend());
+        out.append({ QLatin1String(c.window), QLatin1String(c.object), c.property, 0,
+                     source != out.crend() ? source->text : QString() });
+    }
+}
+
+// Keeps the tip of a button from showing.
+class NoTip : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+
+QObject *noTip()
+{
+    static QPointer<NoTip> filter;
+    if (!filter)
+        filter = new NoTip(qApp);
+    return filter;
+}
+
+// Looks an object up inside one window without wandering into the dialogs it owns.
+QObject *findIn(QObject *parent, const QString &name)
+{
+    for (QObject *child : parent->children()) {
+        if (child->objectName() == name)
+            return child;
+    }
+    for (QObject *child : parent->children()) {
+        if (qobject_cast<QDialog *>(child))
+            continue;
+        if (QObject *found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QHash<QString, QWidget *> windowsByName()
+{
+    QHash<QString, QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->objectName().isEmpty() && !windows.contains(w->objectName()))
+            windows.insert(w->objectName(), w);
+    }
+    return windows;
+}
+
+QObject *target(const QHash<QString, QWidget *> &windows, const Assignment &a)
+{
+    QWidget *window = windows.value(a.window);
+    if (!window || a.object.isEmpty())
+        return window;
+    return findIn(window, a.object);
+}
+
+void put(QObject *object, const Assignment &a)
+{
+    switch (a.property) {
+    case Property::WindowTitle:
+        if (auto w = qobject_cast<QWidget *>(object))
+            w->setWindowTitle(a.text);
+        break;
+    case Property::Text:
+        object->setProperty("text", a.text);
+        break;
+    case Property::Title:
+        object->setProperty("title", a.text);
+        break;
+    case Property::TabText: {
+        auto page = qobject_cast<QWidget *>(object);
+        for (QWidget *p = page ? page->parentWidget() : nullptr; p; p = p->parentWidget()) {
+            if (auto tabs = qobject_cast<QTabWidget *>(p)) {
+                tabs->setTabText(tabs->indexOf(page), a.text);
+                break;
+            }
+        }
+        break;
+    }
+    case Property::ToolTip:
+        object->setProperty("toolTip", a.text);
+        // An action without a tip of its own offers its caption as one; an
+        // empty hint means no tip at all on its buttons.
+        if (auto action = qobject_cast<QAction *>(object)) {
+            for (QObject *associated : action->associatedObjects()) {
+                if (auto button = qobject_cast<QToolButton *>(associated)) {
+                    if (a.text.isEmpty())
+                        button->installEventFilter(noTip());
+                    else
+                        button->removeEventFilter(noTip());
+                }
+            }
+        }
+        break;
+    case Property::ItemText:
+        if (auto combo = qobject_cast<QComboBox *>(object); combo && a.index < combo->count())
+            combo->setItemText(a.index, a.text);
+        break;
+    }
+}
+
+} // namespace
+
+QList<Assignment> texts(const Profile::Document &file)
+{
+    const std::vector<Key> &table = keys();
+    QList<Assignment> out;
+    out.reserve(int(table.size()) + int(std::size(imageCopies)) + int(std::size(toolButtonCopies)));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Key &k = table[i];
+        out.append({ QLatin1String(k.window), QLatin1String(k.object), k.property, k.index,
+                     file.readString(QLatin1String(k.section), QLatin1String(k.key),
+                                     QString::fromUtf8(k.def)) });
+        const bool lastImageRead = qstrcmp(k.section, "DImage") == 0
+                && (i + 1 == table.size() || qstrcmp(table[i + 1].section, "DImage") != 0);
+        if (lastImageRead)
+            appendCopies(out, imageCopies);
+    }
+    appendCopies(out, toolButtonCopies);
+    return out;
+}
+
+QString filePath(const QString &folder, const QString &listText)
+{
+    return folder + u'/' + listText;
+}
+
+QStringList listing(const QStringList &fileNames)
+{
+    QStringList out;
+    for (const QString &name : fileNames) {
+        if (name.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+            out.append(name);
+    }
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b; // names that differ only in case keep one order
+    });
+    return out;
+}
+
+std::optional<QStringList> list(const QString &folder)
+{
+    const auto names = Paths::visibleFiles(folder);
+    if (!names)
+        return std::nullopt;
+    return listing(*names);
+}
+
+void apply(const QList<Assignment> &texts)
+{
+    const auto windows = windowsByName();
+    QSet<QWidget *> touched;
+    for (const Assignment &a : texts) {
+        if (QObject *object = target(windows, a)) {
+            put(object, a);
+            touched.insert(windows.value(a.window));
+        }
+    }
+    // A window that cannot be resized grows where a longer text would be cut off.
+    for (QWidget *window : std::as_const(touched)) {
+        QLayout *layout = window->layout();
+        if (window->minimumSize() != window->maximumSize() || !layout
+            || layout->sizeConstraint() == QLayout::SetFixedSize)
+            continue;
+        const QSize need = window->sizeHint();
+        if (need.width() > window->width() || need.height() > window->height())
+            window->setFixedSize(window->size().expandedTo(need));
+    }
+}
+
+QList<Assignment> missingTargets(const QList<Assignment> &texts)
+{
+    const auto windows = windowsByName();
+    QList<Assignment> missing;
+    for (const Assignment &a : texts) {
+        QObject *object = target(windows, a);
+        const bool listEntry = a.property == Property::ItemText;
+        auto combo = qobject_cast<QComboBox *>(object);
+        if (!object || (listEntry && (!combo || a.index >= combo->count())))
+            missing.append(a);
+    }
+    return missing;
+}
+
+void applyFile(const QString &path)
+{
+    apply(texts(Profile::File(path).document()));
+}
+
+} // namespace Language

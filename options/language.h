@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace Profile {
+class Document;
+}
+
+// Interface language files: every caption and hint that a language file may
+// replace, where it comes from, and how a file is found and applied.
+namespace Language {
+
+// What of a target a value replaces.
+enum class Property {
+    WindowTitle, // the window itself
+    Text,        // a label, button, check box or menu command
+    Title,       // a group box or a menu of the menu bar
+    TabText,     // the caption of a page's tab
+    ToolTip,     // the hint of a tool button
+    ItemText,    // one entry of a list
+};
+
+// One read of a language file. Windows and objects are named by objectName.
+struct Key
+{
+    const char *section;
+    const char *key;
+    const char *window;
+    const char *object; // empty for the window itself
+    Property property;
+    int index;          // the list entry, for ItemText
+    const char *def;    // what a missing key gives, UTF-8
+};
+
+// Every read, in the order it happens.
+const std::vector<Key> &keys();
+
+// A text bound for one target.
+struct Assignment
+{
+    QString window;
+    QString object;
+    Property property = Property::Text;
+    int index = 0;
+    QString text;
+
+    friend bool operator==(const Assignment &a, const Assignment &b)
+    {
+        return a.window == b.window && a.object == b.object && a.property == b.property
+                && a.index == b.index && a.text == b.text;
+    }
+};
+
+// Everything a file sets, in order: one assignment per read, each even when
+// empty, then the copies that give the image dialogs' shared labels and the
+// editor's tool buttons the texts just read.
+QList<Assignment> texts(const Profile::Document &file);
+
+// The file the list's text names: joined to the folder as it stands.
+QString filePath(const QString &folder, const QString &listText);
+
+// The entries of the language list from a folder's file names: the ".lng"
+// files in any letter case, sorted without regard to case.
+QStringList listing(const QStringList &fileNames);
+
+// The language list for a folder; nothing when the folder cannot be read.
+std::optional<QStringList> list(const QString &folder);
+
+// Puts each text on its target among the application's windows; targets
+// that do not exist are passed over.
+void apply(const QList<Assignment> &texts);
+
+// The assignments whose window or object does not exist.
+QList<Assignment> missingTargets(const QList<Assignment> &texts);
+
+// Reads the file and applies it; a file that cannot be read gives every default.
+void applyFile(const QString &path);
+
+} // namespace Language
