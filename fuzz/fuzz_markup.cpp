@@ -1,6 +1,8 @@
 // The run scanner and the colouring rules on any line: the runs cover the
 // line exactly, alternate between delimiters and words, and each run has the
-// kind and colour its characters call for.
+// kind and colour its characters call for. The runs of a part of the line,
+// as painting a few rows of a long line asks for them, are exactly the runs
+// of the whole line that reach into that part.
 #include "fuzzinput.h"
 #include "highlight.h"
 #include "markup.h"
@@ -21,7 +23,23 @@ bool isKeywordByList(QStringView word)
     return false;
 }
 
-void checkLine(QStringView line)
+void checkPart(QStringView line, const QList<Markup::Run> &whole, qsizetype from, qsizetype to)
+{
+    const QList<Markup::Run> part = Markup::runs(line, from, to);
+    from = qBound(qsizetype(0), from, line.size());
+    to = qBound(from, to, line.size());
+    QList<Markup::Run> expected;
+    for (const Markup::Run &run : whole)
+        if (from < to && run.start < to && run.start + run.length > from)
+            expected << run;
+    FUZZ_CHECK(part == expected);
+    const auto formats = Highlight::formats(line, from, to);
+    FUZZ_CHECK(formats.size() == part.size());
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        FUZZ_CHECK(formats[i].start == part[i].start && formats[i].length == part[i].length);
+}
+
+void checkLine(QStringView line, quint16 a, quint16 b)
 {
     using Markup::RunKind;
     const QList<Markup::Run> runs = Markup::runs(line);
@@ -67,6 +85,12 @@ void checkLine(QStringView line)
         FUZZ_CHECK((f.format.underlineStyle() == QTextCharFormat::DotLine)
                    == (runs[i].kind == RunKind::Keyword));
     }
+
+    // Parts anywhere in the line, also empty ones and ones past its end.
+    const qsizetype n = line.size();
+    checkPart(line, runs, a % (n + 2), a % (n + 2) + b % (n + 2));
+    checkPart(line, runs, b % (n + 1), a % (n + 1));
+    checkPart(line, runs, n - a % (n + 1), n);
 }
 
 } // namespace
@@ -74,9 +98,12 @@ void checkLine(QStringView line)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
+    // Where the parts lie comes from the last bytes, so the line itself stays intact.
+    const quint16 a = size >= 2 ? quint16(data[size - 1] | data[size - 2] << 8) : 0;
+    const quint16 b = size >= 4 ? quint16(data[size - 3] | data[size - 4] << 8) : 0;
     // As a page line in code page 1251, and as raw UTF-16 to reach every character.
-    checkLine(Cp1251::decode(in.bytes()));
+    checkLine(Cp1251::decode(in.bytes()), a, b);
     const QString wide(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
-    checkLine(wide);
+    checkLine(wide, a, b);
     return 0;
 }

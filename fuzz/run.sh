@@ -10,7 +10,7 @@ build="$root/build-fuzz"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_profile fuzz_pagefile fuzz_markup fuzz_tags)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_profile fuzz_pagefile fuzz_markup fuzz_tags fuzz_language)
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

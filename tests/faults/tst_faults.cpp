@@ -9,6 +9,7 @@
 #include "PasswordVault.h"
 #include "SecretBox.h"
 #include "fakekeyring.h"
+#include "language.h"
 #include "pagefile.h"
 #include "previewfile.h"
 #include "profile.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy };
+enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language };
 enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave, Garbage };
 
 const char *targetName(Target t)
@@ -49,6 +50,7 @@ const char *targetName(Target t)
     case Target::OptionsStore: return "options store";
     case Target::OptionsKey: return "options key";
     case Target::RecoveryCopy: return "recovery copy";
+    case Target::Language: return "language";
     }
     return "";
 }
@@ -78,6 +80,7 @@ QString fileName(Target t)
     case Target::OptionsStore: return QStringLiteral("Options.conf");
     case Target::OptionsKey: return QStringLiteral("options.key");
     case Target::RecoveryCopy: return QStringLiteral("Temp");
+    case Target::Language: return QStringLiteral("English.lng");
     }
     return {};
 }
@@ -93,6 +96,7 @@ QByteArray oldContent(Target t)
     case Target::OptionsStore: return "[Program]\nL=old login\nImages=1\n";
     case Target::OptionsKey: return QByteArray(32, '\x5a');
     case Target::RecoveryCopy: return {};
+    case Target::Language: return "[Options]\r\nAccount=Personal page\r\n";
     }
     return {};
 }
@@ -431,11 +435,12 @@ void tst_faults::read_data()
 {
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
-    for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey }) {
+    for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey,
+                      Target::Language }) {
         for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess,
                          Fault::Garbage }) {
-            // Any bytes are a page, and a settings file of garbage is an empty one.
-            if (f == Fault::Garbage && (t == Target::Page || t == Target::Settings))
+            // Any bytes are a page, and a settings or language file of garbage is an empty one.
+            if (f == Fault::Garbage && (t == Target::Page || t == Target::Settings || t == Target::Language))
                 continue;
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f;
         }
@@ -570,6 +575,15 @@ void tst_faults::read()
             wrong << QStringLiteral("a password was read: ") + outcome->password;
         else if (outcome->error.isEmpty())
             wrong << QStringLiteral("an empty password without a message");
+    } else if (target == Target::Language) {
+        // A language file that cannot be read gives every text its default.
+        const auto outcome = runGuarded<QList<Language::Assignment>>(
+                [=] { return Language::texts(Profile::File(path).document()); },
+                fault == Fault::NoAccess, fifo);
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (*outcome != Language::texts(Profile::Document()))
+            wrong << QStringLiteral("the texts are not the defaults");
     } else {
         // A settings file that cannot be read reads as an empty one: every key its default.
         const auto outcome = runGuarded<Settings::Values>(
