@@ -7,7 +7,10 @@
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
 #endif
 
 namespace {
@@ -61,13 +64,23 @@ bool DesktopKeyring::available()
     if (!m_available) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
         // QtKeychain speaks to the Secret Service here; it answers when the
-        // session bus has it running or can start it.
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        // session bus has it running or can start it. Without a session bus of
+        // the user's own, none is launched for us: that would be a private bus
+        // whose keyring no one unlocks, and start-up would wait for it.
+        const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+        const bool sessionBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+                || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && QFileInfo::exists(runtimeBus));
         bool answers = false;
-        if (bus.isConnected()) {
+        QDBusConnection bus = sessionBus ? QDBusConnection::sessionBus()
+                                         : QDBusConnection(QStringLiteral("none"));
+        const QString secrets = QStringLiteral("org.freedesktop.secrets");
+        QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
+        // Ask the bus first, which answers at once; only a service that runs or
+        // can be started is pinged.
+        if (names && (names->isServiceRegistered(secrets).value()
+                      || names->activatableServiceNames().value().contains(secrets))) {
             const auto ping = QDBusMessage::createMethodCall(
-                    QStringLiteral("org.freedesktop.secrets"),
-                    QStringLiteral("/org/freedesktop/secrets"),
+                    secrets, QStringLiteral("/org/freedesktop/secrets"),
                     QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
             // Starting the service on demand takes a moment; a hung one is not waited for long.
             const int timeout = qMin(m_timeoutMs, 5000);
