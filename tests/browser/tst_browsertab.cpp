@@ -4,6 +4,7 @@
 #include "VXEditor.h"
 #include "WebBrowser.h"
 #include "messages.h"
+#include "messagelog.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -78,9 +79,7 @@ void tst_browsertab::initTestCase()
 
 void tst_browsertab::init()
 {
-    m_messages.clear();
-    Messages::setHandler(
-        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    TestEnv::recordMessages(m_messages);
     m_server.clearRequests();
 }
 

@@ -3,6 +3,7 @@
 #include "Memo.h"
 #include "WebBrowser.h"
 #include "messages.h"
+#include "messagelog.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -27,8 +28,7 @@ private slots:
 void tst_engineorder::previewFirstThenPane()
 {
     QStringList messages;
-    Messages::setHandler(
-        [&](Messages::Icon, const QString &, const QString &text) { messages << text; });
+    TestEnv::recordMessages(messages);
     TestServer server;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);

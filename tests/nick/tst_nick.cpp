@@ -6,6 +6,7 @@
 #include "nick.h"
 #include "previewfile.h"
 #include "shell.h"
+#include "messagelog.h"
 #include "testenv.h"
 
 #include <QClipboard>
@@ -72,9 +73,7 @@ private:
 void tst_nick::init()
 {
     m_loaded.clear();
-    m_messages.clear();
-    Messages::setHandler(
-            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    TestEnv::recordMessages(m_messages);
     QFile::remove(PreviewFile::path());
 }
 

@@ -2,6 +2,7 @@
 #include "OptionsForm.h"
 #include "messages.h"
 #include "paths.h"
+#include "messagelog.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -71,9 +72,7 @@ void tst_keyring::init()
     QSettings s("VX DodiRaderi", "Options");
     s.clear();
     s.sync();
-    m_messages.clear();
-    Messages::setHandler(
-        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    TestEnv::recordMessages(m_messages);
 }
 
 void tst_keyring::cleanup()

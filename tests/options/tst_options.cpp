@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "shell.h"
+#include "messagelog.h"
 #include "testenv.h"
 
 #include <QCheckBox>
@@ -80,11 +81,9 @@ void tst_options::init()
     QSettings s("VX DodiRaderi", "Options");
     s.clear();
     s.sync();
-    m_messages.clear();
     m_opened.clear();
     Paths::setLanguageFolder(languageFolder());
-    Messages::setHandler(
-        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    TestEnv::recordMessages(m_messages);
     Shell::setOpener([this](const QString &a) { m_opened << a; });
 }
 

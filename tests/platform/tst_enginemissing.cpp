@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 #include "messages.h"
+#include "messagelog.h"
 #include "testenv.h"
 #include "webengine.h"
 
@@ -21,8 +22,7 @@ private slots:
 void tst_enginemissing::missingModuleShownOnce()
 {
     QStringList messages;
-    Messages::setHandler(
-        [&](Messages::Icon, const QString &, const QString &text) { messages << text; });
+    TestEnv::recordMessages(messages);
     QTemporaryDir empty;
     WebEngine::setModuleFolders({ empty.path() });
 

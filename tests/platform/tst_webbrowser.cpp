@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 #include "messages.h"
+#include "messagelog.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -44,9 +45,7 @@ void tst_webbrowser::initTestCase()
 
 void tst_webbrowser::init()
 {
-    m_messages.clear();
-    Messages::setHandler(
-        [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    TestEnv::recordMessages(m_messages);
     m_server.clearRequests();
 }
 
