@@ -20,7 +20,6 @@ class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
 class TMemo;
-class BrowserPane;
 class WebBrowser;
 
 // The main window: the page editor, the message memo, the browser tab, the
