@@ -19,6 +19,8 @@ class FindReplaceDialog;
 class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
+class SpellChecker;
+class TSpellingF;
 class TMemo;
 class WebBrowser;
 
@@ -44,6 +46,8 @@ public:
     // The browser tab, and its page area (whose image download the options switch).
     BrowserPane *browserPane() const;
     WebBrowser *browser() const;
+    SpellChecker *spellChecker() const { return m_spellChecker; }
+    TSpellingF *spellingForm() const { return m_spellingForm; }
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
@@ -71,6 +75,8 @@ public slots:
     void visstbar1Click();
     void browser1Click();
     void options1Click();
+    void CheckSpelling1Click();
+    void Spelling1Click();
 
     void Convert1Click();
 
@@ -144,6 +150,7 @@ private:
     void setUpPopupMenus();
     void setUpStatusBar();
     void setUpIcons();
+    void setUpSpelling();
     void readSettings();
     void startRecovery();
     void setCurrentFileName(const QString &name);
@@ -165,5 +172,7 @@ private:
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
     AccountSource m_account;
+    SpellChecker *m_spellChecker = nullptr;
+    TSpellingF *m_spellingForm = nullptr;
     bool m_destroyed = false;
 };

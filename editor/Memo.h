@@ -8,8 +8,8 @@
 #include <QTextCursor>
 
 #include "spelling.h"
+#include "wordcheck.h"
 
-class WordCheck;
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports

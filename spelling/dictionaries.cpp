@@ -1,5 +1,7 @@
 #include "dictionaries.h"
 
+#include "paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,6 +25,16 @@ QStringList defaultNames()
 QString packages()
 {
     return QStringLiteral("hunspell-ru, hunspell-uk, hunspell-en-us");
+}
+
+QString missingHint()
+{
+    return QStringLiteral("Нет словарей для проверки правописания. Установите пакеты %1.").arg(packages());
+}
+
+QString userWordsFile()
+{
+    return QFileInfo(Paths::settingsFile()).dir().filePath(QStringLiteral("UserWords.txt"));
 }
 
 QStringList folders()

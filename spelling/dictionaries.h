@@ -15,6 +15,12 @@ QStringList defaultNames();
 // The Debian packages that give them, for a member who has none.
 QString packages();
 
+// What the member is told where none of them is installed.
+QString missingHint();
+
+// The member's own words: a UTF-8 file beside the settings file, one word a line.
+QString userWordsFile();
+
 // The folders looked in, the user's own first; tests point them elsewhere
 // (an empty list brings back the desktop's).
 QStringList folders();
