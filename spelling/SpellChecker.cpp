@@ -192,7 +192,7 @@ bool SpellChecker::spell(const QString &word)
         any = true;
         if (spellIn(*d, word))
             return true;
-        if (script != Spelling::Script::Cyrillic)
+        if (!d->affix.io)
             continue;
         // Russian writes "ё" or "е" as the writer likes: either form the
         // dictionary knows will do.

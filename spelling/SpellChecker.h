@@ -50,6 +50,9 @@ public:
     // Checks now, waiting for the dictionaries when they are still loading.
     bool isRight(const QString &word);
 
+    // Words asked about and not checked yet.
+    qsizetype pending() const { return m_pending.size(); }
+
     // Waits until the dictionaries are loaded (tests and the walk through the page).
     void waitUntilLoaded();
 

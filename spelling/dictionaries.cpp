@@ -91,6 +91,7 @@ Affix readAffix(const QByteArray &aff)
     }
     QStringDecoder decode(codecName(a.encoding).constData());
     const QString letters = decode.isValid() ? decode.decode(tryLine) : QString::fromLatin1(tryLine);
+    a.io = letters.contains(u'ё');
     for (QChar c : letters) {
         if (c.script() == QChar::Script_Cyrillic)
             a.cyrillic = true;

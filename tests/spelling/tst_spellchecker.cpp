@@ -68,13 +68,14 @@ void tst_spellchecker::readAffix_data()
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<bool>("cyrillic");
     QTest::addColumn<bool>("latin");
-    QTest::newRow("UTF-8 Russian") << QByteArray("SET UTF-8\nTRY иаоен\n") << QByteArray("UTF-8") << true << false;
+    QTest::addColumn<bool>("io");
+    QTest::newRow("UTF-8 Russian") << QByteArray("SET UTF-8\nTRY иаоеён\n") << QByteArray("UTF-8") << true << false << true;
     QTest::newRow("KOI8-R Russian") << QByteArray("SET KOI8-R\r\nTRY \xC9\xC1\xCF\r\n")
-                                    << QByteArray("KOI8-R") << true << false;
+                                    << QByteArray("KOI8-R") << true << false << false;
     QTest::newRow("English, default code page") << QByteArray("TRY esianrt'\n") << QByteArray("ISO8859-1")
-                                                << false << true;
+                                                << false << true << false;
     QTest::newRow("cp1251 both") << QByteArray("SET microsoft-cp1251\nTRY \xE0\xE1z\n")
-                                 << QByteArray("microsoft-cp1251") << true << true;
+                                 << QByteArray("microsoft-cp1251") << true << true << false;
 }
 
 void tst_spellchecker::readAffix()
@@ -83,7 +84,9 @@ void tst_spellchecker::readAffix()
     QFETCH(QByteArray, encoding);
     QFETCH(bool, cyrillic);
     QFETCH(bool, latin);
+    QFETCH(bool, io);
     const Dictionaries::Affix a = Dictionaries::readAffix(aff);
+    QCOMPARE(a.io, io);
     QCOMPARE(a.encoding, encoding);
     QCOMPARE(a.cyrillic, cyrillic);
     QCOMPARE(a.latin, latin);
