@@ -6,6 +6,7 @@
 #include "errorreport.h"
 #include "messages.h"
 #include "shell.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -122,5 +123,5 @@ void TAboutF::Button2Click()
     const QString address = ErrorReport::address(Addresses::supportEmail(), subject, ErrorReport::body());
     if (!Shell::open(address))
         Messages::show(this, Messages::Icon::Plain, QApplication::applicationDisplayName(),
-                       QString::fromUtf8(FailureText));
+                       Texts::autoMethodFailed());
 }

@@ -2,36 +2,28 @@
 
 #include "ui_VXEditor.h"
 
-#include "AboutForm.h"
 #include "icons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
-#include "FormatForm.h"
-#include "forms.h"
-#include "ImageForm.h"
-#include "ImageLinkForm.h"
-#include "ImageWidthForm.h"
 #include "inputbox.h"
-#include "LinkForm.h"
 #include "Memo.h"
 #include "messages.h"
-#include "NickForm.h"
 #include "ModalFocus.h"
-#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
 #include "readytext.h"
 #include "recovery.h"
-#include "RunLineForm.h"
 #include "settings.h"
 #include "shell.h"
 #include "ShortcutRouter.h"
+#include "TagDialog.h"
 #include "tags.h"
 #include "WebBrowser.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
 
@@ -70,7 +63,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::replaceSelection(const QString &text)
+{
+    ui->Memo1->replaceSelection(text);
+}
 
 TMemo *TForm1::pageEditor() const
 {
@@ -355,6 +356,14 @@ void TForm1::readSettings()
     ui->Memo1->setFont(font);
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A window restored from the task bar is no new showing.
+    if (!event->spontaneous())
+        FormShow();
+}
+
 void TForm1::FormShow()
 {
     ui->BrowserPane1->FormShow();
@@ -529,23 +538,24 @@ void TForm1::browser1Click()
 
 void TForm1::Nick1Click()
 {
-    if (!NickF)
+    QDialog *nick = m_dialogs.nick;
+    if (!nick)
         return;
-    NickF->show();
-    NickF->raise();
-    NickF->activateWindow();
+    nick->show();
+    nick->raise();
+    nick->activateWindow();
 }
 
 void TForm1::options1Click()
 {
-    if (OptionsF)
-        OptionsF->exec();
+    if (m_dialogs.options)
+        m_dialogs.options->exec();
 }
 
 void TForm1::Convert1Click()
 {
-    if (FinishF)
-        FinishF->showReadyText(readyText(ui->Memo1->textLines()));
+    if (m_dialogs.finish)
+        m_dialogs.finish->showReadyText(readyText(ui->Memo1->textLines()));
 }
 
 void TForm1::undo1Click()
@@ -612,61 +622,61 @@ void TForm1::selectall1Click()
 
 void TForm1::Link1Click()
 {
-    if (LinkF)
-        LinkF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.link);
 }
 
 void TForm1::Image1Click()
 {
-    if (ImageF)
-        ImageF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.image);
 }
 
 void TForm1::ImageSize1Click()
 {
-    if (ImageWidthF)
-        ImageWidthF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.imageWidth);
 }
 
 void TForm1::Imagelink1Click()
 {
-    if (ImageLinkF)
-        ImageLinkF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.imageLink);
 }
 
 void TForm1::runline1Click()
 {
-    if (RunLineF)
-        RunLineF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.runLine);
 }
 
 void TForm1::FormatLine1Click()
 {
-    if (FormatF)
-        FormatF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.format);
+}
+
+void TForm1::openTagDialog(TagDialog *dialog)
+{
+    if (dialog)
+        dialog->open(ui->Memo1->selectedText());
 }
 
 void TForm1::LinkUser1Click()
 {
-    if (auto login = inputBox(this, QStringLiteral("Ссылка на пользователя"), QStringLiteral("Login пользователя:")))
+    if (auto login = inputBox(this, Texts::userLinkTitle(), Texts::userLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::userLink(*login));
 }
 
 void TForm1::LinkPath1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на рубрику"), QStringLiteral("ID рубрики:")))
+    if (auto id = inputBox(this, Texts::rubricLinkTitle(), Texts::rubricLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::rubricLink(*id));
 }
 
 void TForm1::LinkFile1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на файл"), QStringLiteral("ID файла:")))
+    if (auto id = inputBox(this, Texts::fileLinkTitle(), Texts::fileLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::fileLink(*id));
 }
 
 void TForm1::Linktext1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на статью"), QStringLiteral("ID статьи:")))
+    if (auto id = inputBox(this, Texts::articleLinkTitle(), Texts::articleLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::articleLink(*id));
 }
 
@@ -787,12 +797,12 @@ void TForm1::Vextori1Click()
 
 void TForm1::personalpage1Click()
 {
-    const BrowserPane::Account account = m_account ? m_account() : BrowserPane::Account();
+    const Addresses::Account account = m_account ? m_account() : Addresses::Account();
     Shell::open(Addresses::personalPage(account.login, account.password));
 }
 
 void TForm1::about1Click()
 {
-    if (AboutF)
-        AboutF->exec();
+    if (m_dialogs.about)
+        m_dialogs.about->exec();
 }

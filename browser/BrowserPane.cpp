@@ -8,18 +8,12 @@
 #include "addresses.h"
 #include "browsing.h"
 #include "messages.h"
+#include "texts.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QStyle>
-
-namespace {
-
-// What the system says when the browser reports a failure it gives no reason for.
-const char *const UnspecifiedError = "Неопознанная ошибка";
-
-} // namespace
 
 BrowserPane::BrowserPane(QWidget *parent)
     : QWidget(parent)
@@ -120,13 +114,13 @@ void BrowserPane::showEvent(QShowEvent *event)
 void BrowserPane::ToolButton19Click()
 {
     if (!ui->WebBrowser1->goBack())
-        Messages::error(this, QString::fromUtf8(UnspecifiedError));
+        Messages::error(this, Texts::unspecifiedError());
 }
 
 void BrowserPane::ToolButton21Click()
 {
     if (!ui->WebBrowser1->goForward())
-        Messages::error(this, QString::fromUtf8(UnspecifiedError));
+        Messages::error(this, Texts::unspecifiedError());
 }
 
 void BrowserPane::ToolButton4Click()

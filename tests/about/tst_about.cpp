@@ -3,10 +3,9 @@
 #include "VXEditor.h"
 #include "addresses.h"
 #include "errorreport.h"
-#include "forms.h"
+#include "Forms.h"
 #include "messages.h"
 #include "shell.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -208,7 +207,7 @@ void tst_about::helpMenu()
     TForm1 w;
     // The account is read at the moment of the command, not when it is wired.
     QString currentLogin = "stale";
-    w.setAccountSource([&] { return BrowserPane::Account { currentLogin, password }; });
+    w.setAccountSource([&] { return Addresses::Account { currentLogin, password }; });
     currentLogin = login;
     child<QAction>(&w, action.toLatin1())->trigger();
     QCOMPARE(m_opened, QStringList(address));
@@ -219,8 +218,8 @@ void tst_about::helpMenu()
 void tst_about::aboutCommandShowsTheDialog()
 {
     TSplashF splash;
-    Startup::createForms(&splash);
-    QVERIFY(AboutF);
+    Forms forms(&splash);
+    TAboutF *AboutF = forms.AboutF.get();
     QCOMPARE(AboutF->windowTitle(), "О программе");
     QWidget *shown = nullptr;
     TestEnv::whenModal([&](QWidget *modal) {
@@ -228,13 +227,11 @@ void tst_about::aboutCommandShowsTheDialog()
         QVERIFY(child<QPushButton>(modal, "Button1")->isDefault());
         child<QPushButton>(modal, "Button1")->click();
     });
-    auto about1 = Form1->findChild<QAction *>("about1");
+    auto about1 = forms.Form1->findChild<QAction *>("about1");
     QCOMPARE(about1->shortcut(), QKeySequence(Qt::Key_F1));
     about1->trigger();
     QCOMPARE(shown, AboutF);
     QVERIFY(!AboutF->isVisible());
-    Startup::destroyForms();
-    QVERIFY(!AboutF);
 }
 
 QTEST_MAIN(tst_about)

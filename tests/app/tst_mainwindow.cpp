@@ -2,14 +2,13 @@
 #include "NickForm.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
-#include "forms.h"
+#include "Forms.h"
 #include "messages.h"
 #include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
 #include "recovery.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -217,12 +216,13 @@ void tst_mainwindow::startupProgress()
 {
     TSplashF splash;
     QSignalSpy spy(find<QProgressBar>(&splash, "Gauge1"), &QProgressBar::valueChanged);
-    Startup::createForms(&splash);
+    auto forms = std::make_unique<Forms>(&splash);
+    TForm1 *Form1 = forms->Form1.get();
+    TNickF *NickF = forms->NickF.get();
     QList<int> values;
     for (const auto &args : spy)
         values << args.at(0).toInt();
     QCOMPARE(values, QList<int>({ 1, 5, 35, 40, 45, 50, 55, 60, 70, 80, 90, 99 }));
-    QVERIFY(Form1);
     QCOMPARE(QApplication::applicationName(), "Vextori Dodi Raderi");
     // The nick builder is created hidden and shown beside the editor, not modally.
     QVERIFY(NickF && !NickF->isVisible());
@@ -236,12 +236,8 @@ void tst_mainwindow::startupProgress()
         modal->close();
     });
     find(Form1, "options1")->trigger();
-    QVERIFY(OptionsF);
-    QCOMPARE(options, OptionsF);
-    Startup::destroyForms();
-    QVERIFY(!NickF);
-    QVERIFY(!Form1);
-    QVERIFY(!OptionsF);
+    QCOMPARE(options, forms->OptionsF.get());
+    forms.reset();
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
     QVERIFY(QFileInfo::exists(QSettings("VX DodiRaderi", "Options").fileName()));
 }

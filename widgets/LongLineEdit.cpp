@@ -1,4 +1,5 @@
 #include "LongLineEdit.h"
+#include "texts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -261,12 +262,12 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *)
 void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Вырезать"), this, &LongLineEdit::cut)->setEnabled(hasSelectedText());
-    menu.addAction(QStringLiteral("Копировать"), this, &LongLineEdit::copy)->setEnabled(hasSelectedText());
-    menu.addAction(QStringLiteral("Вставить"), this, &LongLineEdit::paste)
+    menu.addAction(Texts::cut(), this, &LongLineEdit::cut)->setEnabled(hasSelectedText());
+    menu.addAction(Texts::copy(), this, &LongLineEdit::copy)->setEnabled(hasSelectedText());
+    menu.addAction(Texts::paste(), this, &LongLineEdit::paste)
             ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Выделить все"), this, &LongLineEdit::selectAll)->setEnabled(!m_text.isEmpty());
+    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)->setEnabled(!m_text.isEmpty());
     menu.exec(event->globalPos());
 }
 

@@ -1,6 +1,7 @@
 #include "webengine.h"
 
 #include "messages.h"
+#include "texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +78,7 @@ WebEngine::Module *load(QString *error)
             break;
     }
     if (loader.fileName().isEmpty()) {
-        *error = QStringLiteral("Браузер недоступен: модуль %1 не найден в папках\n%2")
+        *error = Texts::browserModuleMissing()
                      .arg(QLatin1String(ModuleName), folders.join(u'\n'));
         return nullptr;
     }
@@ -86,9 +87,9 @@ WebEngine::Module *load(QString *error)
     QObject *root = loader.instance();
     auto *module = qobject_cast<WebEngine::Module *>(root);
     if (!module) {
-        *error = QStringLiteral("Браузер недоступен: модуль %1 не загружается.\n%2")
+        *error = Texts::browserModuleNotLoaded()
                      .arg(QDir::toNativeSeparators(loader.fileName()),
-                         root ? QStringLiteral("Это не модуль браузера этой программы.")
+                         root ? Texts::browserModuleForeign()
                               : loader.errorString());
     }
     return module;

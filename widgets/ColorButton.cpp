@@ -1,4 +1,5 @@
 #include "ColorButton.h"
+#include "texts.h"
 
 #include <QColorDialog>
 #include <QGridLayout>
@@ -27,9 +28,9 @@ ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMen
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setMenu(m_menu);
 
-    QAction *automatic = m_menu->addAction(QStringLiteral("Автоматически"));
+    QAction *automatic = m_menu->addAction(Texts::automaticColour());
     automatic->setObjectName(QStringLiteral("Automatic"));
-    automatic->setToolTip(QStringLiteral("Автоматически"));
+    automatic->setToolTip(Texts::automaticColour());
     connect(automatic, &QAction::triggered, this, [this] { select(ColorValue::defaultColor()); });
     m_menu->addSeparator();
 
@@ -60,29 +61,34 @@ ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMen
     gridAction->setDefaultWidget(grid);
     m_menu->addAction(gridAction);
 
-    QMenu *system = m_menu->addMenu(QStringLiteral("Системные цвета"));
+    QMenu *system = m_menu->addMenu(Texts::systemColours());
     const struct
     {
         QPalette::ColorRole role;
-        const char *name;
+        QString name;
     } roles[] = {
-        { QPalette::Window, "Фон окна" },         { QPalette::WindowText, "Текст окна" },
-        { QPalette::Base, "Фон поля" },          { QPalette::Text, "Текст поля" },
-        { QPalette::Button, "Кнопка" },          { QPalette::ButtonText, "Текст кнопки" },
-        { QPalette::Highlight, "Выделение" },    { QPalette::HighlightedText, "Выделенный текст" },
-        { QPalette::ToolTipBase, "Фон подсказки" }, { QPalette::ToolTipText, "Текст подсказки" },
+        { QPalette::Window, Texts::windowColour() },
+        { QPalette::WindowText, Texts::windowTextColour() },
+        { QPalette::Base, Texts::baseColour() },
+        { QPalette::Text, Texts::textColour() },
+        { QPalette::Button, Texts::buttonColour() },
+        { QPalette::ButtonText, Texts::buttonTextColour() },
+        { QPalette::Highlight, Texts::highlightColour() },
+        { QPalette::HighlightedText, Texts::highlightedTextColour() },
+        { QPalette::ToolTipBase, Texts::toolTipColour() },
+        { QPalette::ToolTipText, Texts::toolTipTextColour() },
     };
     for (const auto &r : roles) {
         QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)),
-                                       QString::fromUtf8(r.name));
+                                       r.name);
         const QPalette::ColorRole role = r.role;
         connect(a, &QAction::triggered, this, [this, role] { select(ColorValue::system(role)); });
     }
 
     m_menu->addSeparator();
-    QAction *other = m_menu->addAction(QStringLiteral("Другие цвета..."));
+    QAction *other = m_menu->addAction(Texts::otherColours());
     other->setObjectName(QStringLiteral("Other"));
-    other->setToolTip(QStringLiteral("Другие цвета"));
+    other->setToolTip(Texts::otherColoursHint());
     connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
 
     setColorValue(ColorValue::defaultColor());
@@ -92,7 +98,7 @@ void ColorButton::setColorValue(const ColorValue &value)
 {
     m_value = value;
     setIcon(swatch(ColorCode::rgb(value)));
-    setText(value.kind() == ColorValue::Kind::Default ? QStringLiteral("Авто")
+    setText(value.kind() == ColorValue::Kind::Default ? Texts::automaticColourShort()
                                                        : QStringLiteral("#") + ColorCode::html(value));
 }
 
