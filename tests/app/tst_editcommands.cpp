@@ -11,6 +11,7 @@
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
 #include "messages.h"
+#include "paths.h"
 #include "pagetarget.h"
 #include "testenv.h"
 
@@ -89,6 +90,8 @@ void tst_editcommands::cleanup()
 {
     delete m_form;
     m_form = nullptr;
+    // The window wrote its settings as it went; the next test starts afresh.
+    QFile::remove(Paths::settingsFile());
     Messages::setHandler({});
 }
 

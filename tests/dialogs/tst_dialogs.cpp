@@ -97,16 +97,16 @@ QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std:
 std::unique_ptr<TagDialog> tst_dialogs::make(const QString &name)
 {
     if (name == "TLinkF")
-        return std::make_unique<TLinkF>(m_page);
+        return std::make_unique<TLinkF>(into(m_page));
     if (name == "TImageF")
-        return std::make_unique<TImageF>(m_page);
+        return std::make_unique<TImageF>(into(m_page));
     if (name == "TImageWidthF")
-        return std::make_unique<TImageWidthF>(m_page);
+        return std::make_unique<TImageWidthF>(into(m_page));
     if (name == "TImageLinkF")
-        return std::make_unique<TImageLinkF>(m_page);
+        return std::make_unique<TImageLinkF>(into(m_page));
     if (name == "TRunLineF")
-        return std::make_unique<TRunLineF>(m_page);
-    return std::make_unique<TFormatF>(m_page);
+        return std::make_unique<TRunLineF>(into(m_page));
+    return std::make_unique<TFormatF>(into(m_page));
 }
 
 void tst_dialogs::linkPreview_data()
