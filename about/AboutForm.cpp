@@ -4,6 +4,7 @@
 
 #include "addresses.h"
 #include "errorreport.h"
+#include "icons.h"
 #include "messages.h"
 #include "shell.h"
 
@@ -21,9 +22,8 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
-                                        style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->Image1->setPixmap(icon.pixmap(32, 32));
+    // Drawn for the screen's scale, so it stays sharp on a high-density display.
+    ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
     ui->Label4->setText(Addresses::supportEmail());
     for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {

@@ -158,27 +158,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    Icons::apply(this, {
-        { ui->ToolButton8, "document-new", QStyle::SP_FileIcon },
-        { ui->ToolButton9, "document-open", QStyle::SP_DialogOpenButton },
-        { ui->ToolButton10, "document-save", QStyle::SP_DialogSaveButton },
-        { ui->ToolButton12, "edit-cut", QStyle::SP_TrashIcon },
-        { ui->ToolButton13, "edit-copy", QStyle::SP_FileDialogContentsView },
-        { ui->ToolButton14, "edit-paste", QStyle::SP_FileDialogDetailedView },
-        { ui->ToolButton16, "view-refresh", QStyle::SP_BrowserReload },
-        { ui->ToolButton18, "edit-select-all", QStyle::SP_DialogApplyButton },
-        { ui->ToolButton28, "format-text-bold", QStyle::SP_ArrowUp },
-        { ui->ToolButton29, "format-text-italic", QStyle::SP_ArrowRight },
-        { ui->ToolButton30, "format-text-underline", QStyle::SP_ArrowDown },
-        { ui->ToolButton31, "format-text-strikethrough", QStyle::SP_ArrowLeft },
-        { ui->ToolButton23, "format-justify-left", QStyle::SP_ToolBarHorizontalExtensionButton },
-        { ui->ToolButton24, "format-justify-center", QStyle::SP_TitleBarNormalButton },
-        { ui->ToolButton25, "format-justify-right", QStyle::SP_ToolBarVerticalExtensionButton },
-        { ui->ToolButton26, "format-justify-fill", QStyle::SP_TitleBarShadeButton },
-    });
-    ui->new1->setIcon(ui->ToolButton8->icon());
-    ui->open1->setIcon(ui->ToolButton9->icon());
-    ui->save1->setIcon(ui->ToolButton10->icon());
+    Icons::apply(this);
 }
 
 void TForm1::connectCommands()
