@@ -24,6 +24,8 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
 
     // Drawn for the screen's scale, so it stays sharp on a high-density display.
     ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
+    // The one version number of the build, as the package and --version give it.
+    ui->Label2->setText(QStringLiteral("Version " VX_VERSION));
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
     ui->Label4->setText(Addresses::supportEmail());
     for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {

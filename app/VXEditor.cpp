@@ -38,7 +38,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -47,13 +49,36 @@
 
 #include <exception>
 
+namespace {
+
+// A family this desktop lacks (Lucida Console, say) gives way to its fixed-pitch
+// font rather than whatever the font matcher picks; the name itself is kept.
+QFont withFixedFallback(QFont font)
+{
+    // The desktop names an alias ("monospace"); the dialog lists real families.
+    static const QString fixed =
+            QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    font.setFamilies({ font.family(), fixed });
+    return font;
+}
+
+// The font as the desktop shows it, so a font dialog can select its family.
+QFont asShown(QFont font)
+{
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontInfo(withFixedFallback(font)).family());
+    return font;
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
     ui->setupUi(this);
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         QFont f = memo->font();
         f.setStyleHint(QFont::Monospace);
-        memo->setFont(f);
+        memo->setFont(withFixedFallback(f));
         memo->setWordWrap(true);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -332,7 +357,7 @@ void TForm1::readSettings()
     // A size no screen can show would only freeze the painter.
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
-    ui->Memo1->setFont(font);
+    ui->Memo1->setFont(withFixedFallback(font));
 }
 
 void TForm1::FormShow()
@@ -476,12 +501,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    QFontDialog dialog(m_lastChosenFont, this);
+    QFontDialog dialog(asShown(m_lastChosenFont), this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(m_lastChosenFont);
+    ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
 }
 
 void TForm1::WordWrap1Click()

@@ -2,6 +2,7 @@
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "addresses.h"
+#include "commandline.h"
 #include "errorreport.h"
 #include "forms.h"
 #include "messages.h"
@@ -28,6 +29,7 @@ private slots:
     void init();
     void cleanup();
     void errorReportAddress();
+    void versionIsTheBuilds();
     void errorReportIsAWellFormedMail();
     void errorReportButton_data();
     void errorReportButton();
@@ -97,6 +99,16 @@ void tst_about::errorReportButton_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("mail program opens") << true << QStringList();
     QTest::newRow("no mail program") << false << QStringList("Авто метод потерпел неудачу.");
+}
+
+void tst_about::versionIsTheBuilds()
+{
+    TAboutF dialog;
+    const QString label = child<QLabel>(&dialog, "Label2")->text();
+    QVERIFY2(label.startsWith("Version "), qPrintable(label));
+    const QString number = label.mid(int(qstrlen("Version ")));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(CommandLine::versionText(), "Vextori Dodi Raderi " + number);
 }
 
 void tst_about::errorReportButton()

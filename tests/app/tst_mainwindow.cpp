@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
@@ -40,6 +42,7 @@ private slots:
     void startFromSettingsFile_data();
     void startFromSettingsFile();
     void settingsSurviveARestart();
+    void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
     void startupProgress();
     void openSaveAndNew();
@@ -149,6 +152,29 @@ void tst_mainwindow::startFromSettingsFile()
     QCOMPARE(w.pageEditor()->isReadOnly(), readOnly);
     QCOMPARE(find(&w, "readonly1")->isChecked(), readOnly);
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()
+{
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(),
+                              "[Settings]\r\nFont=No Such Family\r\nSize=12\r\n"));
+    TForm1 w;
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QVERIFY(QFontDatabase::hasFamily(fixed));
+    // The stored name is kept for a desktop that has it; the desktop's fixed font draws.
+    QCOMPARE(w.pageEditor()->font().family(), "No Such Family");
+    QCOMPARE(QFontInfo(w.pageEditor()->font()).family(), fixed);
+    QString offered;
+    TestEnv::whenModal([&](QWidget *modal) {
+        offered = static_cast<QFontDialog *>(modal)->currentFont().family();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    find(&w, "font1")->trigger();
+    if (!QFontDatabase::hasFamily("Lucida Console"))
+        QCOMPARE(offered, fixed);
+    w.FormDestroy();
+    const Profile::File ini(Paths::settingsFile());
+    QCOMPARE(ini.document().readString("Settings", "Font", ""), "No Such Family");
 }
 
 void tst_mainwindow::settingsSurviveARestart()
