@@ -338,7 +338,10 @@ void TForm1::readSettings()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const Settings::Values v = Settings::fitToScreens(Settings::read(ini.document()),
                                                       screen ? screen->virtualGeometry() : QRect());
-    move(v.left, v.top);
+    // A first start leaves the place to the window manager, which keeps a new
+    // window on the screen at any size and scale.
+    if (v.placed)
+        move(v.left, v.top);
     resize(v.width, v.height);
 
     // The restored check marks are applied, so a mark never disagrees with what it controls.
