@@ -13,8 +13,19 @@
 #include <QUrl>
 
 namespace {
-const QColor linkColor = Qt::blue;
-const QColor hoverColor = Qt::red;
+// Blue and red; lighter ones on a dark window, where pure blue cannot be read.
+bool darkWindow()
+{
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+QColor linkColor()
+{
+    return darkWindow() ? QColor(0x6b, 0xa4, 0xff) : QColor(Qt::blue);
+}
+QColor hoverColor()
+{
+    return darkWindow() ? QColor(0xff, 0x6b, 0x6b) : QColor(Qt::red);
+}
 } // namespace
 
 TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
@@ -32,7 +43,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
         QFont f(QStringLiteral("Tahoma"), 8);
         f.setUnderline(true);
         label->setFont(f);
-        label->setColor(linkColor);
+        label->setColor(linkColor());
     }
 
     connect(ui->Label4, &LinkLabel::clicked, this, &TAboutF::Label4Click);
@@ -75,42 +86,42 @@ void TAboutF::Label11Click()
 
 void TAboutF::Label4MouseMove()
 {
-    ui->Label4->setColor(hoverColor);
+    ui->Label4->setColor(hoverColor());
 }
 
 void TAboutF::Label9MouseMove()
 {
-    ui->Label9->setColor(hoverColor);
+    ui->Label9->setColor(hoverColor());
 }
 
 void TAboutF::Label10MouseMove()
 {
-    ui->Label10->setColor(hoverColor);
+    ui->Label10->setColor(hoverColor());
 }
 
 void TAboutF::Label11MouseMove()
 {
-    ui->Label11->setColor(hoverColor);
+    ui->Label11->setColor(hoverColor());
 }
 
 void TAboutF::Label4MouseLeave()
 {
-    ui->Label4->setColor(linkColor);
+    ui->Label4->setColor(linkColor());
 }
 
 void TAboutF::Label9MouseLeave()
 {
-    ui->Label9->setColor(linkColor);
+    ui->Label9->setColor(linkColor());
 }
 
 void TAboutF::Label10MouseLeave()
 {
-    ui->Label10->setColor(linkColor);
+    ui->Label10->setColor(linkColor());
 }
 
 void TAboutF::Label11MouseLeave()
 {
-    ui->Label11->setColor(linkColor);
+    ui->Label11->setColor(linkColor());
 }
 
 void TAboutF::Button1Click()

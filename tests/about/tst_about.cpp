@@ -37,6 +37,7 @@ private slots:
     void linkLabels();
     void hoverColours_data();
     void hoverColours();
+    void linksReadableOnADarkWindow();
     void helpMenu_data();
     void helpMenu();
     void aboutCommandShowsTheDialog();
@@ -194,6 +195,32 @@ void tst_about::hoverColours()
     auto close = child<QPushButton>(&dialog, "Button1");
     QTest::mouseMove(close, close->rect().center());
     QTRY_COMPARE(colourOf(label), QColor(Qt::blue));
+}
+
+void tst_about::linksReadableOnADarkWindow()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    QApplication::setPalette(dark);
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    {
+        TAboutF dialog;
+        const double ground = luminance(dialog.palette().color(QPalette::Window));
+        for (const char *name : { "Label4", "Label9", "Label10", "Label11" }) {
+            const QColor c = child<QLabel>(&dialog, name)->palette().color(QPalette::WindowText);
+            // Still blue, and readable: a contrast of at least 4.5 to 1.
+            QVERIFY2(c.hue() >= 200 && c.hue() <= 250, name);
+            QVERIFY2((luminance(c) + 0.05) / (ground + 0.05) >= 4.5, name);
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 void tst_about::helpMenu_data()
