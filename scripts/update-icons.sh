@@ -1,24 +1,23 @@
 #!/usr/bin/env bash
 # Refreshes the bundled icons: the names in platform/icons.cpp, taken from Debian's
 # breeze-icon-theme package (light and dark), written as Qt resources to platform/icons/.
-#   scripts/update-icons.sh [extracted-package-root]
+#   scripts/update-icons.sh [breeze-icon-theme.deb]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/platform/icons.cpp"
 out="$root/platform/icons"
 
-pkg=${1:-}
-if [ -z "$pkg" ]; then
-    tmp=$(mktemp -d)
-    trap 'rm -rf "$tmp"' EXIT
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+deb=${1:-}
+if [ -z "$deb" ]; then
     (cd "$tmp" && apt-get download breeze-icon-theme >/dev/null)
-    dpkg-deb -x "$tmp"/breeze-icon-theme_*.deb "$tmp/pkg"
-    version=$(dpkg-deb -f "$tmp"/breeze-icon-theme_*.deb Version)
-    pkg="$tmp/pkg"
-else
-    version=$(cat "$pkg/VERSION" 2>/dev/null || echo unknown)
+    deb=$(echo "$tmp"/breeze-icon-theme_*.deb)
 fi
+version=$(dpkg-deb -f "$deb" Version)
+pkg="$tmp/pkg"
+dpkg-deb -x "$deb" "$pkg"
 
 names=$(grep -oE '\{ "[^"]+", "[^"]+" \}' "$table" | sed -E 's/.*, "([^"]+)" \}/\1/' | sort -u)
 
@@ -31,7 +30,8 @@ for theme in breeze breeze-dark; do
         found=
         for size in 16 22; do
             # Action glyphs first; then apps, places and the rest.
-            file=$(find "$src" -path "*/$size/$name.svg" | sort | awk '/\/actions\//{print 0, $0; next} {print 1, $0}' | sort | head -1 | cut -d' ' -f2-)
+            file=$( { find "$src/actions" -path "*/$size/$name.svg"
+                      find "$src" -path "*/$size/$name.svg" -not -path "$src/actions/*" | sort; } | head -1 || true)
             if [ -n "$file" ]; then
                 mkdir -p "$dst/$size"
                 cp -L "$file" "$dst/$size/$name.svg"
@@ -40,7 +40,7 @@ for theme in breeze breeze-dark; do
         done
         if [ -z "$found" ]; then
             # Only drawn large (a coloured application icon): it scales down.
-            file=$(find "$src" -name "$name.svg" -not -path '*@*' -not -path '*/symbolic/*' | sort -t/ -k1 | head -1)
+            file=$(find "$src" -name "$name.svg" -not -path '*@*' -not -path '*/symbolic/*' | sort | head -1 || true)
             if [ -n "$file" ]; then
                 mkdir -p "$dst/scalable"
                 cp -L "$file" "$dst/scalable/$name.svg"
@@ -50,6 +50,15 @@ for theme in breeze breeze-dark; do
             fi
         fi
     done
+done
+# The dark variant keeps only what it draws differently; the rest it inherits.
+(cd "$out/vx-breeze-dark" && find . -name '*.svg' | while read -r f; do
+    ! cmp -s "$f" "../vx-breeze/$f" || rm "$f"
+done)
+
+for theme in breeze breeze-dark; do
+    dst="$out/vx-$theme"
+    find "$dst" -type d -empty -delete
     dirs=$(cd "$dst" && ls -d */ 2>/dev/null | tr -d / | paste -sd, -)
     {
         echo "[Icon Theme]"
@@ -69,10 +78,6 @@ for theme in breeze breeze-dark; do
         done
     } > "$dst/index.theme"
 done
-# The dark variant keeps only what it draws differently; the rest it inherits.
-(cd "$out/vx-breeze-dark" && find . -name '*.svg' | while read -r f; do
-    ! cmp -s "$f" "../vx-breeze/$f" || rm "$f"
-done)
 
 {
     echo '<!DOCTYPE RCC>'
