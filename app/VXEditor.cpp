@@ -30,7 +30,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -40,13 +42,36 @@
 
 #include <exception>
 
+namespace {
+
+// A family this desktop lacks (Lucida Console, say) gives way to its fixed-pitch
+// font rather than whatever the font matcher picks; the name itself is kept.
+QFont withFixedFallback(QFont font)
+{
+    // The desktop names an alias ("monospace"); the dialog lists real families.
+    static const QString fixed =
+            QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    font.setFamilies({ font.family(), fixed });
+    return font;
+}
+
+// The font as the desktop shows it, so a font dialog can select its family.
+QFont asShown(QFont font)
+{
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontInfo(withFixedFallback(font)).family());
+    return font;
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
     ui->setupUi(this);
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         QFont f = memo->font();
         f.setStyleHint(QFont::Monospace);
-        memo->setFont(f);
+        memo->setFont(withFixedFallback(f));
         memo->setWordWrap(true);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -159,27 +184,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    Icons::apply(this, {
-        { ui->ToolButton8, "document-new", QStyle::SP_FileIcon },
-        { ui->ToolButton9, "document-open", QStyle::SP_DialogOpenButton },
-        { ui->ToolButton10, "document-save", QStyle::SP_DialogSaveButton },
-        { ui->ToolButton12, "edit-cut", QStyle::SP_TrashIcon },
-        { ui->ToolButton13, "edit-copy", QStyle::SP_FileDialogContentsView },
-        { ui->ToolButton14, "edit-paste", QStyle::SP_FileDialogDetailedView },
-        { ui->ToolButton16, "view-refresh", QStyle::SP_BrowserReload },
-        { ui->ToolButton18, "edit-select-all", QStyle::SP_DialogApplyButton },
-        { ui->ToolButton28, "format-text-bold", QStyle::SP_ArrowUp },
-        { ui->ToolButton29, "format-text-italic", QStyle::SP_ArrowRight },
-        { ui->ToolButton30, "format-text-underline", QStyle::SP_ArrowDown },
-        { ui->ToolButton31, "format-text-strikethrough", QStyle::SP_ArrowLeft },
-        { ui->ToolButton23, "format-justify-left", QStyle::SP_ToolBarHorizontalExtensionButton },
-        { ui->ToolButton24, "format-justify-center", QStyle::SP_TitleBarNormalButton },
-        { ui->ToolButton25, "format-justify-right", QStyle::SP_ToolBarVerticalExtensionButton },
-        { ui->ToolButton26, "format-justify-fill", QStyle::SP_TitleBarShadeButton },
-    });
-    ui->new1->setIcon(ui->ToolButton8->icon());
-    ui->open1->setIcon(ui->ToolButton9->icon());
-    ui->save1->setIcon(ui->ToolButton10->icon());
+    Icons::apply(this);
 }
 
 void TForm1::connectCommands()
@@ -334,7 +339,10 @@ void TForm1::readSettings()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const Settings::Values v = Settings::fitToScreens(Settings::read(ini.document()),
                                                       screen ? screen->virtualGeometry() : QRect());
-    move(v.left, v.top);
+    // A first start leaves the place to the window manager, which keeps a new
+    // window on the screen at any size and scale.
+    if (v.placed)
+        move(v.left, v.top);
     resize(v.width, v.height);
 
     // The restored check marks are applied, so a mark never disagrees with what it controls.
@@ -353,7 +361,7 @@ void TForm1::readSettings()
     // A size no screen can show would only freeze the painter.
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
-    ui->Memo1->setFont(font);
+    ui->Memo1->setFont(withFixedFallback(font));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -505,12 +513,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    QFontDialog dialog(m_lastChosenFont, this);
+    QFontDialog dialog(asShown(m_lastChosenFont), this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(m_lastChosenFont);
+    ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
 }
 
 void TForm1::WordWrap1Click()

@@ -41,14 +41,7 @@ BrowserPane::~BrowserPane() = default;
 
 void BrowserPane::setUpToolBar()
 {
-    Icons::apply(this, {
-        { ui->ToolButton19, "go-previous", QStyle::SP_ArrowBack },
-        { ui->ToolButton21, "go-next", QStyle::SP_ArrowForward },
-        { ui->ToolButton4, "view-refresh", QStyle::SP_BrowserReload },
-        { ui->ToolButton5, "process-stop", QStyle::SP_BrowserStop },
-        { ui->ToolButton6, "user-home", QStyle::SP_DirHomeIcon },
-        { ui->ToolButton1, "go-jump", QStyle::SP_CommandLink },
-    });
+    Icons::apply(this);
 
     // Designer cannot place widgets between a toolbar's actions, so these are made here.
     IEAddress1 = new QComboBox(this);

@@ -1,22 +1,37 @@
 #pragma once
 
-#include <QStyle>
+#include <QIcon>
+#include <QString>
 
-#include <initializer_list>
+#include <vector>
 
-class QAction;
+class QPalette;
 class QWidget;
 
 namespace Icons {
 
-// An action's icon from the desktop's theme, or the style's own where the theme has none.
-struct ThemeIcon
+// One picture of the windows: the objectName of an action or tab page, and the
+// freedesktop name of the icon it shows.
+struct Entry
 {
-    QAction *action;
-    const char *theme;
-    QStyle::StandardPixmap fallback;
+    const char *object;
+    const char *name;
 };
 
-void apply(const QWidget *owner, std::initializer_list<ThemeIcon> icons);
+const std::vector<Entry> &table();
+
+// The icon name the table gives an object, or an empty string.
+QString nameFor(const QString &objectName);
+
+// The bundled theme that stands in for names the desktop's theme lacks: its dark
+// variant under a dark palette. Call before the first icon is made.
+void setUpFallback(const QPalette &palette);
+QString fallbackTheme(const QPalette &palette);
+
+// Sets the icon of every action and tab page under owner that the table names.
+void apply(QWidget *owner);
+
+// The program's own icon: the installed one, else the copy in the resources.
+QIcon application();
 
 } // namespace Icons

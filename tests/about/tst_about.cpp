@@ -2,6 +2,7 @@
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "addresses.h"
+#include "commandline.h"
 #include "errorreport.h"
 #include "Forms.h"
 #include "messages.h"
@@ -27,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void errorReportAddress();
+    void versionIsTheBuilds();
     void errorReportIsAWellFormedMail();
     void errorReportButton_data();
     void errorReportButton();
@@ -34,6 +36,7 @@ private slots:
     void linkLabels();
     void hoverColours_data();
     void hoverColours();
+    void linksReadableOnADarkWindow();
     void helpMenu_data();
     void helpMenu();
     void aboutCommandShowsTheDialog();
@@ -96,6 +99,16 @@ void tst_about::errorReportButton_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("mail program opens") << true << QStringList();
     QTest::newRow("no mail program") << false << QStringList("Авто метод потерпел неудачу.");
+}
+
+void tst_about::versionIsTheBuilds()
+{
+    TAboutF dialog;
+    const QString label = child<QLabel>(&dialog, "Label2")->text();
+    QVERIFY2(label.startsWith("Version "), qPrintable(label));
+    const QString number = label.mid(int(qstrlen("Version ")));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(CommandLine::versionText(), "Vextori Dodi Raderi " + number);
 }
 
 void tst_about::errorReportButton()
@@ -181,6 +194,32 @@ void tst_about::hoverColours()
     auto close = child<QPushButton>(&dialog, "Button1");
     QTest::mouseMove(close, close->rect().center());
     QTRY_COMPARE(colourOf(label), QColor(Qt::blue));
+}
+
+void tst_about::linksReadableOnADarkWindow()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    QApplication::setPalette(dark);
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    {
+        TAboutF dialog;
+        const double ground = luminance(dialog.palette().color(QPalette::Window));
+        for (const char *name : { "Label4", "Label9", "Label10", "Label11" }) {
+            const QColor c = child<QLabel>(&dialog, name)->palette().color(QPalette::WindowText);
+            // Still blue, and readable: a contrast of at least 4.5 to 1.
+            QVERIFY2(c.hue() >= 200 && c.hue() <= 250, name);
+            QVERIFY2((luminance(c) + 0.05) / (ground + 0.05) >= 4.5, name);
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 void tst_about::helpMenu_data()

@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
@@ -39,6 +41,7 @@ private slots:
     void startFromSettingsFile_data();
     void startFromSettingsFile();
     void settingsSurviveARestart();
+    void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
     void startupProgress();
     void openSaveAndNew();
@@ -89,7 +92,8 @@ void tst_mainwindow::cleanup()
 void tst_mainwindow::firstStart()
 {
     TForm1 w;
-    QCOMPARE(w.pos(), QPoint(371, 328));
+    // Placed by the window manager, as it places any new window.
+    QVERIFY(!w.testAttribute(Qt::WA_Moved));
     QCOMPARE(w.size(), QSize(535, 368));
     QVERIFY(find(&w, "WordWrap1")->isChecked());
     QVERIFY(!find(&w, "readonly1")->isChecked());
@@ -117,16 +121,17 @@ void tst_mainwindow::startFromSettingsFile_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(371, 328, 535, 368) << 14 << false;
+    const QPoint wm(INT_MIN, INT_MIN); // no place stored: the window manager's
+    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(wm, QSize(535, 368)) << 14 << false;
     QTest::newRow("partly off screen")
             << QByteArray("[Position]\r\nLeft=-100\r\nTop=20\r\nWidth=0x1F4\r\nHeight=abc\r\n")
             << QRect(-100, 20, 500, 368) << 10 << false;
-    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(371, 328, 535, 368) << 10 << false;
-    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(371, 328, 535, 368) << 10 << true;
+    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(wm, QSize(535, 368)) << 10 << false;
+    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(wm, QSize(535, 368)) << 10 << true;
     QByteArray garbage(5000, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 31);
-    QTest::newRow("binary garbage") << garbage << QRect(371, 328, 535, 368) << 10 << false;
+    QTest::newRow("binary garbage") << garbage << QRect(wm, QSize(535, 368)) << 10 << false;
     // As large as the screens, and a corner of it on them.
     const QRect s = QGuiApplication::primaryScreen()->virtualGeometry();
     QTest::newRow("absurd place and size")
@@ -143,11 +148,39 @@ void tst_mainwindow::startFromSettingsFile()
     Paths::ensureSettingsFolders();
     QVERIFY(TestEnv::writeAll(Paths::settingsFile(), ini));
     TForm1 w;
-    QCOMPARE(QRect(w.pos(), w.size()), geometry);
+    if (geometry.topLeft() == QPoint(INT_MIN, INT_MIN)) {
+        QVERIFY(!w.testAttribute(Qt::WA_Moved));
+        QCOMPARE(w.size(), geometry.size());
+    } else {
+        QCOMPARE(QRect(w.pos(), w.size()), geometry);
+    }
     QCOMPARE(w.pageEditor()->font().pointSize(), fontSize);
     QCOMPARE(w.pageEditor()->isReadOnly(), readOnly);
     QCOMPARE(find(&w, "readonly1")->isChecked(), readOnly);
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()
+{
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(),
+                              "[Settings]\r\nFont=No Such Family\r\nSize=12\r\n"));
+    TForm1 w;
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QVERIFY(QFontDatabase::hasFamily(fixed));
+    // The stored name is kept for a desktop that has it; the desktop's fixed font draws.
+    QCOMPARE(w.pageEditor()->font().family(), "No Such Family");
+    QCOMPARE(QFontInfo(w.pageEditor()->font()).family(), fixed);
+    QString offered;
+    TestEnv::whenModal([&](QWidget *modal) {
+        offered = static_cast<QFontDialog *>(modal)->currentFont().family();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    find(&w, "font1")->trigger();
+    if (!QFontDatabase::hasFamily("Lucida Console"))
+        QCOMPARE(offered, fixed);
+    w.FormDestroy();
+    const Profile::File ini(Paths::settingsFile());
+    QCOMPARE(ini.document().readString("Settings", "Font", ""), "No Such Family");
 }
 
 void tst_mainwindow::settingsSurviveARestart()

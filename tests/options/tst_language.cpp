@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -47,6 +50,7 @@ private slots:
     void longTextsWidenFixedWindows();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
+    void toolkitDialogsFollowTheLanguage();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -449,6 +453,38 @@ void tst_language::choosingALanguageAndARestart()
     list->setCurrentText("ukrainian.LNG");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     QCOMPARE(textOf({ "TForm1", "help1", Property::Title, 0, {} }), "Довідка");
+}
+
+void tst_language::toolkitDialogsFollowTheLanguage()
+{
+    // Made before any switch: dialogs already open follow at once.
+    QFileDialog files(nullptr, QString(), m_folder.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto filesButton = [&files](QDialogButtonBox::StandardButton which) {
+        return TestEnv::child<QDialogButtonBox>(&files, "buttonBox")->button(which)->text().remove(u'&');
+    };
+
+    const struct
+    {
+        const char *file;
+        const char *open;
+        const char *cancel;
+    } steps[] = {
+        { "Russian.lng", "Открыть", "Отмена" },
+        { "English.lng", "Open", "Cancel" },
+        { "Ukrainian.lng", "Відкрити", "Скасувати" },
+        { "English.lng", "Open", "Cancel" },
+        { "absent.lng", "Открыть", "Отмена" }, // the built-in texts are Russian
+    };
+    for (const auto &step : steps) {
+        Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/") + QLatin1String(step.file));
+        // The toolkit posts the change to its windows; the loop delivers it.
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Open), QString::fromUtf8(step.open));
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Cancel), QString::fromUtf8(step.cancel));
+        QTRY_COMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(step.cancel));
+    }
 }
 
 QTEST_MAIN(tst_language)
