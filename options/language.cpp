@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "toolkitlanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,6 +202,13 @@ QList<Assignment> texts(const Profile::Document &file)
     return out;
 }
 
+QString locale(const Profile::Document &file)
+{
+    const QString name = file.readString(QStringLiteral("Language"), QStringLiteral("Locale"),
+                                         QStringLiteral("ru"));
+    return name.isEmpty() ? QStringLiteral("ru") : name;
+}
+
 QString filePath(const QString &folder, const QString &listText)
 {
     return folder + u'/' + listText;
@@ -266,7 +274,9 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
 
 void applyFile(const QString &path)
 {
-    apply(texts(Profile::File(path).document()));
+    const Profile::File file(path);
+    ToolkitLanguage::use(locale(file.document()));
+    apply(texts(file.document()));
 }
 
 } // namespace Language

@@ -56,6 +56,12 @@ void tst_settings::read_data()
     english.spelling = false;
     english.dictionaries = "en_US";
     QTest::newRow("spelling off, English only") << "[Spelling]\nCheck=0\nDictionaries=en_US\n" << english;
+
+    Settings::Values placed;
+    placed.left = 10;
+    placed.top = 20;
+    placed.placed = true;
+    QTest::newRow("a stored place") << "[Position]\nLeft=10\nTop=20\n" << placed;
 }
 
 void tst_settings::read()
@@ -75,6 +81,7 @@ void tst_settings::read()
     QCOMPARE(v.size, expected.size);
     QCOMPARE(v.spelling, expected.spelling);
     QCOMPARE(v.dictionaries, expected.dictionaries);
+    QCOMPARE(v.placed, expected.placed);
 }
 
 void tst_settings::writeAllTenKeysInOrder()
