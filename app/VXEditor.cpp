@@ -15,6 +15,7 @@
 #include "ImageLinkForm.h"
 #include "ImageWidthForm.h"
 #include "inputbox.h"
+#include "language.h"
 #include "LinkForm.h"
 #include "Memo.h"
 #include "messages.h"
@@ -22,6 +23,8 @@
 #include "ModalFocus.h"
 #include "OptionsForm.h"
 #include "pagefile.h"
+#include "preview.h"
+#include "PreviewPane.h"
 #include "paths.h"
 #include "profile.h"
 #include "readytext.h"
@@ -42,6 +45,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 
@@ -65,6 +69,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
     ModalFocus::install(this);
+    ui->PreviewSplitter->setStretchFactor(0, 1);
+    ui->PreviewSplitter->setStretchFactor(1, 0);
+    ui->PreviewPane1->setEditor(ui->Memo1);
+    ui->PreviewPane1->setLanguageSource([] { return Preview::languageOf(Language::currentFile()); });
     connectCommands();
     startRecovery();
     FormCreate();
@@ -199,6 +207,7 @@ void TForm1::connectCommands()
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
     connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
+    connect(ui->Preview1, &QAction::triggered, this, &TForm1::Preview1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -353,11 +362,18 @@ void TForm1::readSettings()
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
     ui->Memo1->setFont(font);
+
+    m_previewWidth = v.previewWidth;
+    ui->Preview1->setChecked(v.preview);
+    showPreview(v.preview);
 }
 
 void TForm1::FormShow()
 {
     ui->BrowserPane1->FormShow();
+    // The splitter knows its width only now.
+    if (ui->Preview1->isChecked())
+        showPreview(true);
 }
 
 void TForm1::FormDestroy()
@@ -380,6 +396,8 @@ void TForm1::FormDestroy()
         v.browser = ui->browser1->isChecked();
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
+        v.preview = ui->Preview1->isChecked();
+        v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -525,6 +543,26 @@ void TForm1::browser1Click()
 {
     ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::Preview1Click()
+{
+    showPreview(ui->Preview1->isChecked());
+}
+
+void TForm1::showPreview(bool on)
+{
+    constexpr int MinWidth = 120;
+    PreviewPane *pane = ui->PreviewPane1;
+    if (!on && pane->isVisible())
+        m_previewWidth = pane->width();
+    pane->setVisible(on);
+    if (!on)
+        return;
+    QSplitter *splitter = ui->PreviewSplitter;
+    const int total = splitter->width() - splitter->handleWidth();
+    const int width = qBound(MinWidth, m_previewWidth, qMax(MinWidth, total - MinWidth));
+    splitter->setSizes({ total - width, width });
 }
 
 void TForm1::Nick1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserPane.h"
+#include "settings.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -71,6 +72,7 @@ public slots:
     void visstbar1Click();
     void browser1Click();
     void options1Click();
+    void Preview1Click();
 
     void Convert1Click();
 
@@ -145,6 +147,8 @@ private:
     void setUpStatusBar();
     void setUpIcons();
     void readSettings();
+    // Shows or hides the preview beside the page editor at its kept width.
+    void showPreview(bool on);
     void startRecovery();
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
@@ -165,5 +169,6 @@ private:
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
     AccountSource m_account;
+    int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
 };

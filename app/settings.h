@@ -24,6 +24,8 @@ struct Values
     bool browser = true;
     QString font = QStringLiteral("Lucida Console"); // empty: keep the editor's font name
     int size = 10;
+    bool preview = false; // files written before the preview read as off
+    int previewWidth = 256; // pixels: a 240 px column and its scroll bar
 };
 
 Values read(const Profile::Document &ini);
@@ -34,7 +36,7 @@ Values read(const Profile::Document &ini);
 Values fitToScreens(Values values, const QRect &screens);
 constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
 
-// Writes the ten keys in order, each at once; stops at the first that fails.
+// Writes the keys in order, each at once; stops at the first that fails.
 bool write(Profile::File &ini, const Values &values);
 
 QString writeError(const QString &path); // "Unable to write to %s"

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QLayout>
 #include <QPointer>
@@ -260,9 +261,23 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
     return missing;
 }
 
+namespace {
+QString &appliedFile()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
 void applyFile(const QString &path)
 {
     apply(texts(Profile::File(path).document()));
+    appliedFile() = QFileInfo(path).fileName();
+}
+
+QString currentFile()
+{
+    return appliedFile();
 }
 
 } // namespace Language

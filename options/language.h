@@ -80,5 +80,7 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts);
 
 // Reads the file and applies it; a file that cannot be read gives every default.
 void applyFile(const QString &path);
+// The name of the file last applied, without its folder; empty before any.
+QString currentFile();
 
 } // namespace Language

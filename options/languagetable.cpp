@@ -129,6 +129,7 @@ const std::vector<Key> &keys()
         { "General", "About", "TForm1", "about1", Text, 0, "О программе..." },
         { "General", "Settings", "TForm1", "settings1", Title, 0, "Установки" },
         { "General", "Font", "TForm1", "font1", Text, 0, "Шрифт..." },
+        { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
 
         { "DAbout", "Window", "TAboutF", "", Window, 0, "О программе" },
         { "DAbout", "Site", "TAboutF", "Label10", Text, 0, "Официальный сайт компании" },

@@ -147,7 +147,7 @@ void tst_language::cleanupTestCase()
 void tst_language::readsInTheirOrder()
 {
     const auto &keys = Language::keys();
-    QCOMPARE(keys.size(), size_t(176));
+    QCOMPARE(keys.size(), size_t(177));
     QStringList sections;
     QSet<QString> distinct;
     for (const auto &k : keys) {
@@ -157,11 +157,11 @@ void tst_language::readsInTheirOrder()
     }
     QCOMPARE(sections, QStringList({ "Autor", "Options", "General", "Tab", "Browser", "DAbout", "DFinish",
                                      "DFormat", "DImage", "DLink", "DNick", "DRunLine", "Common" }));
-    QCOMPARE(distinct.size(), 140);
+    QCOMPARE(distinct.size(), 141);
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16);
+    QCOMPARE(texts.size(), 177 + 8 + 16);
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
@@ -171,7 +171,7 @@ void tst_language::readsInTheirOrder()
     };
     QCOMPARE(at("TImageLinkF", "Label1"), at("TImageWidthF", "Label2") + 1);
     QCOMPARE(at("TLinkF", "") , at("TImageWidthF", "CheckBox2") + 1);
-    QCOMPARE(at("TForm1", "ToolButton8"), 176 + 8);
+    QCOMPARE(at("TForm1", "ToolButton8"), 177 + 8);
 }
 
 void tst_language::firstStartWithAnEmptyName()
@@ -180,10 +180,10 @@ void tst_language::firstStartWithAnEmptyName()
     // The eight image copies take non-empty defaults, so the empty texts before
     // the hints are the 97 reads with an empty default.
     int emptyReads = 0;
-    for (int i = 0; i < 176 + 8; ++i)
+    for (int i = 0; i < 177 + 8; ++i)
         emptyReads += texts[i].text.isEmpty() ? 1 : 0;
     QCOMPARE(emptyReads, 97);
-    for (int i = 176 + 8; i < texts.size(); ++i)
+    for (int i = 177 + 8; i < texts.size(); ++i)
         QCOMPARE(texts[i].text, QString());
 
     // The name kept at first start is empty: the folder itself, which no reader opens.
