@@ -61,8 +61,9 @@ void PreviewPane::changed()
 void PreviewPane::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // From the event loop: the engine starts once the window is up.
     if (m_stale)
-        renderNow();
+        QMetaObject::invokeMethod(this, &PreviewPane::renderNow, Qt::QueuedConnection);
 }
 
 QString PreviewPane::readyTextStart(const QPlainTextEdit *editor, qsizetype *caret)
