@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <utility>
+
 namespace Preview {
 
 namespace {
@@ -82,32 +84,50 @@ const Texts &textsFor(const QString &language)
     return Russian;
 }
 
-QString escaped(QStringView text)
+void appendEscaped(QString &out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > '>' || (c != '&' && c != '<' && c != '>' && c != '"' && c != '\'' && c != 0))
+            continue;
+        out += text.sliced(done, i - done);
+        switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
         case '\'': out += QLatin1String("&#39;"); break;
-        case 0: out += QChar(0xFFFD); break;
-        default: out += c;
+        default: out += QChar(0xFFFD); break;
         }
+        done = i + 1;
     }
+    out += text.sliced(done);
+}
+
+QString escaped(QStringView text)
+{
+    QString out;
+    appendEscaped(out, text);
     return out;
 }
 
 // A colour value safe to put into a style: six hex digits, or a colour word.
 QString cssColour(QStringView value)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z]{1,20}$"));
-    if (hex.match(value).hasMatch())
+    const auto all = [value](auto test) {
+        for (QChar c : value)
+            if (!test(c.unicode()))
+                return false;
+        return true;
+    };
+    const auto isHex = [](char16_t c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const auto isLetter = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (value.size() == 6 && all(isHex))
         return u'#' + value.toString();
-    if (word.match(value).hasMatch())
+    if (!value.isEmpty() && value.size() <= 20 && all(isLetter))
         return value.toString();
     return {};
 }
@@ -180,28 +200,36 @@ struct Style
     }
     bool isPlain() const { return *this == Style(); }
 
-    QString openTag() const
+    void appendOpenTag(QString &out) const
     {
-        QString css;
+        out += QLatin1String(blink ? "<span class=\"blink\"" : "<span");
+        const bool decorated = underline || overline || lineThrough;
+        if (weight.isEmpty() && !italic && !normalStyle && !decorated && family.isEmpty()) {
+            out += u'>';
+            return;
+        }
+        out += QLatin1String(" style=\"");
         if (!weight.isEmpty())
-            css += QStringLiteral("font-weight:") + weight + u';';
+            out += QLatin1String("font-weight:") + weight + u';';
         if (italic)
-            css += QStringLiteral("font-style:italic;");
+            out += QLatin1String("font-style:italic;");
         else if (normalStyle)
-            css += QStringLiteral("font-style:normal;");
-        QStringList lines;
-        if (underline)
-            lines << QStringLiteral("underline");
-        if (overline)
-            lines << QStringLiteral("overline");
-        if (lineThrough)
-            lines << QStringLiteral("line-through");
-        if (!lines.isEmpty())
-            css += QStringLiteral("text-decoration:") + lines.join(u' ') + u';';
+            out += QLatin1String("font-style:normal;");
+        if (decorated) {
+            out += QLatin1String("text-decoration:");
+            const char *sep = "";
+            for (auto [on, name] : { std::pair { underline, "underline" }, std::pair { overline, "overline" },
+                                     std::pair { lineThrough, "line-through" } }) {
+                if (on) {
+                    out += QLatin1String(sep) + QLatin1String(name);
+                    sep = " ";
+                }
+            }
+            out += u';';
+        }
         if (!family.isEmpty())
-            css += QStringLiteral("font-family:") + family + u';';
-        return QStringLiteral("<span") + (blink ? QStringLiteral(" class=\"blink\"") : QString())
-                + (css.isEmpty() ? QString() : QStringLiteral(" style=\"") + css + u'"') + u'>';
+            out += QLatin1String("font-family:") + family + u';';
+        out += QLatin1String("\">");
     }
 };
 
@@ -243,6 +271,7 @@ private:
     void body()
     {
         const qsizetype end = m_text.size();
+        m_out.reserve(qMin(end * 2, m_options.htmlBudget + 4096));
         qsizetype pos = 0;
         while (pos < end) {
             if (m_out.size() > m_options.htmlBudget) {
@@ -272,34 +301,44 @@ private:
         if (close < 0)
             return unclosed(open);
         const QStringView head = m_text.sliced(open + 1, close - open - 1);
-        const QString lower = head.toString().toLower();
+        const auto is = [head](const char16_t *prefix) {
+            return head.startsWith(QStringView(prefix), Qt::CaseInsensitive);
+        };
 
-        const auto word = words().constFind(lower);
-        if (word != words().cend()) {
-            apply(*word);
-            return close + 1;
+        // The longest tag word has 13 letters.
+        if (head.size() <= 13) {
+            const QString lower = head.toString().toLower();
+            const auto word = words().constFind(lower);
+            if (word != words().cend()) {
+                apply(*word);
+                return close + 1;
+            }
+            if (lower == u"url")
+                return link(open, close);
+            static const QRegularExpression idLink(QStringLiteral("^(r|f|text)([0-9]*)$"));
+            if (is(u"r") || is(u"f") || is(u"text")) {
+                if (const auto m = idLink.match(lower); m.hasMatch()) {
+                    const QString kind = m.captured(1);
+                    const char *name = kind == u"r" ? m_t.rubric : kind == u"f" ? m_t.file : m_t.article;
+                    return siteLink(open, close, QString::fromUtf8(name), m.captured(2), QString());
+                }
+            }
         }
-        if (lower == u"url")
-            return link(open, close);
-        if (lower.startsWith(u"u:"))
+        if (is(u"u:"))
             return siteLink(open, close, QString(), head.mid(2), QString::fromUtf8(m_t.member));
-        if (lower.startsWith(u"run:"))
+        if (is(u"run:"))
             return runningLine(open, close, head.mid(4));
-        static const QRegularExpression idLink(QStringLiteral("^(r|f|text)([0-9]*)$"));
-        if (const auto m = idLink.match(lower); m.hasMatch()) {
-            const QString kind = m.captured(1);
-            const char *name = kind == u"r" ? m_t.rubric : kind == u"f" ? m_t.file : m_t.article;
-            return siteLink(open, close, QString::fromUtf8(name), m.captured(2), QString());
-        }
         if (isImageHead(head))
             return image(open, close, head, QString());
         static const QRegularExpression lineFormat(
                 QStringLiteral("^(left|center|right|justify):#([^:]*):#(.*)$"),
                 QRegularExpression::CaseInsensitiveOption);
-        if (const auto m = lineFormat.match(head); m.hasMatch()) {
-            formatLine(m.captured(1).toLower(), cssColour(m.capturedView(2)),
-                       cssColour(m.capturedView(3)));
-            return close + 1;
+        if (head.contains(u":#")) {
+            if (const auto m = lineFormat.match(head); m.hasMatch()) {
+                formatLine(m.captured(1).toLower(), cssColour(m.capturedView(2)),
+                           cssColour(m.capturedView(3)));
+                return close + 1;
+            }
         }
         slip(open, close + 1, QString::fromUtf8(m_t.unknown));
         return close + 1;
@@ -311,7 +350,13 @@ private:
                                            QRegularExpression::CaseInsensitiveOption);
         return re;
     }
-    static bool isImageHead(QStringView head) { return imageHeadPattern().match(head).hasMatch(); }
+    static bool isImageHead(QStringView head)
+    {
+        if (head.size() < 3)
+            return false;
+        const char16_t first = head[0].toLower().unicode();
+        return (first == 'j' || first == 'g' || first == 'p') && imageHeadPattern().match(head).hasMatch();
+    }
 
     // A tag whose last caret is missing: what follows shows as typed.
     qsizetype unclosed(qsizetype open)
@@ -353,20 +398,29 @@ private:
             slip(open, afterText + 1, QString::fromUtf8(m_t.address));
             return afterText + 1;
         }
-        inlineHtml(QStringLiteral("<a href=\"") + escaped(href) + QStringLiteral("\">")
-                   + escaped(label) + QStringLiteral("</a>"));
+        beginContent();
+        m_out += QLatin1String("<a href=\"");
+        appendEscaped(m_out, href);
+        m_out += QLatin1String("\">");
+        appendEscaped(m_out, label);
+        m_out += QLatin1String("</a>");
         return afterText + 1;
     }
 
+    // Web and mail addresses only. The address goes into the page as typed,
+    // escaped: the browser parses it as the site's would.
     static QString safeAddress(QStringView address)
     {
-        const QUrl url(address.toString().trimmed());
-        const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || (scheme != u"http" && scheme != u"https" && scheme != u"mailto"))
-            return {};
-        if (scheme != u"mailto" && url.host().isEmpty())
-            return {};
-        return url.toString(QUrl::FullyEncoded);
+        const QStringView a = address.trimmed();
+        for (const char16_t *scheme : { u"http://", u"https://" }) {
+            const QStringView prefix(scheme);
+            if (a.startsWith(prefix, Qt::CaseInsensitive) && a.size() > prefix.size()
+                && a[prefix.size()] != u'/')
+                return a.toString();
+        }
+        if (a.startsWith(u"mailto:", Qt::CaseInsensitive) && a.size() > 7)
+            return a.toString();
+        return {};
     }
 
     // A link within the site, whose address the preview does not know: shown, not followed.
@@ -414,7 +468,7 @@ private:
                     + (title.isEmpty() ? escaped(head) : escaped(title)) + QStringLiteral("</span>");
         } else {
             html = QStringLiteral("<img class=\"pic") + (original ? QStringLiteral(" orig") : QString())
-                    + QStringLiteral("\" src=\"") + escaped(QUrl(address).toString(QUrl::FullyEncoded))
+                    + QStringLiteral("\" src=\"") + escaped(address)
                     + QStringLiteral("\" alt=\"") + escaped(title.isEmpty() ? head : title)
                     + QStringLiteral("\" title=\"") + escaped(title) + u'"'
                     + (hasWidth ? QStringLiteral(" width=\"") + width.toString() + u'"' : QString())
@@ -450,12 +504,14 @@ private:
             boxStyle += QStringLiteral("background:") + bg + u';';
         if (const QString fg = cssColour(v[4]); !fg.isEmpty())
             boxStyle += QStringLiteral("color:") + fg + u';';
-        const QStringView text = m_text.sliced(close + 1, afterText - close - 1);
-        inlineHtml(QStringLiteral("<span class=\"run\"")
-                   + (boxStyle.isEmpty() ? QString() : QStringLiteral(" style=\"") + boxStyle + u'"')
-                   + QStringLiteral("><span class=\"") + kind + u' ' + direction
-                   + QStringLiteral("\" style=\"animation-iteration-count:") + count
-                   + QStringLiteral("\">") + escaped(text) + QStringLiteral("</span></span>"));
+        beginContent();
+        m_out += QLatin1String("<span class=\"run\"");
+        if (!boxStyle.isEmpty())
+            m_out += QLatin1String(" style=\"") + boxStyle + u'"';
+        m_out += QLatin1String("><span class=\"") + kind + u' ' + direction
+                + QLatin1String("\" style=\"animation-iteration-count:") + count + QLatin1String("\">");
+        appendEscaped(m_out, m_text.sliced(close + 1, afterText - close - 1));
+        m_out += QLatin1String("</span></span>");
         return afterText + 1;
     }
 
@@ -527,15 +583,18 @@ private:
     {
         if (m_lineOpen)
             return;
-        QString css;
-        if (!m_lineAlign.isEmpty())
-            css += QStringLiteral("text-align:") + m_lineAlign + u';';
-        if (!m_lineBackground.isEmpty())
-            css += QStringLiteral("background:") + m_lineBackground + u';';
-        if (!m_lineColour.isEmpty())
-            css += QStringLiteral("color:") + m_lineColour + u';';
-        m_out += QStringLiteral("<div class=\"l\"")
-                + (css.isEmpty() ? QString() : QStringLiteral(" style=\"") + css + u'"') + u'>';
+        if (m_lineAlign.isEmpty() && m_lineBackground.isEmpty() && m_lineColour.isEmpty()) {
+            m_out += QLatin1String("<div class=\"l\">");
+        } else {
+            m_out += QLatin1String("<div class=\"l\" style=\"");
+            if (!m_lineAlign.isEmpty())
+                m_out += QLatin1String("text-align:") + m_lineAlign + u';';
+            if (!m_lineBackground.isEmpty())
+                m_out += QLatin1String("background:") + m_lineBackground + u';';
+            if (!m_lineColour.isEmpty())
+                m_out += QLatin1String("color:") + m_lineColour + u';';
+            m_out += QLatin1String("\">");
+        }
         m_lineOpen = true;
     }
 
@@ -545,7 +604,7 @@ private:
             openLine();
         if (m_lineOpen) {
             closeSpan();
-            m_out += QStringLiteral("</div>");
+            m_out += QLatin1String("</div>");
         }
         m_lineOpen = false;
         m_lineHasContent = false;
@@ -556,7 +615,7 @@ private:
     void closeSpan()
     {
         if (m_spanOpen)
-            m_out += QStringLiteral("</span>");
+            m_out += QLatin1String("</span>");
         m_spanOpen = false;
     }
 
@@ -567,7 +626,7 @@ private:
         if (m_spanOpen && !(m_spanStyle == m_style))
             closeSpan();
         if (!m_spanOpen && !m_style.isPlain()) {
-            m_out += m_style.openTag();
+            m_style.appendOpenTag(m_out);
             m_spanStyle = m_style;
             m_spanOpen = true;
         }
@@ -593,26 +652,43 @@ private:
         }
         caretMark(from);
         beginContent();
+        // Lone colour codes: six upper-case hex digits between delimiters.
         const QStringView part = m_text.sliced(from, to - from);
+        const auto hex = [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+        };
         qsizetype done = 0;
-        for (const Markup::Run &run : Markup::runs(part)) {
-            if (run.kind == Markup::RunKind::Delimiters
-                || !isColourCode(part.sliced(run.start, run.length)))
+        qsizetype i = 0;
+        while (i < part.size()) {
+            if (!hex(part[i])) {
+                ++i;
                 continue;
-            m_out += escaped(part.sliced(done, run.start - done));
-            m_out += QStringLiteral("<span class=\"slip\" title=\"")
-                    + QString::fromUtf8(m_t.loneColour) + QStringLiteral("\">")
-                    + part.sliced(run.start, run.length).toString() + QStringLiteral("</span>");
-            done = run.start + run.length;
+            }
+            qsizetype end = i + 1;
+            while (end < part.size() && hex(part[end]))
+                ++end;
+            if (end - i == 6 && (i == 0 || Markup::IsDelimiter(part[i - 1]))
+                && (end == part.size() || Markup::IsDelimiter(part[end]))
+                && isColourCode(part.sliced(i, 6))) {
+                appendEscaped(m_out, part.sliced(done, i - done));
+                m_out += QLatin1String("<span class=\"slip\" title=\"")
+                        + QString::fromUtf8(m_t.loneColour) + QLatin1String("\">")
+                        + part.sliced(i, 6).toString() + QLatin1String("</span>");
+                done = end;
+            }
+            i = end;
         }
-        m_out += escaped(part.sliced(done));
+        appendEscaped(m_out, part.sliced(done));
     }
 
     void slip(qsizetype from, qsizetype to, const QString &why)
     {
         beginContent();
-        m_out += QStringLiteral("<span class=\"slip\" title=\"") + escaped(why) + QStringLiteral("\">")
-                + escaped(m_text.sliced(from, to - from)) + QStringLiteral("</span>");
+        m_out += QLatin1String("<span class=\"slip\" title=\"");
+        appendEscaped(m_out, why);
+        m_out += QLatin1String("\">");
+        appendEscaped(m_out, m_text.sliced(from, to - from));
+        m_out += QLatin1String("</span>");
     }
 
     void caretMark(qsizetype at)

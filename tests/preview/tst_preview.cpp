@@ -276,6 +276,9 @@ void tst_preview::slips_data()
     QTest::newRow("link to a local file")
             << "^url^file:///etc/passwd^t^"
             << line(slip("Ссылка бывает только на http, https или mailto", "^url^file:///etc/passwd^t^"));
+    QTest::newRow("address without a host")
+            << "^url^http:///etc/passwd^t^"
+            << line(slip("Ссылка бывает только на http, https или mailto", "^url^http:///etc/passwd^t^"));
     QTest::newRow("script link")
             << "^url^javascript:alert(1)^t^"
             << line(slip("Ссылка бывает только на http, https или mailto", "^url^javascript:alert(1)^t^"));
@@ -312,7 +315,7 @@ void tst_preview::escaping_data()
             << line("<a href=\"http://x.example\">&lt;b onclick=x&gt;</a>");
     QTest::newRow("quote in link address")
             << "^url^http://x.example/\"onmouseover=\"x^t^"
-            << line("<a href=\"http://x.example/%22onmouseover=%22x\">t</a>");
+            << line("<a href=\"http://x.example/&quot;onmouseover=&quot;x\">t</a>");
     QTest::newRow("markup in picture title")
             << "^jpg12345^\"><script>^"
             << line("<img class=\"pic\" src=\"" + Tags::imagePreviewAddress(Store, "12345")
