@@ -72,6 +72,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     ui->PreviewSplitter->setStretchFactor(0, 1);
     ui->PreviewSplitter->setStretchFactor(1, 0);
     ui->PreviewPane1->setEditor(ui->Memo1);
+    // The width the member drags to is kept, also while another tab is shown.
+    connect(ui->PreviewSplitter, &QSplitter::splitterMoved, this, [this] {
+        if (ui->PreviewPane1->isVisible())
+            m_previewWidth = ui->PreviewPane1->width();
+    });
     ui->PreviewPane1->setLanguageSource([] { return Preview::languageOf(Language::currentFile()); });
     connectCommands();
     startRecovery();
