@@ -2,13 +2,13 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "toolkitlanguage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHash>
 #include <QLayout>
 #include <QPointer>
@@ -198,6 +198,13 @@ QList<Assignment> texts(const Profile::Document &file)
     return out;
 }
 
+QString locale(const Profile::Document &file)
+{
+    const QString name = file.readString(QStringLiteral("Language"), QStringLiteral("Locale"),
+                                         QStringLiteral("ru"));
+    return name.isEmpty() ? QStringLiteral("ru") : name;
+}
+
 QString filePath(const QString &folder, const QString &listText)
 {
     return folder + u'/' + listText;
@@ -261,23 +268,11 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
     return missing;
 }
 
-namespace {
-QString &appliedFile()
-{
-    static QString name;
-    return name;
-}
-} // namespace
-
 void applyFile(const QString &path)
 {
-    apply(texts(Profile::File(path).document()));
-    appliedFile() = QFileInfo(path).fileName();
-}
-
-QString currentFile()
-{
-    return appliedFile();
+    const Profile::File file(path);
+    ToolkitLanguage::use(locale(file.document()));
+    apply(texts(file.document()));
 }
 
 } // namespace Language

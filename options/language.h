@@ -61,6 +61,10 @@ struct Assignment
 // editor's tool buttons the texts just read.
 QList<Assignment> texts(const Profile::Document &file);
 
+// The locale of the file's texts, for the toolkit's own dialogs: its
+// [Language] Locale=, else Russian, the language of the built-in texts.
+QString locale(const Profile::Document &file);
+
 // The file the list's text names: joined to the folder as it stands.
 QString filePath(const QString &folder, const QString &listText);
 
@@ -78,9 +82,8 @@ void apply(const QList<Assignment> &texts);
 // The assignments whose window or object does not exist.
 QList<Assignment> missingTargets(const QList<Assignment> &texts);
 
-// Reads the file and applies it; a file that cannot be read gives every default.
+// Reads the file and applies it, the toolkit's own texts included; a file that
+// cannot be read gives every default.
 void applyFile(const QString &path);
-// The name of the file last applied, without its folder; empty before any.
-QString currentFile();
 
 } // namespace Language

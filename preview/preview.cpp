@@ -725,12 +725,12 @@ QString render(const QString &readyText, const Options &options)
     return Renderer(readyText, options).document();
 }
 
-QString languageOf(const QString &languageFileName)
+QString languageOf(const QString &locale)
 {
-    const QString name = languageFileName.toLower();
-    if (name.startsWith(u"english"))
+    const QString name = locale.toLower();
+    if (name.startsWith(u"en"))
         return QStringLiteral("en");
-    if (name.startsWith(u"ukrain"))
+    if (name.startsWith(u"uk"))
         return QStringLiteral("uk");
     return QStringLiteral("ru");
 }

@@ -26,7 +26,8 @@ inline QString caretId() { return QStringLiteral("vx-caret"); }
 
 QString render(const QString &readyText, const Options &options);
 
-// The preview's words follow the interface: a language file's name gives its language.
-QString languageOf(const QString &languageFileName);
+// The preview's words follow the interface's locale ("uk_UA", "en"); Russian
+// for any other, the language of the built-in texts.
+QString languageOf(const QString &locale);
 
 } // namespace Preview

@@ -410,9 +410,10 @@ void tst_preview::caretPlace()
 
 void tst_preview::wordsOfTheInterface()
 {
-    QCOMPARE(Preview::languageOf("English.lng"), "en");
-    QCOMPARE(Preview::languageOf("Ukrainian.lng"), "uk");
-    QCOMPARE(Preview::languageOf("Russian.lng"), "ru");
+    QCOMPARE(Preview::languageOf("en"), "en");
+    QCOMPARE(Preview::languageOf("uk_UA"), "uk");
+    QCOMPARE(Preview::languageOf("ru"), "ru");
+    QCOMPARE(Preview::languageOf("de"), "ru");
     QCOMPARE(Preview::languageOf(""), "ru");
     Preview::Options o = options();
     o.language = "en";
