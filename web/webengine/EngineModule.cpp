@@ -2,6 +2,7 @@
 
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -18,14 +19,22 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
     {
+        if (m_linksOutside && type == NavigationTypeLinkClicked) {
+            m_events->linkClicked(url);
+            return false;
+        }
         m_events->beforeNavigate(url);
         return true;
     }
 
+public:
+    void setLinksOutside(bool on) { m_linksOutside = on; }
+
 private:
     WebEngine::Events *m_events;
+    bool m_linksOutside = false;
 };
 
 class EngineView : public QWebEngineView, public WebEngine::View
@@ -34,7 +43,8 @@ public:
     EngineView(WebEngine::Events *events, QWidget *parent)
         : QWebEngineView(parent)
     {
-        setPage(new Page(events, this));
+        m_page = new Page(events, this);
+        setPage(m_page);
         connect(this, &QWebEngineView::loadProgress, this,
             [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this,
@@ -75,6 +85,17 @@ public:
     }
 
     QUrl url() const override { return QWebEngineView::url(); }
+
+    void setHtml(const QString &html) override { QWebEngineView::setHtml(html); }
+    void setLinksOpenOutside(bool on) override { m_page->setLinksOutside(on); }
+    void runScript(const QString &script) override
+    {
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+    QPointF scrollPosition() const override { return m_page->scrollPosition(); }
+
+private:
+    Page *m_page;
 };
 
 } // namespace
