@@ -20,6 +20,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setCentredOnScreen(true);
 
     const QIcon icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
                                         style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -47,6 +48,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     connect(ui->Label11, &LinkLabel::mouseLeft, this, &TAboutF::Label11MouseLeave);
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutF::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TAboutF::Button2Click);
+    setFixedSize(sizeHint().expandedTo(QSize(401, 199)));
 }
 
 TAboutF::~TAboutF() = default;

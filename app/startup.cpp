@@ -16,6 +16,7 @@
 #include "VXEditor.h"
 #include "Memo.h"
 #include "forms.h"
+#include "termination.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -101,6 +102,8 @@ int run(VXApplication &app, const QString &file)
     Form1->FormShow();
     if (!file.isEmpty())
         QMetaObject::invokeMethod(Form1, [file] { Form1->openPage(file); }, Qt::QueuedConnection);
+    // A signal or the session's end closes the main window like its close box.
+    Termination::install([] { if (Form1) Form1->close(); QCoreApplication::quit(); });
     const int result = app.exec();
     destroyForms();
     return result;

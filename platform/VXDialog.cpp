@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 bool VXDialog::event(QEvent *event)
 {
@@ -27,4 +28,20 @@ void VXDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void VXDialog::setVisible(bool visible)
+{
+    if (visible && m_centred && !isVisible()) {
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen *screen = owner ? owner->screen() : this->screen();
+        if (screen) {
+            ensurePolished();
+            if (!testAttribute(Qt::WA_Resized))
+                adjustSize();
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QDialog::setVisible(visible);
 }
