@@ -241,7 +241,7 @@ void tst_about::aboutCommandShowsTheDialog()
     // 401 by 199 inside, in the middle of the screen, wherever the main window is.
     QCOMPARE(placed.size(), QSize(401, 199));
     const QPoint middle = AboutF->screen()->availableGeometry().center();
-    QVERIFY2((placed.center() - middle).manhattanLength() <= 2,
+    QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 2 && qAbs(placed.center().y() - middle.y()) <= 2,
              qPrintable(QString("%1,%2").arg(placed.center().x()).arg(placed.center().y())));
     Startup::destroyForms();
     QVERIFY(!AboutF);

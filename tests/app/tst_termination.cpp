@@ -90,12 +90,15 @@ void tst_termination::endsLikeTheCloseBox()
     QCOMPARE(copies.size(), 1);
     QVERIFY(QString::fromUtf8(TestEnv::readAll(Paths::tempFolder() + u'/' + copies.constFirst()))
                     .contains(QStringLiteral("несохранённый текст")));
-    QCOMPARE(m_messages, QStringList());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
 }
 
 int main(int argc, char *argv[])
 {
-    TestEnv::isolate();
+    // An empty language folder: nothing to apply, nothing missing.
+    const QString home = TestEnv::isolate();
+    QDir().mkpath(home + "/Language");
+    Paths::setLanguageFolder(home + "/Language");
     // The site is nowhere: the browser pane's start-up load fails at once.
     qputenv("VX_SITE_ADDRESS", "http://127.0.0.1:9");
     VXApplication app(argc, argv);

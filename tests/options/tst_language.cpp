@@ -484,6 +484,9 @@ void tst_language::missingFolderAtStart()
     OptionsF->ComboBox1()->setCurrentIndex(-1);
     OptionsF->ComboBox1()->setCurrentIndex(0);
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
+    // A file that is there but lacks the keys gives their defaults, empty ones too.
+    OptionsF->ComboBox1()->setCurrentText("cancel.lng");
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
 }
 
@@ -542,8 +545,10 @@ void tst_language::firstStartShowsEveryCaption()
     {
         QSettings store("VX DodiRaderi", "Options");
         store.clear();
-        if (emptyNameStored)
+        if (emptyNameStored) { // as an earlier run left it
             store.setValue("Language/Current", QString());
+            store.setValue("Program/P", QString());
+        }
     }
     QTemporaryDir installed;
     for (const char *name : { "English.lng", "Russian.lng", "Ukrainian.lng" })

@@ -541,7 +541,7 @@ void tst_options::startMessageIsCentred()
     TOptionsF f(nullptr);
     QVERIFY(text.contains("-missing"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2((centre - screen.center()).manhattanLength() <= 2,
+    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 2,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
