@@ -39,8 +39,12 @@ void VXDialog::setVisible(bool visible)
             ensurePolished();
             if (!testAttribute(Qt::WA_Resized))
                 adjustSize();
+            // move() places the frame, whose size is not known before the
+            // first show: the owner's frame says what the window manager adds.
+            const QSize frame = size()
+                    + (owner ? owner->frameGeometry().size() - owner->size() : QSize());
             const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
         }
     }
     QDialog::setVisible(visible);

@@ -25,6 +25,16 @@ void onSignal(int signal)
     errno = saved;
 }
 
+void setHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 namespace Termination {
@@ -44,18 +54,19 @@ void install(std::function<void()> request)
         while (::read(pipeEnds[1], bytes, sizeof bytes) > 0) { }
         request();
     });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : { SIGTERM, SIGHUP, SIGINT })
-        ::sigaction(signal, &action, nullptr);
+    setHandlers();
 #ifndef QT_NO_SESSIONMANAGER
     // The session ends: the program ends now, the way its close box ends it,
     // while the session still waits for it.
     QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                      [request](QSessionManager &) { request(); });
 #endif
+}
+
+void keepHandlers()
+{
+    if (pipeEnds[0] >= 0)
+        setHandlers();
 }
 
 } // namespace Termination

@@ -12,4 +12,8 @@ namespace Termination {
 
 void install(std::function<void()> request);
 
+// The web engine, when it starts, puts every signal back to its default
+// action: whoever starts it calls this afterwards. Does nothing before install().
+void keepHandlers();
+
 } // namespace Termination
