@@ -103,7 +103,11 @@ int run(VXApplication &app, const QString &file)
     if (!file.isEmpty())
         QMetaObject::invokeMethod(Form1, [file] { Form1->openPage(file); }, Qt::QueuedConnection);
     // A signal or the session's end closes the main window like its close box.
-    Termination::install([] { if (Form1) Form1->close(); QCoreApplication::quit(); });
+    Termination::install([] {
+        if (Form1)
+            Form1->close();
+        QCoreApplication::quit();
+    });
     const int result = app.exec();
     destroyForms();
     return result;
