@@ -19,6 +19,9 @@ Values read(const Profile::Document &ini)
     v.width = ini.readInteger(Position, QStringLiteral("Width"), d.width);
     v.top = ini.readInteger(Position, QStringLiteral("Top"), d.top);
     v.height = ini.readInteger(Position, QStringLiteral("Height"), d.height);
+    const QString none = QStringLiteral("\x01");
+    v.placed = ini.readString(Position, QStringLiteral("Left"), none) != none
+            && ini.readString(Position, QStringLiteral("Top"), none) != none;
     v.readOnly = ini.readBool(Section, QStringLiteral("Read_Only"), d.readOnly);
     v.statusBar = ini.readBool(Section, QStringLiteral("StatusBar"), d.statusBar);
     v.wordWrap = ini.readBool(Section, QStringLiteral("WordWrap"), d.wordWrap);

@@ -18,6 +18,7 @@ struct Values
     int width = 535;
     int top = 328;
     int height = 368;
+    bool placed = false; // the file gives a place; else the window manager places the window
     bool readOnly = false;
     bool statusBar = true;
     bool wordWrap = true;

@@ -7,8 +7,7 @@
 #include "readytext.h"
 #include "search.h"
 #include "SplashForm.h"
-#include "forms.h"
-#include "startup.h"
+#include "Forms.h"
 #include "VXEditor.h"
 #include "pagefile.h"
 
@@ -100,11 +99,10 @@ void bench_editor::startUpSequence()
     QBENCHMARK {
         TSplashF splash;
         splash.show();
-        Startup::createForms(&splash);
+        Forms forms(&splash);
         splash.hide();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Startup::destroyForms();
+        forms.Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(forms.Form1.get()));
     }
 }
 

@@ -19,7 +19,6 @@ public:
 
     // While none is attached the memo shows no caret display.
     void setCaretLabel(QLabel *label);
-    QLabel *CaretLabel() const { return m_caretLabel; }
 
     // Lines are displayed rows: with word wrap on, a wrapped text line is several.
     int FirstVisibleLine() const;

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "toolkitlanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,6 +199,13 @@ QList<Assignment> texts(const Profile::Document &file)
     return out;
 }
 
+QString locale(const Profile::Document &file)
+{
+    const QString name = file.readString(QStringLiteral("Language"), QStringLiteral("Locale"),
+                                         QStringLiteral("ru"));
+    return name.isEmpty() ? QStringLiteral("ru") : name;
+}
+
 std::optional<QString> filePath(const QString &folder, const QString &listText)
 {
     if (listText.isEmpty() || listText == QLatin1String(".") || listText == QLatin1String("..")
@@ -279,7 +287,9 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
 
 void applyFile(const QString &path)
 {
-    apply(texts(Profile::File(path).document()));
+    const Profile::File file(path);
+    ToolkitLanguage::use(locale(file.document()));
+    apply(texts(file.document()));
 }
 
 } // namespace Language

@@ -61,6 +61,10 @@ struct Assignment
 // editor's tool buttons the texts just read.
 QList<Assignment> texts(const Profile::Document &file);
 
+// The locale of the file's texts, for the toolkit's own dialogs: its
+// [Language] Locale=, else Russian, the language of the built-in texts.
+QString locale(const Profile::Document &file);
+
 // The file the list's text names: a file directly in the folder, named by its
 // plain file name. An empty or half-typed name, or one with a folder part,
 // names nothing.
@@ -84,7 +88,8 @@ void apply(const QList<Assignment> &texts);
 // The assignments whose window or object does not exist.
 QList<Assignment> missingTargets(const QList<Assignment> &texts);
 
-// Reads the file and applies it; a file that cannot be read gives every default.
+// Reads the file and applies it, the toolkit's own texts included; a file that
+// cannot be read gives every default.
 void applyFile(const QString &path);
 
 } // namespace Language

@@ -51,6 +51,12 @@ void tst_settings::read_data()
     QTest::newRow("flags and off-screen left")
             << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
             << flags;
+
+    Settings::Values placed;
+    placed.left = 10;
+    placed.top = 20;
+    placed.placed = true;
+    QTest::newRow("a stored place") << "[Position]\nLeft=10\nTop=20\n" << placed;
 }
 
 void tst_settings::read()
@@ -68,6 +74,7 @@ void tst_settings::read()
     QCOMPARE(v.browser, expected.browser);
     QCOMPARE(v.font, expected.font);
     QCOMPARE(v.size, expected.size);
+    QCOMPARE(v.placed, expected.placed);
 }
 
 void tst_settings::writeAllTenKeysInOrder()

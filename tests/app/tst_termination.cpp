@@ -5,7 +5,6 @@
 #include "OptionsForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
-#include "forms.h"
 #include "messagelog.h"
 #include "paths.h"
 #include "startup.h"
@@ -30,6 +29,16 @@ private:
 };
 
 namespace {
+
+template<typename Form>
+Form *window(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name))
+            return qobject_cast<Form *>(w);
+    }
+    return nullptr;
+}
 
 bool handled(int signal)
 {
@@ -68,11 +77,13 @@ void tst_termination::endsLikeTheCloseBox()
     bool sent = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (sent || !Form1 || !OptionsF || !Form1->isVisible() || !handled(SIGTERM))
+        auto *main = window<TForm1>("TForm1");
+        auto *options = window<TOptionsF>("TOptionsF");
+        if (sent || !main || !options || !main->isVisible() || !handled(SIGTERM))
             return;
         sent = true;
-        Form1->pageEditor()->insertPlainText(QStringLiteral("несохранённый текст"));
-        OptionsF->Edit1()->setText(QStringLiteral("member"));
+        main->pageEditor()->insertPlainText(QStringLiteral("несохранённый текст"));
+        options->Edit1()->setText(QStringLiteral("member"));
         if (signal)
             ::raise(signal);
         else
@@ -83,7 +94,7 @@ void tst_termination::endsLikeTheCloseBox()
     poll.stop();
 
     QVERIFY(sent);
-    QVERIFY(!Form1);
+    QVERIFY(!window<TForm1>("TForm1"));
     QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Program/L"), QVariant("member"));
     QVERIFY(QFileInfo(Paths::settingsFile()).size() > 0);
     const QStringList copies = QDir(Paths::tempFolder()).entryList({ "*.vx" }, QDir::Files);

@@ -1,16 +1,18 @@
 #include "OptionsForm.h"
 #include "SplashForm.h"
 #include "cp1251.h"
-#include "forms.h"
+#include "Forms.h"
 #include "language.h"
 #include "messages.h"
 #include "paths.h"
 #include "profile.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -57,6 +59,7 @@ private slots:
     void choosingALanguageAndARestart();
     void firstStartShowsEveryCaption_data();
     void firstStartShowsEveryCaption();
+    void toolkitDialogsFollowTheLanguage();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -66,6 +69,7 @@ private:
     QStringList differencesFromTheBuiltInTexts(const QString &russianFile) const;
 
     QTemporaryDir m_folder;
+    std::unique_ptr<Forms> m_forms;
     QList<Assignment> m_builtIn; // every target's text before any file was applied
     QStringList m_messages;
     QStringList m_startMessages;
@@ -137,7 +141,7 @@ void tst_language::initTestCase()
     // No language folder while the windows are made, so they keep their built-in texts.
     Paths::setLanguageFolder(m_folder.filePath("none"));
     TSplashF splash;
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
     m_startMessages = m_messages;
     for (Assignment a : Language::texts(Profile::Document())) {
         QVERIFY2(targetOf(a), qPrintable(a.window + u'.' + a.object + " missing"));
@@ -150,7 +154,7 @@ void tst_language::initTestCase()
 
 void tst_language::cleanupTestCase()
 {
-    Startup::destroyForms();
+    m_forms.reset();
     Paths::setLanguageFolder(QString());
     Messages::setHandler({});
 }
@@ -362,7 +366,7 @@ void tst_language::namesOutsideTheFolder()
 
     // Through the list, as a stored or typed name reaches it.
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
-    OptionsF->ComboBox1()->setCurrentText(name);
+    m_forms->OptionsF->ComboBox1()->setCurrentText(name);
     QCOMPARE(textOf({ "TLinkF", "", Property::WindowTitle, 0, {} }), found ? "Verweis" : "Ссылка");
     QFile::remove(folder + "/inside.lng");
     QFile::remove(folder + "/..\\outside.lng");
@@ -473,19 +477,19 @@ void tst_language::missingFolderAtStart()
     // Reported once; the list keeps its built-in entry and nothing was applied.
     QCOMPARE(m_startMessages.size(), 1);
     QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
-    QCOMPARE(OptionsF->ComboBox1()->count(), 1);
-    QCOMPARE(OptionsF->ComboBox1()->itemText(0), "Русский");
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->count(), 1);
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->itemText(0), "Русский");
     QCOMPARE(m_builtIn[0].text, "Derrow SoftWare");
     QCOMPARE(m_builtIn[14].object, "file1");
     QCOMPARE(m_builtIn[14].text, "Файл");
 
     // Choosing the entry names a file that is not there: the texts stay as they are.
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
-    OptionsF->ComboBox1()->setCurrentIndex(-1);
-    OptionsF->ComboBox1()->setCurrentIndex(0);
+    m_forms->OptionsF->ComboBox1()->setCurrentIndex(-1);
+    m_forms->OptionsF->ComboBox1()->setCurrentIndex(0);
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     // A file that is there but lacks the keys gives their defaults, empty ones too.
-    OptionsF->ComboBox1()->setCurrentText("cancel.lng");
+    m_forms->OptionsF->ComboBox1()->setCurrentText("cancel.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
 }
@@ -498,19 +502,19 @@ void tst_language::choosingALanguageAndARestart()
     QVERIFY(TestEnv::writeAll(folder + "/.hidden.lng", "[Tab]\r\nEditor=x\r\n"));
 
     // Every change of the list's text applies at once, whichever way the dialog closes.
-    OptionsF->ComboBox1()->setCurrentText("English.lng");
+    m_forms->OptionsF->ComboBox1()->setCurrentText("English.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     QCOMPARE(textOf({ "TOptionsF", "", Property::WindowTitle, 0, {} }), "Options");
     QCOMPARE(textOf({ "TNickF", "Button5", Property::Text, 0, {} }), "Add");
     QCOMPARE(textOf({ "TForm1", "ToolButton19", Property::ToolTip, 0, {} }), "Back");
 
-    Startup::destroyForms();
+    m_forms.reset();
     QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "English.lng");
     m_messages.clear();
     TSplashF splash;
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QComboBox *list = OptionsF->ComboBox1();
+    QComboBox *list = m_forms->OptionsF->ComboBox1();
     QCOMPARE(list->currentText(), "English.lng");
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
@@ -541,7 +545,7 @@ void tst_language::firstStartShowsEveryCaption_data()
 void tst_language::firstStartShowsEveryCaption()
 {
     QFETCH(bool, emptyNameStored);
-    Startup::destroyForms();
+    m_forms.reset();
     {
         QSettings store("VX DodiRaderi", "Options");
         store.clear();
@@ -556,16 +560,48 @@ void tst_language::firstStartShowsEveryCaption()
     Paths::setLanguageFolder(installed.path());
     m_messages.clear();
     TSplashF splash;
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QCOMPARE(OptionsF->ComboBox1()->currentText(), "Russian.lng");
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->currentText(), "Russian.lng");
     for (const char *menu : { "file1", "edit1", "insert1", "Format1", "settings1", "help1" })
         QVERIFY2(!textOf({ "TForm1", menu, Property::Title, 0, {} }).isEmpty(), menu);
     QCOMPARE(differencesFromTheBuiltInTexts(installed.filePath("Russian.lng")), QStringList());
-    Startup::destroyForms();
+    m_forms.reset();
     QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "Russian.lng");
     Paths::setLanguageFolder(m_folder.filePath("Language"));
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
+}
+
+void tst_language::toolkitDialogsFollowTheLanguage()
+{
+    // Made before any switch: dialogs already open follow at once.
+    QFileDialog files(nullptr, QString(), m_folder.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto filesButton = [&files](QDialogButtonBox::StandardButton which) {
+        return TestEnv::child<QDialogButtonBox>(&files, "buttonBox")->button(which)->text().remove(u'&');
+    };
+
+    const struct
+    {
+        const char *file;
+        const char *open;
+        const char *cancel;
+    } steps[] = {
+        { "Russian.lng", "Открыть", "Отмена" },
+        { "English.lng", "Open", "Cancel" },
+        { "Ukrainian.lng", "Відкрити", "Скасувати" },
+        { "English.lng", "Open", "Cancel" },
+        { "absent.lng", "Открыть", "Отмена" }, // the built-in texts are Russian
+    };
+    for (const auto &step : steps) {
+        Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/") + QLatin1String(step.file));
+        // The toolkit posts the change to its windows; the loop delivers it.
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Open), QString::fromUtf8(step.open));
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Cancel), QString::fromUtf8(step.cancel));
+        QTRY_COMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(step.cancel));
+    }
 }
 
 QTEST_MAIN(tst_language)
