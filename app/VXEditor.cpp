@@ -19,6 +19,10 @@
 #include "recovery.h"
 #include "settings.h"
 #include "shell.h"
+#include "SpellChecker.h"
+#include "SpellingForm.h"
+#include "spellingmenu.h"
+#include "dictionaries.h"
 #include "ShortcutRouter.h"
 #include "TagDialog.h"
 #include "tags.h"
@@ -79,6 +83,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpPopupMenus();
     setUpStatusBar();
     setUpIcons();
+    setUpSpelling();
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
@@ -147,6 +152,32 @@ void TForm1::setUpPopupMenus()
     PopupMenu2 = build("PopupMenu2",
                        { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1, nullptr,
                          ui->mselectall1, ui->mundo1 });
+}
+
+void TForm1::setUpSpelling()
+{
+    m_spellChecker = new SpellChecker(this);
+    m_spellingForm = new TSpellingF(ui->Memo1, m_spellChecker, this);
+    m_spellingForm->setObjectName(QStringLiteral("TSpellingF"));
+    ui->settings1->setToolTipsVisible(true);
+}
+
+void TForm1::CheckSpelling1Click()
+{
+    const bool available = m_spellChecker->available();
+    ui->CheckSpelling1->setEnabled(available);
+    ui->CheckSpelling1->setToolTip(available ? QString() : Dictionaries::missingHint());
+    ui->Memo1->setSpelling(available && ui->CheckSpelling1->isChecked() ? m_spellChecker : nullptr);
+}
+
+void TForm1::Spelling1Click()
+{
+    if (!m_spellChecker->available()) {
+        Messages::show(this, Messages::Icon::Information, m_spellingForm->windowTitle(),
+                       Dictionaries::missingHint());
+        return;
+    }
+    m_spellingForm->start();
 }
 
 void TForm1::setUpStatusBar()
@@ -219,6 +250,8 @@ void TForm1::connectCommands()
     on(ui->find1, &TForm1::find1Click);
     on(ui->findnext1, &TForm1::findnext1Click);
     on(ui->replace1, &TForm1::replace1Click);
+    on(ui->Spelling1, &TForm1::Spelling1Click);
+    on(ui->CheckSpelling1, &TForm1::CheckSpelling1Click);
     on(ui->CopyAll1, &TForm1::CopyAll1Click);
     on(ui->clear1, &TForm1::clear1Click);
     on(ui->selectall1, &TForm1::selectall1Click);
@@ -306,8 +339,12 @@ void TForm1::connectCommands()
     });
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint &pos) {
-            if (QMenu *menu = m_router->popupMenu(memo))
-                menu->exec(memo->viewport()->mapToGlobal(pos));
+            QMenu *menu = m_router->popupMenu(memo);
+            if (!menu)
+                return;
+            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr, pos,
+                                        ui->AddWord1);
+            menu->exec(memo->viewport()->mapToGlobal(pos));
         });
     }
 }
@@ -354,6 +391,10 @@ void TForm1::readSettings()
     ui->StatusBar1->setVisible(v.statusBar);
     ui->Memo1->setWordWrap(v.wordWrap);
     ui->PageControl1->tabBar()->setVisible(v.browser);
+    m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
+    m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
+    ui->CheckSpelling1->setChecked(v.spelling);
+    CheckSpelling1Click();
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -397,6 +438,8 @@ void TForm1::FormDestroy()
         v.browser = ui->browser1->isChecked();
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
+        v.spelling = ui->CheckSpelling1->isChecked();
+        v.dictionaries = m_spellChecker->dictionaries().join(u',');
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));

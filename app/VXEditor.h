@@ -21,6 +21,8 @@ class FindReplaceDialog;
 class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
+class SpellChecker;
+class TSpellingF;
 class TagDialog;
 class TFinishF;
 class TMemo;
@@ -48,6 +50,8 @@ public:
     // The browser tab, and its page area (whose image download the options switch).
     BrowserPane *browserPane() const;
     WebBrowser *browser() const;
+    SpellChecker *spellChecker() const { return m_spellChecker; }
+    TSpellingF *spellingForm() const { return m_spellingForm; }
 
     // The page editor's replace-selection operation, which the tag dialogs use.
     void replaceSelection(const QString &text);
@@ -94,6 +98,8 @@ public slots:
     void visstbar1Click();
     void browser1Click();
     void options1Click();
+    void CheckSpelling1Click();
+    void Spelling1Click();
 
     void Convert1Click();
 
@@ -168,6 +174,7 @@ private:
     void setUpPopupMenus();
     void setUpStatusBar();
     void setUpIcons();
+    void setUpSpelling();
     void readSettings();
     void startRecovery();
     void setCurrentFileName(const QString &name);
@@ -192,5 +199,7 @@ private:
     QMenu *PopupMenu2 = nullptr;
     Dialogs m_dialogs;
     AccountSource m_account;
+    SpellChecker *m_spellChecker = nullptr;
+    TSpellingF *m_spellingForm = nullptr;
     bool m_destroyed = false;
 };

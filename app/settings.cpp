@@ -7,6 +7,7 @@
 namespace {
 const QString Position = QStringLiteral("Position");
 const QString Section = QStringLiteral("Settings");
+const QString SpellingSection = QStringLiteral("Spelling");
 } // namespace
 
 namespace Settings {
@@ -28,6 +29,8 @@ Values read(const Profile::Document &ini)
     v.browser = ini.readBool(Section, QStringLiteral("Browser"), d.browser);
     v.font = ini.readString(Section, QStringLiteral("Font"), d.font);
     v.size = ini.readInteger(Section, QStringLiteral("Size"), d.size);
+    v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
+    v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
 }
 
@@ -58,7 +61,9 @@ bool write(Profile::File &ini, const Values &v)
             && ini.writeBool(Section, QStringLiteral("WordWrap"), v.wordWrap)
             && ini.writeBool(Section, QStringLiteral("Browser"), v.browser)
             && ini.writeString(Section, QStringLiteral("Font"), v.font)
-            && ini.writeInteger(Section, QStringLiteral("Size"), v.size);
+            && ini.writeInteger(Section, QStringLiteral("Size"), v.size)
+            && ini.writeBool(SpellingSection, QStringLiteral("Check"), v.spelling)
+            && ini.writeString(SpellingSection, QStringLiteral("Dictionaries"), v.dictionaries);
 }
 
 QString writeError(const QString &path)

@@ -196,6 +196,10 @@ QList<Assignment> texts(const Profile::Document &file)
             appendCopies(out, imageCopies);
     }
     appendCopies(out, toolButtonCopies);
+    for (const Key &k : addedKeys())
+        out.append({ QLatin1String(k.window), QLatin1String(k.object), k.property, k.index,
+                     file.readString(QLatin1String(k.section), QLatin1String(k.key),
+                                     QString::fromUtf8(k.def)) });
     return out;
 }
 

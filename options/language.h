@@ -40,6 +40,10 @@ struct Key
 // Every read, in the order it happens.
 const std::vector<Key> &keys();
 
+// The reads for what the program adds to the described windows, after all
+// the others; a missing key brings back the built-in text.
+const std::vector<Key> &addedKeys();
+
 // A text bound for one target.
 struct Assignment
 {

@@ -176,7 +176,7 @@ void tst_language::readsInTheirOrder()
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16);
+    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size()));
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
@@ -198,8 +198,11 @@ void tst_language::fileWithoutKeysGivesTheDefaults()
     for (int i = 0; i < 176 + 8; ++i)
         emptyReads += texts[i].text.isEmpty() ? 1 : 0;
     QCOMPARE(emptyReads, 97);
-    for (int i = 176 + 8; i < texts.size(); ++i)
+    for (int i = 176 + 8; i < 176 + 8 + 16; ++i)
         QCOMPARE(texts[i].text, QString());
+    // What the program adds keeps its built-in texts.
+    for (int i = 176 + 8 + 16; i < texts.size(); ++i)
+        QVERIFY(!texts[i].text.isEmpty());
 
     // A file that names no key at all.
     const auto path = Language::filePath(Paths::languageFolder(), "bare.lng");
@@ -419,7 +422,9 @@ void tst_language::shippedFiles()
 
     const Profile::Document file(content);
     const QString missing = QStringLiteral("\x01");
-    for (const Language::Key &k : Language::keys()) {
+    std::vector<Language::Key> all = Language::keys();
+    all.insert(all.end(), Language::addedKeys().begin(), Language::addedKeys().end());
+    for (const Language::Key &k : all) {
         const QString value = file.readString(k.section, k.key, missing);
         QVERIFY2(value != missing, qPrintable(QString("%1/%2 missing").arg(k.section, k.key)));
         QVERIFY2(!value.isEmpty(), qPrintable(QString("%1/%2 empty").arg(k.section, k.key)));
