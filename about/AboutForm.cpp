@@ -33,6 +33,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setCentredOnScreen(true);
 
     // Drawn for the screen's scale, so it stays sharp on a high-density display.
     ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
@@ -61,6 +62,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     connect(ui->Label11, &LinkLabel::mouseLeft, this, &TAboutF::Label11MouseLeave);
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutF::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TAboutF::Button2Click);
+    setFixedSize(sizeHint().expandedTo(QSize(401, 199)));
 }
 
 TAboutF::~TAboutF() = default;

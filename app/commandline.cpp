@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "filename.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +62,7 @@ QStringList arguments(int argc, char **argv)
 {
     QStringList list;
     for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
+        list << FileName::decode(argv[i]); // every byte of a file name kept
     return list;
 }
 

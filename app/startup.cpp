@@ -4,6 +4,9 @@
 #include "SplashForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
+#include "termination.h"
+
+#include <QPointer>
 
 namespace Startup {
 
@@ -20,6 +23,12 @@ int run(VXApplication &app, const QString &file)
     if (!file.isEmpty())
         QMetaObject::invokeMethod(main, [main, file] { main->openPage(file); },
                                   Qt::QueuedConnection);
+    // A signal or the session's end closes the main window like its close box.
+    Termination::install([window = QPointer<TForm1>(main)] {
+        if (window)
+            window->close();
+        QCoreApplication::quit();
+    });
     return app.exec();
 }
 

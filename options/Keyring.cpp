@@ -9,6 +9,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFileInfo>
 #endif
@@ -20,7 +22,7 @@ namespace {
 Keyring::Result run(QKeychain::Job *job, int timeoutMs)
 {
     Keyring::Result result;
-    result.error = QStringLiteral("The keyring did not answer in time.");
+    result.error = QStringLiteral("связка ключей не ответила вовремя");
     QEventLoop loop;
     bool finished = false;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
@@ -76,16 +78,36 @@ bool DesktopKeyring::available()
         const QString secrets = QStringLiteral("org.freedesktop.secrets");
         QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
         // Ask the bus first, which answers at once; only a service that runs or
-        // can be started is pinged.
+        // can be started is asked further.
         if (names && (names->isServiceRegistered(secrets).value()
                       || names->activatableServiceNames().value().contains(secrets))) {
-            const auto ping = QDBusMessage::createMethodCall(
-                    secrets, QStringLiteral("/org/freedesktop/secrets"),
-                    QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
             // Starting the service on demand takes a moment; a hung one is not waited for long.
-            const int timeout = qMin(m_timeoutMs, 5000);
-            const QDBusMessage reply = bus.call(ping, QDBus::BlockWithGui, timeout);
-            answers = reply.type() == QDBusMessage::ReplyMessage;
+            const int timeout = qMin(m_timeoutMs, 2000);
+            // Entries go to the default keyring. Without one, the first write
+            // asks the user to make one; a locked one asks to be unlocked.
+            // Neither prompt may come up for the program's own options.
+            auto alias = QDBusMessage::createMethodCall(
+                    secrets, QStringLiteral("/org/freedesktop/secrets"),
+                    QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+            const QDBusMessage reply = bus.call(alias << QStringLiteral("default"),
+                                                QDBus::BlockWithGui, timeout);
+            const QString collection = reply.type() == QDBusMessage::ReplyMessage
+                    && !reply.arguments().isEmpty()
+                    ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path()
+                    : QString();
+            if (!collection.isEmpty() && collection != QLatin1String("/")) {
+                auto locked = QDBusMessage::createMethodCall(
+                        secrets, collection, QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("Get"));
+                const QDBusMessage state = bus.call(
+                        locked << QStringLiteral("org.freedesktop.Secret.Collection")
+                               << QStringLiteral("Locked"),
+                        QDBus::BlockWithGui, timeout);
+                answers = state.type() == QDBusMessage::ReplyMessage && !state.arguments().isEmpty()
+                        && !qvariant_cast<QDBusVariant>(state.arguments().constFirst())
+                                    .variant()
+                                    .toBool();
+            }
         }
         m_available = answers;
 #else

@@ -19,7 +19,9 @@ public:
 
     virtual ~Keyring() = default;
 
-    // Whether a keyring service answers at all.
+    // Whether a keyring answers without asking the user anything: one that
+    // could only answer through a prompt (no keyring set up yet, or a locked
+    // one) counts as absent.
     virtual bool available() = 0;
     virtual Result read(const QString &key) = 0;
     virtual Result write(const QString &key, const QString &secret) = 0;
@@ -27,12 +29,12 @@ public:
 
 // The desktop's keyring through QtKeychain (Secret Service on Linux, the
 // system's own store elsewhere). Its jobs are asynchronous; each is waited for
-// in a local event loop bounded by a timeout, so a keyring that hangs costs a
-// few seconds at most, never a frozen program.
+// in a local event loop bounded by a timeout, so a keyring that hangs costs
+// two seconds at most, never a frozen program; the secret box takes over then.
 class DesktopKeyring : public Keyring
 {
 public:
-    explicit DesktopKeyring(QString service, int timeoutMs = 15000);
+    explicit DesktopKeyring(QString service, int timeoutMs = 2000);
 
     bool available() override;
     Result read(const QString &key) override;

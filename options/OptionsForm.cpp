@@ -12,7 +12,9 @@
 #include "shell.h"
 #include "texts.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QLocale>
 
 #include <exception>
 
@@ -39,6 +41,7 @@ TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
     // Every character of the password shows as a star, whatever the style's own choice.
     ui->Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     setFixedSize(sizeHint().expandedTo(QSize(456, 199)));
+    setCentredOnScreen(true);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TOptionsF::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TOptionsF::Button2Click);
@@ -100,7 +103,10 @@ void TOptionsF::FormCreate()
             Messages::error(this, password.error);
         ui->CheckBox1->setChecked(OptionFlag::read(m_store->readText(imagesKey), true));
         ui->CheckBox2->setChecked(OptionFlag::read(m_store->readText(refreshKey), false));
-        const QString language = m_store->readText(languageKey).value_or(QString());
+        QString language = m_store->readText(languageKey).value_or(QString());
+        // No language chosen yet: the desktop's own, where a file for it is shipped.
+        if (language.isEmpty())
+            language = Language::shippedFileFor(QLocale::system().uiLanguages().value(0));
         const QSignalBlocker quiet(
             ui->ComboBox1); // the language is applied once the list is filled
         ui->ComboBox1->setCurrentText(language);
@@ -149,6 +155,8 @@ void TOptionsF::FormDestroy()
     } catch (const std::exception &e) {
         errors << QString::fromUtf8(e.what());
     }
+    if (!m_store->notice().isEmpty())
+        errors << m_store->notice();
     const QString closed = m_store->close();
     if (!closed.isEmpty())
         errors << closed;
@@ -160,6 +168,14 @@ void TOptionsF::showEvent(QShowEvent *event)
 {
     VXDialog::showEvent(event);
     FormShow();
+}
+
+void TOptionsF::closeEvent(QCloseEvent *event)
+{
+    // A new password goes to the keyring now, not at the end of the run, when
+    // nobody should wait for it.
+    m_store->handPassword(ui->Edit2->text());
+    VXDialog::closeEvent(event);
 }
 
 void TOptionsF::FormShow()
@@ -185,10 +201,16 @@ void TOptionsF::CheckBox1Click()
 
 void TOptionsF::ComboBox1Change()
 {
-    Language::applyFile(Language::filePath(Paths::languageFolder(), ui->ComboBox1->currentText()));
+    // A name that is no file of the folder (half typed, say) changes nothing.
+    if (const auto path = Language::filePath(Paths::languageFolder(), ui->ComboBox1->currentText()))
+        Language::applyFile(*path);
 }
 
 void TOptionsF::LabelEmailClick()
 {
-    Shell::open(QStringLiteral("mailto:") + ui->LabelEmail->text());
+    // The address comes from a language file: anything but a plain address
+    // could smuggle a query (attachments, recipients) into the new mail.
+    const QString address = ui->LabelEmail->text();
+    if (Addresses::isPlainEmail(address))
+        Shell::open(QStringLiteral("mailto:") + address);
 }

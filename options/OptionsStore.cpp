@@ -89,8 +89,15 @@ PasswordVault::Opened OptionsStore::readPassword(const QString &key)
 void OptionsStore::writeText(const QString &key, const QString &value)
 {
     m_written = true;
-    if (QSettings *s = settings())
+    if (QSettings *s = settings()) {
         s->setValue(key, value);
+        m_values.insert(key, value);
+    }
+}
+
+void OptionsStore::handPassword(const QString &password)
+{
+    m_vault->hand(password);
 }
 
 void OptionsStore::writePassword(const QString &key, const QString &password)
@@ -98,14 +105,19 @@ void OptionsStore::writePassword(const QString &key, const QString &password)
     m_written = true;
     QSettings *s = settings();
     const auto kept = m_vault->keep(password);
+    m_notice = kept.notice;
     switch (kept.action) {
     case PasswordVault::Action::Store:
-        if (s)
+        if (s) {
             s->setValue(key, kept.blob);
+            m_values.insert(key, kept.blob);
+        }
         break;
     case PasswordVault::Action::Remove:
-        if (s)
+        if (s) {
             s->remove(key);
+            m_values.insert(key, QVariant());
+        }
         break;
     case PasswordVault::Action::Leave:
         if (!kept.error.isEmpty())
@@ -127,9 +139,19 @@ QString OptionsStore::close()
     if (!m_settings)
         return {};
     m_settings->sync();
-    const bool failed = m_written && m_settings->status() != QSettings::NoError;
-    m_written = false;
+    const QSettings::Status status = m_settings->status();
     const QString path = m_settings->fileName();
     m_settings.reset();
+    // The status keeps a reading error from when the file was opened (a store
+    // of garbage), and then hides a failed write: read back what was written.
+    bool failed = false;
+    if (m_written && status != QSettings::NoError) {
+        QSettings check(path, QSettings::NativeFormat);
+        failed = check.status() != QSettings::NoError;
+        for (auto it = m_values.cbegin(); !failed && it != m_values.cend(); ++it)
+            failed = check.value(it.key()) != it.value();
+    }
+    m_written = false;
+    m_values.clear();
     return failed ? QStringLiteral("Unable to write to %1").arg(path) : QString();
 }

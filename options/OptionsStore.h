@@ -3,6 +3,7 @@
 #include "PasswordVault.h"
 
 #include <QString>
+#include <QVariantHash>
 
 #include <memory>
 #include <optional>
@@ -28,8 +29,13 @@ public:
     PasswordVault::Opened readPassword(const QString &key);
 
     void writeText(const QString &key, const QString &value);
-    // Throws std::runtime_error when nothing can keep the password.
+    // Throws std::runtime_error when nothing can keep the password. Never
+    // waits on the keyring: a password it does not hold yet is sealed.
     void writePassword(const QString &key, const QString &password);
+    // Offers a changed password to the keyring now, while the user is there to wait.
+    void handPassword(const QString &password);
+    // What the user should hear about the last password written, or nothing.
+    QString notice() const { return m_notice; }
 
     // Writes out what was set; returns the error to show, empty when all went well.
     QString close();
@@ -46,4 +52,6 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QString m_refused; // why the store file cannot be used, until close()
     bool m_written = false;
+    QVariantHash m_values; // what was set since the store was opened; invalid: removed
+    QString m_notice;
 };

@@ -7,8 +7,8 @@ namespace {
 
 QString unreadable(const QString &reason)
 {
-    return QStringLiteral("The saved password could not be read (%1) and is left empty; "
-                          "type it again in the options.")
+    return QStringLiteral("Сохранённый пароль не удалось прочитать (%1), поле пароля оставлено "
+                          "пустым. Введите пароль заново в настройках.")
             .arg(reason);
 }
 
@@ -22,6 +22,7 @@ PasswordVault::PasswordVault(Keyring &keyring, SecretBox &box, QString keyringKe
 PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool savedBefore)
 {
     Opened o;
+    m_inKeyring = false;
     if (stored.typeId() == QMetaType::QString) {
         o.password = stored.toString();
     } else if (stored.typeId() == QMetaType::QByteArray) {
@@ -36,12 +37,28 @@ PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool savedBefo
             o.password = r.secret;
         else if (r.status == Keyring::Status::Failed)
             o.error = unreadable(r.error);
+        // Nothing in it reads back as the empty password too.
+        m_inKeyring = r.status != Keyring::Status::Failed;
     } else if (savedBefore) {
-        o.error = unreadable(QStringLiteral("no keyring answers"));
+        o.error = unreadable(QStringLiteral("связка ключей не отвечает"));
     }
     m_unreadable = !o.error.isEmpty();
     m_opened = o.password;
+    m_held = o.password;
     return o;
+}
+
+void PasswordVault::hand(const QString &password)
+{
+    if (password == m_held)
+        return;
+    if (!m_keyring.available())
+        return;
+    if (m_keyring.write(m_key, password).status != Keyring::Status::Ok)
+        return; // the secret box keeps it at the end of the run
+    m_inKeyring = true;
+    m_held = password;
+    m_unreadable = false;
 }
 
 PasswordVault::Kept PasswordVault::keep(const QString &password)
@@ -49,20 +66,17 @@ PasswordVault::Kept PasswordVault::keep(const QString &password)
     Kept k;
     if (m_unreadable && password == m_opened)
         return k;
-    if (m_keyring.available()) {
-        const auto r = m_keyring.write(m_key, password);
-        if (r.status == Keyring::Status::Ok) {
-            k.action = Action::Remove;
-            return k;
-        }
-        // A keyring that refuses this time: the secret box still keeps it safe.
+    if (m_inKeyring && password == m_held) {
+        k.action = Action::Remove;
+        return k;
     }
     const auto sealed = m_box.seal(password.toUtf8());
+    k.notice = sealed.notice;
     if (sealed.bytes) {
         k.action = Action::Store;
         k.blob = *sealed.bytes;
     } else {
-        k.error = QStringLiteral("The password could not be saved: %1").arg(sealed.error);
+        k.error = QStringLiteral("Не удалось сохранить пароль: %1").arg(sealed.error);
     }
     return k;
 }

@@ -12,7 +12,8 @@ class SecretBox;
 // whose blob the caller's store holds. A password that cannot be read back
 // gives an empty password and a message, and what was saved stays where it is
 // until a new password is typed, so a keyring that is locked for one run does
-// not lose it.
+// not lose it. A new password goes to the keyring when the user is done with
+// it (hand()); the end of the run never waits on the keyring (keep()).
 class PasswordVault
 {
 public:
@@ -38,8 +39,16 @@ public:
     {
         Action action = Action::Leave;
         QByteArray blob;
-        QString error; // nothing could keep it
+        QString error;  // nothing could keep it
+        QString notice; // kept, but the user should hear how
     };
+    // Offers a changed password to the keyring; an unchanged one, or a
+    // keyring that does not take it, costs nothing here.
+    void hand(const QString &password);
+
+    // What the store does with the password at the end of the run. Only the
+    // secret box is used here, never the keyring: a password the keyring
+    // already holds is left there, any other one is sealed.
     Kept keep(const QString &password);
 
 private:
@@ -48,4 +57,6 @@ private:
     QString m_key;
     bool m_unreadable = false;
     QString m_opened;
+    bool m_inKeyring = false; // m_held is what the keyring holds
+    QString m_held;
 };

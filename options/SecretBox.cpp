@@ -1,7 +1,5 @@
 #include "SecretBox.h"
 
-#include "fileio.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,13 @@
 #include <QTemporaryFile>
 
 #include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +23,7 @@ bool sodiumReady(QString *error)
 {
     if (sodium_init() >= 0)
         return true;
-    *error = QStringLiteral("The encryption library could not be started.");
+    *error = QStringLiteral("не удалось запустить библиотеку шифрования");
     return false;
 }
 
@@ -32,23 +37,72 @@ QString SecretBox::defaultKeyFile()
             + QStringLiteral("/VX DodiRaderi/options.key");
 }
 
-std::optional<QByteArray> SecretBox::loadKey(QString *error) const
+void SecretBox::tightenFolder() const
 {
-    if (!QFileInfo::exists(m_keyFile)) {
-        *error = QStringLiteral("The key file \"%1\" is missing.").arg(m_keyFile);
+    // Only a folder of our own; the key's folder is closed to others each time.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_keyFile).absolutePath());
+    struct stat st;
+    if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 077) != 0)
+        ::chmod(folder.constData(), 0700);
+}
+
+std::optional<QByteArray> SecretBox::loadKey(QString *error, KeyState *state) const
+{
+    tightenFolder();
+    // Never through a link, and non-blocking: a FIFO in the key's place must
+    // not stop the program.
+    const int fd = ::open(QFile::encodeName(m_keyFile).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT) {
+            *state = KeyState::Missing;
+            *error = QStringLiteral("нет файла ключа \"%1\"").arg(m_keyFile);
+        } else if (e == ELOOP) {
+            *state = KeyState::Unsafe;
+            *error = QStringLiteral("файл ключа \"%1\" - ссылка на другой файл и не используется")
+                             .arg(m_keyFile);
+        } else {
+            *state = KeyState::Unreadable;
+            *error = QStringLiteral("не удалось открыть файл ключа \"%1\": %2")
+                             .arg(m_keyFile, QString::fromLocal8Bit(std::strerror(e)));
+        }
         return std::nullopt;
     }
-    // Regular files only: a FIFO in the key's place must not stop the program.
-    QByteArray key;
-    if (const auto reason = FileIO::readRegular(m_keyFile, 1 << 20, key)) {
-        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(m_keyFile, *reason);
-        return std::nullopt;
+    const auto fail = [&](KeyState kind, const QString &why) {
+        ::close(fd);
+        *state = kind;
+        *error = why;
+        return std::optional<QByteArray>();
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(KeyState::Damaged, QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile));
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return fail(KeyState::Unsafe,
+                    QStringLiteral("файл ключа \"%1\" открыт другим пользователям или "
+                                   "принадлежит не вам и не используется")
+                            .arg(m_keyFile));
+    QByteArray key(crypto_secretbox_KEYBYTES + 1, '\0');
+    qsizetype got = 0;
+    while (got < key.size()) {
+        const ssize_t n = ::read(fd, key.data() + got, size_t(key.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
     }
-    if (key.size() != int(crypto_secretbox_KEYBYTES)) {
+    ::close(fd);
+    if (got != qsizetype(crypto_secretbox_KEYBYTES)) {
         sodium_memzero(key.data(), key.size());
-        *error = QStringLiteral("The key file \"%1\" is damaged.").arg(m_keyFile);
+        *state = KeyState::Damaged;
+        *error = QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile);
         return std::nullopt;
     }
+    key.truncate(got);
+    *state = KeyState::Ok;
     return key;
 }
 
@@ -60,20 +114,19 @@ std::optional<QByteArray> SecretBox::makeKey(QString *error)
         dir.mkpath(QFileInfo(folder).absolutePath());
         dir.mkdir(folder, ownerOnlyFolder);
     }
-    // A folder made by someone else is closed to others all the same.
-    QFile::setPermissions(folder, ownerOnlyFolder);
+    tightenFolder();
 
     // Written beside the final name (QTemporaryFile makes it 0600) and renamed
     // into place, so no reader ever sees half a key.
     QTemporaryFile tmp(m_keyFile + QStringLiteral(".XXXXXX"));
     if (!tmp.open()) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(m_keyFile, tmp.errorString());
+        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2").arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
     if (tmp.write(key) != key.size() || !tmp.flush()) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(m_keyFile, tmp.errorString());
+        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2").arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     tmp.close();
@@ -82,7 +135,8 @@ std::optional<QByteArray> SecretBox::makeKey(QString *error)
     if (!tmp.rename(m_keyFile)) {
         tmp.remove();
         // Another copy of the program may have made it a moment ago.
-        return loadKey(error);
+        KeyState state;
+        return loadKey(error, &state);
     }
     return key;
 }
@@ -92,10 +146,12 @@ SecretBox::Result SecretBox::seal(const QByteArray &plain)
     Result r;
     if (!sodiumReady(&r.error))
         return r;
-    auto key = loadKey(&r.error);
-    // Only a missing or damaged key is replaced; one we may not read is reported.
-    const QFileInfo file(m_keyFile);
-    if (!key && (!file.exists() || file.size() != qint64(crypto_secretbox_KEYBYTES)))
+    KeyState state;
+    auto key = loadKey(&r.error, &state);
+    // A missing, damaged or unsafe key is replaced; one we may not read is reported.
+    if (state == KeyState::Unsafe)
+        r.notice = r.error + QStringLiteral(": создан новый ключ, пароль сохранён с ним.");
+    if (state == KeyState::Missing || state == KeyState::Damaged || state == KeyState::Unsafe)
         key = makeKey(&r.error);
     if (!key)
         return r;
@@ -113,18 +169,24 @@ SecretBox::Result SecretBox::seal(const QByteArray &plain)
     return r;
 }
 
-SecretBox::Result SecretBox::open(const QByteArray &blob) const
+SecretBox::Result SecretBox::open(const QByteArray &blob)
 {
     Result r;
     if (!sodiumReady(&r.error))
         return r;
     if (blob.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) {
-        r.error = QStringLiteral("The sealed data is too short.");
+        r.error = QStringLiteral("сохранённые данные обрезаны");
         return r;
     }
-    auto key = loadKey(&r.error);
-    if (!key)
+    KeyState state;
+    auto key = loadKey(&r.error, &state);
+    if (!key) {
+        // What was sealed with it is lost either way; the next seal must not use it.
+        QString why;
+        if (state == KeyState::Unsafe && makeKey(&why))
+            r.error += QStringLiteral(", вместо него создан новый ключ");
         return r;
+    }
     const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
     const auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
     const qsizetype cipherSize = blob.size() - qsizetype(crypto_secretbox_NONCEBYTES);
@@ -134,7 +196,7 @@ SecretBox::Result SecretBox::open(const QByteArray &blob) const
             reinterpret_cast<const unsigned char *>(key->constData()));
     sodium_memzero(key->data(), key->size());
     if (failed) {
-        r.error = QStringLiteral("The sealed data does not open with this user's key.");
+        r.error = QStringLiteral("сохранённые данные не открываются ключом этого пользователя");
         return r;
     }
     r.bytes = plain;

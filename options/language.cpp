@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QLayout>
 #include <QPointer>
@@ -209,9 +210,25 @@ QString locale(const Profile::Document &file)
     return name.isEmpty() ? QStringLiteral("ru") : name;
 }
 
-QString filePath(const QString &folder, const QString &listText)
+std::optional<QString> filePath(const QString &folder, const QString &listText)
 {
-    return folder + u'/' + listText;
+    if (listText.isEmpty() || listText == QLatin1String(".") || listText == QLatin1String("..")
+        || listText.contains(u'/') || listText.contains(u'\\') || listText.contains(QChar(0)))
+        return std::nullopt;
+    const QString path = folder + u'/' + listText;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+QString shippedFileFor(const QString &localeName)
+{
+    const QString language = localeName.section(u'_', 0, 0).section(u'-', 0, 0).toLower();
+    if (language == QLatin1String("uk"))
+        return QStringLiteral("Ukrainian.lng");
+    if (language == QLatin1String("en"))
+        return QStringLiteral("English.lng");
+    return QStringLiteral("Russian.lng");
 }
 
 QStringList listing(const QStringList &fileNames)

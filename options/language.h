@@ -69,8 +69,14 @@ QList<Assignment> texts(const Profile::Document &file);
 // [Language] Locale=, else Russian, the language of the built-in texts.
 QString locale(const Profile::Document &file);
 
-// The file the list's text names: joined to the folder as it stands.
-QString filePath(const QString &folder, const QString &listText);
+// The file the list's text names: a file directly in the folder, named by its
+// plain file name. An empty or half-typed name, or one with a folder part,
+// names nothing.
+std::optional<QString> filePath(const QString &folder, const QString &listText);
+
+// The shipped language file for a desktop language ("uk_UA", "en_GB", ...):
+// Ukrainian, English, and Russian for any other.
+QString shippedFileFor(const QString &localeName);
 
 // The entries of the language list from a folder's file names: the ".lng"
 // files in any letter case, sorted without regard to case.

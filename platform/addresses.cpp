@@ -1,5 +1,6 @@
 #include "addresses.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 namespace {
@@ -47,6 +48,17 @@ QString supportEmail()
 QString personalPage(const QString &login, const QString &password)
 {
     return site() + u'/' + login + u'-' + password;
+}
+
+bool isPlainEmail(const QString &text)
+{
+    // Letters of any script are allowed (international addresses); "?", "&",
+    // "%", "/", ",", ";" and blanks would make the address say more than one address.
+    static const QRegularExpression plain(QStringLiteral(
+            "^[\\p{L}\\p{N}_+\\-]+(\\.[\\p{L}\\p{N}_+\\-]+)*"
+            "@[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?"
+            "(\\.[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?)+\\z"));
+    return text.size() <= 254 && plain.match(text).hasMatch();
 }
 
 } // namespace Addresses

@@ -23,4 +23,9 @@ struct Account {
 // The member's own page: site, "/", login, "-", password, nothing trimmed or encoded.
 QString personalPage(const QString &login, const QString &password);
 
+// Whether text is one plain e-mail address (local part, "@", host) that a
+// "mailto:" address can carry as it stands: no query, no second address, no
+// blanks or control characters.
+bool isPlainEmail(const QString &text);
+
 } // namespace Addresses

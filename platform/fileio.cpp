@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include "filename.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -32,6 +34,56 @@ QString tooLarge(qint64 size, qint64 maxSize)
             .arg(maxSize / MB);
 }
 
+// The steps QSaveFile takes, for a name it cannot spell: a temporary file
+// beside the target, written and synced, then renamed over it.
+std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    using FileIO::Failure;
+    const qsizetype slash = path.lastIndexOf('/');
+    QByteArray temp = (slash < 0 ? QByteArray(".") : path.left(slash)) + "/.vx-save-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Failure { Failure::Step::Create, systemError(errno) };
+    struct stat st;
+    mode_t mode;
+    if (::stat(path.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return Failure { Failure::Step::Write, systemError(error) };
+    };
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        done += n;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return Failure { Failure::Step::Write, systemError(error) };
+    }
+    if (::rename(temp.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return Failure { Failure::Step::Write, systemError(error) };
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace FileIO {
@@ -39,7 +91,7 @@ namespace FileIO {
 std::optional<QString> specialNode(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(FileName::encode(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return notRegular(st.st_mode);
     return std::nullopt;
 }
@@ -49,6 +101,9 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
     // QSaveFile would put a regular file in place of a FIFO or a device node.
     if (const auto reason = specialNode(path))
         return Failure { Failure::Step::Create, *reason };
+
+    if (!FileName::isPlain(path))
+        return writeAtomicRaw(FileName::encode(path), bytes);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -73,7 +128,7 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes)
 {
     // Non-blocking, so opening a FIFO with no writer returns at once.
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(FileName::encode(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return systemError(errno);

@@ -23,6 +23,11 @@ void show(QWidget *parent, Icon icon, const QString &caption, const QString &tex
             : icon == Icon::Warning                ? QMessageBox::Warning
             : icon == Icon::Plain                  ? QMessageBox::NoIcon
                                                    : QMessageBox::Critical;
+    // A box over a window not yet (or no longer) shown would sit where that
+    // window would be, the screen's corner at start: such a box goes to the
+    // middle of the screen.
+    if (parent && !parent->window()->isVisible())
+        parent = nullptr;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "encoding.h"
 #include "fileio.h"
+#include "filename.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,8 +112,10 @@ QString RecoveryCopies::newCopyPath() const
 {
     const QString stamp =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
-    const QString base =
-            QDir(m_folder).filePath(QFileInfo(m_name).completeBaseName() + u' ' + stamp);
+    // The page's own name may hold bytes that are no UTF-8; the copy's name
+    // shows them as the toolkit does, so the copy can be listed and removed.
+    const QString page = QString::fromUtf8(FileName::encode(QFileInfo(m_name).completeBaseName()));
+    const QString base = QDir(m_folder).filePath(page + u' ' + stamp);
     QString path = base + QStringLiteral(".vx");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QStringLiteral(" (%1).vx").arg(n);

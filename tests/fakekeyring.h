@@ -13,11 +13,17 @@ public:
     bool refuseWrite = false;
     QHash<QString, QString> entries;
     int writes = 0;
+    int calls = 0; // of any kind
 
-    bool available() override { return answers; }
+    bool available() override
+    {
+        ++calls;
+        return answers;
+    }
 
     Result read(const QString &key) override
     {
+        ++calls;
         if (refuseRead)
             return { Status::Failed, {}, QStringLiteral("access denied") };
         if (!entries.contains(key))
@@ -27,6 +33,7 @@ public:
 
     Result write(const QString &key, const QString &secret) override
     {
+        ++calls;
         ++writes;
         if (refuseWrite)
             return { Status::Failed, {}, QStringLiteral("access denied") };

@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 
+#include "termination.h"
 #include "webengine.h"
 
 #include <QVBoxLayout>
@@ -60,6 +61,8 @@ WebEngine::View *WebBrowser::view()
             return nullptr;
         m_relay = std::make_unique<Relay>(this);
         m_view.reset(module->createView(m_relay.get(), this));
+        // The first view starts the engine, which resets the signal handlers.
+        Termination::keepHandlers();
         m_view->setImagesEnabled(m_images);
         m_view->setJavaScriptEnabled(m_javaScript);
         m_view->setLinksOpenOutside(m_linksOutside);

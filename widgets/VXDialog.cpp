@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 bool VXDialog::event(QEvent *event)
 {
@@ -27,4 +28,24 @@ void VXDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void VXDialog::setVisible(bool visible)
+{
+    if (visible && m_centred && !isVisible()) {
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen *screen = owner ? owner->screen() : this->screen();
+        if (screen) {
+            ensurePolished();
+            if (!testAttribute(Qt::WA_Resized))
+                adjustSize();
+            // move() places the frame, whose size is not known before the
+            // first show: the owner's frame says what the window manager adds.
+            const QSize frame = size()
+                    + (owner ? owner->frameGeometry().size() - owner->size() : QSize());
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
+    }
+    QDialog::setVisible(visible);
 }

@@ -11,7 +11,14 @@ class VXDialog : public QDialog
 public:
     using QDialog::QDialog;
 
+    // Shown in the middle of the screen rather than over the window that owns it.
+    void setCentredOnScreen(bool centred) { m_centred = centred; }
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_centred = false;
 };

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
@@ -259,10 +260,14 @@ void tst_about::aboutCommandShowsTheDialog()
     TSplashF splash;
     Forms forms(&splash);
     TAboutF *AboutF = forms.AboutF.get();
+    forms.Form1->setGeometry(5, 5, 300, 200);
+    forms.Form1->show();
     QCOMPARE(AboutF->windowTitle(), "О программе");
     QWidget *shown = nullptr;
+    QRect placed;
     TestEnv::whenModal([&](QWidget *modal) {
         shown = modal;
+        placed = modal->geometry();
         QVERIFY(child<QPushButton>(modal, "Button1")->isDefault());
         child<QPushButton>(modal, "Button1")->click();
     });
@@ -271,6 +276,11 @@ void tst_about::aboutCommandShowsTheDialog()
     about1->trigger();
     QCOMPARE(shown, AboutF);
     QVERIFY(!AboutF->isVisible());
+    // 401 by 199 inside, in the middle of the screen, wherever the main window is.
+    QCOMPARE(placed.size(), QSize(401, 199));
+    const QPoint middle = AboutF->screen()->availableGeometry().center();
+    QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 2 && qAbs(placed.center().y() - middle.y()) <= 2,
+             qPrintable(QString("%1,%2").arg(placed.center().x()).arg(placed.center().y())));
 }
 
 QTEST_MAIN(tst_about)

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "filename.h"
 
 #include <QDir>
 #include <QtTest>
@@ -12,6 +13,7 @@ class tst_commandline : public QObject
 private slots:
     void parse_data();
     void parse();
+    void fileNameThatIsNoUtf8();
 };
 
 void tst_commandline::parse_data()
@@ -62,6 +64,17 @@ void tst_commandline::parse()
     QCOMPARE(request.file, file);
     // A refusal always says why.
     QCOMPARE(request.error.isEmpty(), action != Action::Fail);
+}
+
+// Every byte of the name reaches the file functions as it was typed.
+void tst_commandline::fileNameThatIsNoUtf8()
+{
+    QByteArray program("vextori-dodi-raderi");
+    QByteArray file("/tmp/\xF1\xF2\xF0.vx");
+    char *argv[] = { program.data(), file.data(), nullptr };
+    const CommandLine::Request request = CommandLine::parse(CommandLine::arguments(2, argv));
+    QCOMPARE(request.action, Action::Run);
+    QCOMPARE(FileName::encode(request.file), file);
 }
 
 QTEST_GUILESS_MAIN(tst_commandline)

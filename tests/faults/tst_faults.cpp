@@ -490,6 +490,9 @@ void tst_faults::read()
     case Fault::Garbage:
         // For the key: the right size, but not the key the password was sealed with.
         QVERIFY(TestEnv::writeAll(path, target == Target::OptionsKey ? oldContent(target) : garbage(5000)));
+        // A key open to others is never used; this one is the user's alone, just not the right one.
+        if (target == Target::OptionsKey)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         break;
     default:
         QFAIL("not a read fault");
@@ -558,6 +561,10 @@ void tst_faults::read()
                 wrong << QStringLiteral("a lost write was reported as success");
             if (!outcome->message.isEmpty() && !outcome->message.contains(fileName(target)))
                 wrong << QStringLiteral("the message does not name the file: ") + outcome->message;
+            // Garbage is replaced by a whole store: nothing failed, nothing is reported.
+            if (fault == Fault::Garbage && !outcome->message.isEmpty())
+                wrong << QStringLiteral("a store written whole was reported as failed: ")
+                                + outcome->message;
         }
     } else if (target == Target::OptionsKey) {
         // The password comes back empty, with a message saying so.

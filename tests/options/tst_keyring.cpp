@@ -7,6 +7,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,8 +42,11 @@ private slots:
     void cleanup();
     void readAndWrite();
     void passwordLivesInTheKeyring();
-    void plainPasswordMovesIntoTheKeyring();
+    void plainPasswordIsSealed();
     void keyringThatHangs();
+    void exitDoesNotWaitOnAHungKeyring();
+    void keyringThatWouldAsk_data();
+    void keyringThatWouldAsk();
 
 private:
     bool stopDaemon() const;
@@ -124,6 +130,7 @@ void tst_keyring::passwordLivesInTheKeyring()
         TOptionsF f(nullptr);
         QCOMPARE(f.Edit2()->text(), QString());
         f.Edit2()->setText("s3cret-in-keyring");
+        f.close(); // handed to the keyring as the dialog closes
     }
     QCOMPARE(m_messages, QStringList());
     QVERIFY(!stored("Program/P").isValid()); // the store keeps no copy
@@ -133,7 +140,7 @@ void tst_keyring::passwordLivesInTheKeyring()
     QCOMPARE(again.Edit2()->text(), "s3cret-in-keyring");
 }
 
-void tst_keyring::plainPasswordMovesIntoTheKeyring()
+void tst_keyring::plainPasswordIsSealed()
 {
     {
         QSettings s("VX DodiRaderi", "Options");
@@ -143,8 +150,9 @@ void tst_keyring::plainPasswordMovesIntoTheKeyring()
         TOptionsF f(nullptr);
         QCOMPARE(f.Edit2()->text(), "plain-s3cret");
     }
+    // Unchanged, it is sealed at the end of the run rather than handed to the keyring then.
     QVERIFY(!TestEnv::readAll(storeFile()).contains("plain-s3cret"));
-    QVERIFY(!stored("Program/P").isValid());
+    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     TOptionsF again(nullptr);
     QCOMPARE(again.Edit2()->text(), "plain-s3cret");
     QCOMPARE(m_messages, QStringList());
@@ -164,7 +172,7 @@ void tst_keyring::keyringThatHangs()
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(f.Edit2()->text(), QString());
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.first().contains("did not answer in time"));
+        QVERIFY(m_messages.first().contains("связка ключей не ответила вовремя"));
     }
     QCOMPARE(::kill(pid_t(m_daemon), SIGCONT), 0);
     // The run that could not read the password did not overwrite it.
@@ -175,6 +183,91 @@ void tst_keyring::keyringThatHangs()
     DesktopKeyring hung("VX DodiRaderi", 1000);
     QVERIFY(!hung.available());
     QVERIFY(clock.elapsed() < 5000);
+}
+
+// The keyring answered at start and hangs by the end of the run: the end
+// does not wait for it, whether the password changed or not.
+void tst_keyring::exitDoesNotWaitOnAHungKeyring()
+{
+    QCOMPARE(DesktopKeyring("VX DodiRaderi").write("Options/Program/P", "kept").status,
+             Keyring::Status::Ok);
+    for (const bool change : { false, true }) {
+        DesktopKeyring keyring("VX DodiRaderi");
+        QElapsedTimer clock;
+        {
+            TOptionsF f(nullptr, nullptr, &keyring);
+            QCOMPARE(f.Edit2()->text(), "kept");
+            if (change)
+                f.Edit2()->setText("changed");
+            QVERIFY(stopDaemon());
+            clock.start();
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(::kill(pid_t(m_daemon), SIGCONT), 0);
+        QCOMPARE(m_messages, QStringList());
+        // A changed password was sealed beside the options, the keyring's copy left alone.
+        QCOMPARE(stored("Program/P").isValid(), change);
+    }
+    QCOMPARE(DesktopKeyring("VX DodiRaderi").read("Options/Program/P").secret, "kept");
+}
+
+void tst_keyring::keyringThatWouldAsk_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("no default keyring") << false;
+    QTest::newRow("locked") << true; // last: only a prompt could unlock it again
+}
+
+// A keyring that could only answer through a prompt (making a first keyring,
+// unlocking one) counts as absent: no prompt comes up, nothing waits, and the
+// secret box keeps the password.
+void tst_keyring::keyringThatWouldAsk()
+{
+    QFETCH(bool, locked);
+    auto bus = QDBusConnection::sessionBus();
+    const QString service = "org.freedesktop.secrets";
+    const QString path = "/org/freedesktop/secrets";
+    const QString iface = "org.freedesktop.Secret.Service";
+    QDBusMessage alias = QDBusMessage::createMethodCall(service, path, iface, "ReadAlias");
+    alias << QString("default");
+    const QDBusMessage reply = bus.call(alias);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    const auto login = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0));
+    QVERIFY(login.path() != "/");
+    QDBusMessage change = locked
+            ? QDBusMessage::createMethodCall(service, path, iface, "Lock")
+                    << QVariant::fromValue(QList<QDBusObjectPath>({ login }))
+            : QDBusMessage::createMethodCall(service, path, iface, "SetAlias")
+                    << QString("default") << QVariant::fromValue(QDBusObjectPath("/"));
+    QCOMPARE(bus.call(change).type(), QDBusMessage::ReplyMessage);
+
+    QElapsedTimer clock;
+    clock.start();
+    DesktopKeyring keyring("VX DodiRaderi");
+    QVERIFY(!keyring.available());
+    QVERIFY(clock.elapsed() < 2000);
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        TestEnv::whenModal([&](QWidget *dialog) {
+            f.Edit2()->setText("typed");
+            clock.restart();
+            dialog->close();
+        });
+        f.exec();
+        QVERIFY(clock.elapsed() < 1000);
+        clock.restart();
+    }
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    TOptionsF again(nullptr, nullptr, &keyring);
+    QCOMPARE(again.Edit2()->text(), "typed");
+
+    if (!locked) {
+        QDBusMessage restore = QDBusMessage::createMethodCall(service, path, iface, "SetAlias");
+        restore << QString("default") << QVariant::fromValue(login);
+        QCOMPARE(bus.call(restore).type(), QDBusMessage::ReplyMessage);
+    }
 }
 
 QTEST_MAIN(tst_keyring)

@@ -28,13 +28,17 @@ class tst_language : public QObject
 {
     Q_OBJECT
 public:
-    static void initMain() { TestEnv::isolate(); }
+    static void initMain()
+    {
+        TestEnv::isolate();
+        qputenv("LANGUAGE", "ru_RU"); // the desktop's language, for a first start
+    }
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
     void readsInTheirOrder();
-    void firstStartWithAnEmptyName();
+    void fileWithoutKeysGivesTheDefaults();
     void fileWithOnlyAutor();
     void quotesKeepBlanks_data();
     void quotesKeepBlanks();
@@ -43,19 +47,26 @@ private slots:
     void listing_data();
     void listing();
     void listingAFolder();
-    void listTextWithAFolderPart();
+    void namesOutsideTheFolder_data();
+    void namesOutsideTheFolder();
+    void shippedFileForTheDesktop_data();
+    void shippedFileForTheDesktop();
     void shippedFiles_data();
     void shippedFiles();
     void russianFileRestoresTheBuiltInTexts();
     void longTextsWidenFixedWindows();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
+    void firstStartShowsEveryCaption_data();
+    void firstStartShowsEveryCaption();
     void toolkitDialogsFollowTheLanguage();
 
 private:
     static QObject *targetOf(const Assignment &a);
     static QString textOf(const Assignment &a);
     static QString writeFile(const QString &name, const QByteArray &content);
+    // Every caption as built in, but for those no file can give back exactly.
+    QStringList differencesFromTheBuiltInTexts(const QString &russianFile) const;
 
     QTemporaryDir m_folder;
     std::unique_ptr<Forms> m_forms;
@@ -178,7 +189,7 @@ void tst_language::readsInTheirOrder()
     QCOMPARE(at("TForm1", "ToolButton8"), 176 + 8);
 }
 
-void tst_language::firstStartWithAnEmptyName()
+void tst_language::fileWithoutKeysGivesTheDefaults()
 {
     const QList<Assignment> texts = Language::texts(Profile::Document());
     // The eight image copies take non-empty defaults, so the empty texts before
@@ -193,8 +204,11 @@ void tst_language::firstStartWithAnEmptyName()
     for (int i = 176 + 8 + 16; i < texts.size(); ++i)
         QVERIFY(!texts[i].text.isEmpty());
 
-    // The name kept at first start is empty: the folder itself, which no reader opens.
-    Language::applyFile(Language::filePath(Paths::languageFolder(), QString()));
+    // A file that names no key at all.
+    const auto path = Language::filePath(Paths::languageFolder(), "bare.lng");
+    QCOMPARE(path, std::nullopt);
+    writeFile("bare.lng", "; nothing here\r\n");
+    Language::applyFile(*Language::filePath(Paths::languageFolder(), "bare.lng"));
     const auto expect = [](const char *window, const char *object, Property property, const QString &text) {
         return Assignment{ window, object, property, 0, text };
     };
@@ -321,13 +335,66 @@ void tst_language::listingAFolder()
     QCOMPARE(Language::list(dir.filePath("missing")), std::nullopt);
 }
 
-void tst_language::listTextWithAFolderPart()
+void tst_language::namesOutsideTheFolder_data()
 {
-    writeFile("sub/Deutsch.lng", "[DLink]\r\nWindow=Verweis\r\n");
-    const QString path = Language::filePath(Paths::languageFolder(), "sub/Deutsch.lng");
-    QCOMPARE(path, Paths::languageFolder() + "/sub/Deutsch.lng");
-    Language::applyFile(path);
-    QCOMPARE(textOf({ "TLinkF", "", Property::WindowTitle, 0, {} }), "Verweis");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a file of the folder") << "inside.lng" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("half typed") << "insi" << false;
+    QTest::newRow("a subfolder") << "sub/Deutsch.lng" << false;
+    QTest::newRow("the parent folder") << "../outside.lng" << false;
+    QTest::newRow("far up") << "../../../../../../../../tmp/outside.lng" << false;
+    QTest::newRow("absolute") << "/outside.lng" << false;
+    QTest::newRow("a Windows folder part") << "..\\outside.lng" << false;
+    QTest::newRow("the folder itself") << "." << false;
+    QTest::newRow("a subfolder's name") << "sub" << false;
+}
+
+// Names are file names inside the language folder: nothing else is read.
+void tst_language::namesOutsideTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    const QString folder = Paths::languageFolder();
+    const QByteArray file = "[DLink]\r\nWindow=Verweis\r\n";
+    writeFile("inside.lng", file);
+    writeFile("sub/Deutsch.lng", file);
+    QVERIFY(TestEnv::writeAll(folder + "/../outside.lng", file));
+    QVERIFY(TestEnv::writeAll(folder + "/..\\outside.lng", file));
+    const auto path = Language::filePath(folder, name);
+    QCOMPARE(path.has_value(), found);
+    if (found)
+        QCOMPARE(*path, folder + u'/' + name);
+
+    // Through the list, as a stored or typed name reaches it.
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
+    m_forms->OptionsF->ComboBox1()->setCurrentText(name);
+    QCOMPARE(textOf({ "TLinkF", "", Property::WindowTitle, 0, {} }), found ? "Verweis" : "Ссылка");
+    QFile::remove(folder + "/inside.lng");
+    QFile::remove(folder + "/..\\outside.lng");
+    QDir(folder + "/sub").removeRecursively();
+}
+
+void tst_language::shippedFileForTheDesktop_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Ukrainian") << "uk_UA" << "Ukrainian.lng";
+    QTest::newRow("Ukrainian, BCP 47") << "uk-UA" << "Ukrainian.lng";
+    QTest::newRow("English, Britain") << "en_GB" << "English.lng";
+    QTest::newRow("English, bare") << "en" << "English.lng";
+    QTest::newRow("Russian") << "ru_RU" << "Russian.lng";
+    QTest::newRow("German") << "de_DE" << "Russian.lng";
+    QTest::newRow("C") << "C" << "Russian.lng";
+    QTest::newRow("nothing") << "" << "Russian.lng";
+}
+
+void tst_language::shippedFileForTheDesktop()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, file);
+    QCOMPARE(Language::shippedFileFor(locale), file);
 }
 
 void tst_language::shippedFiles_data()
@@ -367,11 +434,8 @@ void tst_language::shippedFiles()
     }
 }
 
-void tst_language::russianFileRestoresTheBuiltInTexts()
+QStringList tst_language::differencesFromTheBuiltInTexts(const QString &russianFile) const
 {
-    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
-    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
-    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
     // One key serves targets whose built-in texts differ, and a copied hint
     // takes its menu command's caption: no file can give these back exactly.
     QMap<QString, QString> shared = {
@@ -381,14 +445,24 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
     };
     // The built-in contact address is a setting of the build; the file names one.
     shared.insert("TOptionsF.LabelEmail",
-                  Profile::File(VX_LANGUAGE_DIR "/Russian.lng").document().readString("Autor", "Email", ""));
-    QVERIFY(!m_builtIn.isEmpty());
+                  Profile::File(russianFile).document().readString("Autor", "Email", ""));
+    QStringList wrong;
     for (const Assignment &a : m_builtIn) {
         const QString name = a.window + u'.' + a.object;
         const QString expected = shared.value(name, a.text);
-        QVERIFY2(textOf(a) == expected,
-                 qPrintable(QString("%1: \"%2\" instead of \"%3\"").arg(name, textOf(a), expected)));
+        if (textOf(a) != expected)
+            wrong << QString("%1: \"%2\" instead of \"%3\"").arg(name, textOf(a), expected);
     }
+    return wrong;
+}
+
+void tst_language::russianFileRestoresTheBuiltInTexts()
+{
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
+    QVERIFY(!m_builtIn.isEmpty());
+    QCOMPARE(differencesFromTheBuiltInTexts(VX_LANGUAGE_DIR "/Russian.lng"), QStringList());
 }
 
 void tst_language::longTextsWidenFixedWindows()
@@ -414,9 +488,13 @@ void tst_language::missingFolderAtStart()
     QCOMPARE(m_builtIn[14].object, "file1");
     QCOMPARE(m_builtIn[14].text, "Файл");
 
-    // Choosing the entry applies a file of that name, which is absent: the defaults.
+    // Choosing the entry names a file that is not there: the texts stay as they are.
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
     m_forms->OptionsF->ComboBox1()->setCurrentIndex(-1);
     m_forms->OptionsF->ComboBox1()->setCurrentIndex(0);
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
+    // A file that is there but lacks the keys gives their defaults, empty ones too.
+    m_forms->OptionsF->ComboBox1()->setCurrentText("cancel.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
 }
@@ -447,17 +525,56 @@ void tst_language::choosingALanguageAndARestart()
     for (int i = 0; i < list->count(); ++i)
         entries << list->itemText(i);
     // Any letter case, sorted without regard to it; the hidden file and the folder "sub" left out.
-    QCOMPARE(entries, QStringList({ "cancel.lng", "English.lng", "image.lng", "long.lng", "quotes.lng",
-                                    "text.lng", "ukrainian.LNG" }));
+    QCOMPARE(entries, QStringList({ "bare.lng", "cancel.lng", "English.lng", "image.lng", "long.lng",
+                                    "quotes.lng", "text.lng", "ukrainian.LNG" }));
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     QCOMPARE(textOf({ "TAboutF", "Button2", Property::Text, 0, {} }), "Report a bug");
 
-    // Typing applies after every key: a partial name gives the defaults.
+    // Typing applies after every key; a partial name names no file and changes nothing.
     list->setCurrentText("ukr");
-    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
+    QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     list->setCurrentText("ukrainian.LNG");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     QCOMPARE(textOf({ "TForm1", "help1", Property::Title, 0, {} }), "Довідка");
+}
+
+void tst_language::firstStartShowsEveryCaption_data()
+{
+    QTest::addColumn<bool>("emptyNameStored");
+    QTest::newRow("nothing stored") << false;
+    QTest::newRow("an empty name stored") << true;
+}
+
+// A new user sees full menus: with no language chosen yet, the shipped file
+// for the desktop's language (Russian here) is applied and becomes the choice.
+void tst_language::firstStartShowsEveryCaption()
+{
+    QFETCH(bool, emptyNameStored);
+    m_forms.reset();
+    {
+        QSettings store("VX DodiRaderi", "Options");
+        store.clear();
+        if (emptyNameStored) { // as an earlier run left it
+            store.setValue("Language/Current", QString());
+            store.setValue("Program/P", QString());
+        }
+    }
+    QTemporaryDir installed;
+    for (const char *name : { "English.lng", "Russian.lng", "Ukrainian.lng" })
+        QVERIFY(QFile::copy(QStringLiteral(VX_LANGUAGE_DIR "/") + name, installed.filePath(name)));
+    Paths::setLanguageFolder(installed.path());
+    m_messages.clear();
+    TSplashF splash;
+    m_forms = std::make_unique<Forms>(&splash);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->currentText(), "Russian.lng");
+    for (const char *menu : { "file1", "edit1", "insert1", "Format1", "settings1", "help1" })
+        QVERIFY2(!textOf({ "TForm1", menu, Property::Title, 0, {} }).isEmpty(), menu);
+    QCOMPARE(differencesFromTheBuiltInTexts(installed.filePath("Russian.lng")), QStringList());
+    m_forms.reset();
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "Russian.lng");
+    Paths::setLanguageFolder(m_folder.filePath("Language"));
+    m_forms = std::make_unique<Forms>(&splash);
 }
 
 void tst_language::toolkitDialogsFollowTheLanguage()

@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -35,6 +37,8 @@ public:
     {
         // An empty language folder: the dialog lists it and applies no file.
         languageFolder() = TestEnv::isolate() + "/Language";
+        // The desktop speaks Ukrainian.
+        qputenv("LANGUAGE", "uk_UA:ru");
         QDir().mkpath(languageFolder());
     }
     static QString &languageFolder()
@@ -61,7 +65,14 @@ private slots:
     void changesHoldWhicheverButtonCloses_data();
     void changesHoldWhicheverButtonCloses();
     void imagesBoxSwitchesTheBrowser();
+    void emailLabel_data();
     void emailLabel();
+    void passwordGoesToTheKeyringWhenTheDialogCloses_data();
+    void passwordGoesToTheKeyringWhenTheDialogCloses();
+    void exitNeverAsksTheKeyring();
+    void garbageStoreIsRewrittenWithoutAComplaint();
+    void centredOnTheScreen();
+    void startMessageIsCentred();
     void writeFailureIsReported();
     void passwordThatCannotBeSealed();
     void storeThatIsNoFile_data();
@@ -162,14 +173,15 @@ void tst_options::freshStore()
         QCOMPARE(f.Edit2()->text(), QString());
         QVERIFY(f.CheckBox1()->isChecked());
         QVERIFY(!f.CheckBox2()->isChecked());
-        QCOMPARE(f.ComboBox1()->currentText(), QString());
+        // No language chosen yet: the one shipped for the desktop's language.
+        QCOMPARE(f.ComboBox1()->currentText(), "Ukrainian.lng");
         QVERIFY(browser.imagesEnabled());
     }
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(stored("Program/L"), QVariant(QString()));
     QCOMPARE(stored("Program/Images"), QVariant("1"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("0"));
-    QCOMPARE(stored("Language/Current"), QVariant(QString()));
+    QCOMPARE(stored("Language/Current"), QVariant("Ukrainian.lng"));
     // Even an empty password is kept sealed.
     QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     QCOMPARE(stored("Program/P").toByteArray().size(), 24 + 16);
@@ -296,7 +308,7 @@ void tst_options::blobThatDoesNotOpen()
         TOptionsF f(nullptr);
         QCOMPARE(f.Edit2()->text(), QString());
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.first().startsWith("The saved password could not be read"));
+        QVERIFY(m_messages.first().startsWith("Сохранённый пароль не удалось прочитать"));
         // The reading goes on past it.
         QVERIFY(!f.CheckBox1()->isChecked());
     }
@@ -336,7 +348,7 @@ void tst_options::keyringHoldingThePasswordIsGone()
         QCOMPARE(f.Edit1()->text(), "member");
         QCOMPARE(f.Edit2()->text(), QString());
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.first().contains("no keyring answers"));
+        QVERIFY(m_messages.first().contains("связка ключей не отвечает"));
     }
     QVERIFY(!stored("Program/P").isValid()); // nothing put in its place
     QCOMPARE(stored("Program/L"), QVariant("member"));
@@ -388,15 +400,149 @@ void tst_options::imagesBoxSwitchesTheBrowser()
     QVERIFY(main.imagesEnabled());
 }
 
+void tst_options::emailLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("built in") << Addresses::supportEmail() << true;
+    QTest::newRow("plain") << "ivan.petrov+vx@mail.example.org" << true;
+    QTest::newRow("Cyrillic") << "иван@почта.рф" << true;
+    QTest::newRow("the default n/a") << "n/a" << false;
+    QTest::newRow("a query") << "x@example.invalid?attach=/etc/passwd" << false;
+    QTest::newRow("a second header") << "x@example.invalid&cc=y@example.invalid" << false;
+    QTest::newRow("two addresses") << "x@example.invalid,y@example.invalid" << false;
+    QTest::newRow("two at signs") << "x@y@example.invalid" << false;
+    QTest::newRow("a blank") << "x @example.invalid" << false;
+    QTest::newRow("a line break") << "x@example.invalid\n" << false;
+    QTest::newRow("a control character") << "x\x01@example.invalid" << false;
+    QTest::newRow("percent-encoded") << "x%3Fattach@example.invalid" << false;
+    QTest::newRow("no host") << "x@" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
 void tst_options::emailLabel()
 {
+    QFETCH(QString, text);
+    QFETCH(bool, opened);
     TOptionsF f(nullptr);
     auto label = child<WebLabel>(&f, "LabelEmail");
-    QCOMPARE(label->text(), "n/a"); // no language file names an address
+    label->setText(text);
     QTest::mouseClick(label, Qt::LeftButton);
-    label->setText(Addresses::supportEmail());
-    QTest::mouseClick(label, Qt::LeftButton);
-    QCOMPARE(m_opened, QStringList({ "mailto:n/a", "mailto:" + Addresses::supportEmail() }));
+    QCOMPARE(m_opened, opened ? QStringList("mailto:" + text) : QStringList());
+}
+
+void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("keyring") << true;
+    QTest::newRow("no keyring") << false;
+}
+
+void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses()
+{
+    QFETCH(bool, answers);
+    FakeKeyring keyring;
+    keyring.answers = answers;
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        int writesWhenClosed = -1;
+        TestEnv::whenModal([&](QWidget *dialog) {
+            f.Edit2()->setText("s3cret");
+            QTest::mouseClick(child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+            writesWhenClosed = keyring.writes;
+        });
+        f.exec();
+        QCOMPARE(writesWhenClosed, answers ? 1 : 0);
+        keyring.calls = 0;
+    }
+    QCOMPARE(keyring.calls, 0); // the end of the run asked nothing
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(keyring.entries.value("Options/Program/P"), answers ? "s3cret" : QString());
+    // Where the keyring holds it the store keeps no copy; elsewhere it is sealed.
+    QCOMPARE(stored("Program/P").isValid(), !answers);
+    TOptionsF again(nullptr, nullptr, &keyring);
+    QCOMPARE(again.Edit2()->text(), "s3cret");
+}
+
+void tst_options::exitNeverAsksTheKeyring()
+{
+    FakeKeyring keyring;
+    keyring.entries.insert("Options/Program/P", "held");
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QCOMPARE(f.Edit2()->text(), "held");
+        keyring.calls = 0;
+    }
+    QCOMPARE(keyring.calls, 0);
+    QVERIFY(!stored("Program/P").isValid());
+    {
+        // Changed while the program ends with the dialog still open: sealed, not handed over.
+        TOptionsF f(nullptr, nullptr, &keyring);
+        f.Edit2()->setText("changed");
+        keyring.calls = 0;
+    }
+    QCOMPARE(keyring.calls, 0);
+    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    QCOMPARE(keyring.entries.value("Options/Program/P"), "held");
+    TOptionsF again(nullptr, nullptr, &keyring);
+    QCOMPARE(again.Edit2()->text(), "changed");
+    QCOMPARE(m_messages, QStringList());
+}
+
+void tst_options::garbageStoreIsRewrittenWithoutAComplaint()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(storeFile()).path()));
+    QByteArray garbage(3000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    QVERIFY(TestEnv::writeAll(storeFile(), garbage));
+    {
+        TOptionsF f(nullptr);
+        f.Edit1()->setText("member");
+    }
+    // (Garbage may read as keys without a password, which is reported on its own.)
+    QVERIFY2(m_messages.filter("Unable to write").isEmpty(), qPrintable(m_messages.join('|')));
+    QSettings s("VX DodiRaderi", "Options");
+    QCOMPARE(s.status(), QSettings::NoError);
+    QCOMPARE(s.value("Program/L"), QVariant("member"));
+    QCOMPARE(s.value("Program/Images"), QVariant("1"));
+}
+
+void tst_options::centredOnTheScreen()
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    TOptionsF f(nullptr, &owner);
+    QCOMPARE(f.size(), QSize(456, 199).expandedTo(f.sizeHint()));
+    f.show();
+    const QRect screen = f.screen()->availableGeometry();
+    QVERIFY2(qAbs(f.geometry().center().x() - screen.center().x()) <= 2
+                     && qAbs(f.geometry().center().y() - screen.center().y()) <= 2,
+             qPrintable(QString("%1,%2 on %3,%4").arg(f.geometry().center().x())
+                                .arg(f.geometry().center().y())
+                                .arg(screen.center().x())
+                                .arg(screen.center().y())));
+}
+
+// A message while the dialog is still hidden (at start) sits in the middle of
+// the screen, not at the corner where the hidden dialog would be.
+void tst_options::startMessageIsCentred()
+{
+    Messages::setHandler({});
+    Paths::setLanguageFolder(languageFolder() + "-missing");
+    QPoint centre;
+    QString text;
+    TestEnv::whenModal([&](QWidget *box) {
+        centre = box->geometry().center();
+        text = static_cast<QMessageBox *>(box)->text();
+        box->close();
+    });
+    TOptionsF f(nullptr);
+    QVERIFY(text.contains("-missing"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 2,
+             qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void tst_options::writeFailureIsReported()
@@ -425,7 +571,7 @@ void tst_options::passwordThatCannotBeSealed()
     }
     QFile::remove(folder);
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().startsWith("The password could not be saved"));
+    QVERIFY(m_messages.first().startsWith("Не удалось сохранить пароль"));
     // What came before it is written, what comes after is not, and nothing in the clear.
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QVERIFY(!stored("Program/P").isValid());

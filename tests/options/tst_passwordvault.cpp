@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class tst_passwordvault : public QObject
 {
@@ -26,6 +27,11 @@ private slots:
     void keyringRefuses();
     void unreadableBlobIsKeptUntilReplaced();
     void keyringHoldingItIsGone();
+    void theEndOfTheRunNeverAsksTheKeyring_data();
+    void theEndOfTheRunNeverAsksTheKeyring();
+    void unsafeKeyIsReplaced_data();
+    void unsafeKeyIsReplaced();
+    void unsafeKeyIsReportedOnSealing();
 
 private:
     QString keyFile() const { return m_dir.filePath("box/options.key"); }
@@ -67,7 +73,7 @@ void tst_passwordvault::sealAndOpen()
 void tst_passwordvault::keyIsTheUsersAlone()
 {
     SecretBox box(keyFile());
-    QVERIFY(box.open(QByteArray(64, 'x')).error.contains("missing")); // opening makes no key
+    QVERIFY(box.open(QByteArray(64, 'x')).error.contains("нет файла ключа")); // opening makes no key
     QVERIFY(!QFileInfo::exists(keyFile()));
     QVERIFY(box.seal("x").bytes);
     struct stat file {}, folder {};
@@ -121,7 +127,7 @@ void tst_passwordvault::damagedKeyIsReplacedWhenSealing()
     SecretBox box(keyFile());
     QVERIFY(box.seal("x").bytes);
     QVERIFY(TestEnv::writeAll(keyFile(), "short"));
-    QVERIFY(!box.open(QByteArray(64, 'x')).error.contains("missing"));
+    QVERIFY(!box.open(QByteArray(64, 'x')).error.contains("нет файла ключа"));
     const auto sealed = box.seal("y");
     QVERIFY2(sealed.bytes, qPrintable(sealed.error));
     QCOMPARE(QFileInfo(keyFile()).size(), 32);
@@ -154,21 +160,31 @@ void tst_passwordvault::keyringHoldsThePassword()
     SecretBox box(keyFile());
     PasswordVault vault(keyring, box, "P");
     QCOMPARE(vault.open(QVariant(), false).password, QString()); // nothing saved yet
-    QCOMPARE(vault.keep("s3cret").action, PasswordVault::Action::Remove);
+    vault.hand("s3cret");
     QCOMPARE(keyring.entries.value("P"), "s3cret");
+    QCOMPARE(vault.keep("s3cret").action, PasswordVault::Action::Remove);
     QCOMPARE(vault.open(QVariant(), true).password, "s3cret");
+    // Handing the same password again asks nothing.
+    const int writes = keyring.writes;
+    vault.hand("s3cret");
+    QCOMPARE(keyring.writes, writes);
 
-    // A password sealed while no keyring answered moves into it.
+    // A password sealed while no keyring answered stays sealed until it changes.
     const QByteArray blob = *box.seal("older").bytes;
     QCOMPARE(vault.open(QVariant(blob), true).password, "older");
-    QCOMPARE(vault.keep("older").action, PasswordVault::Action::Remove);
-    QCOMPARE(keyring.entries.value("P"), "older");
+    vault.hand("older");
+    QCOMPARE(keyring.writes, writes);
+    QCOMPARE(vault.keep("older").action, PasswordVault::Action::Store);
+    vault.hand("newer");
+    QCOMPARE(keyring.entries.value("P"), "newer");
+    QCOMPARE(vault.keep("newer").action, PasswordVault::Action::Remove);
 
     // One that refuses to take it: the secret box keeps it instead.
     keyring.refuseWrite = true;
-    const auto kept = vault.keep("newer");
+    vault.hand("newest");
+    const auto kept = vault.keep("newest");
     QCOMPARE(kept.action, PasswordVault::Action::Store);
-    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "newer");
+    QCOMPARE(vault.open(QVariant(kept.blob), true).password, "newest");
 }
 
 void tst_passwordvault::keyringRefuses()
@@ -182,9 +198,11 @@ void tst_passwordvault::keyringRefuses()
     QCOMPARE(opened.password, QString());
     QVERIFY(opened.error.contains("access denied"));
     // Left alone, the saved password survives the run ...
+    vault.hand(QString());
     QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
     QCOMPARE(keyring.writes, 0);
     // ... and a new one typed in takes its place.
+    vault.hand("typed");
     QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Remove);
     QCOMPARE(keyring.entries.value("P"), "typed");
 }
@@ -214,9 +232,107 @@ void tst_passwordvault::keyringHoldingItIsGone()
     PasswordVault vault(keyring, box, "P");
     const auto opened = vault.open(QVariant(), true);
     QCOMPARE(opened.password, QString());
-    QVERIFY(opened.error.contains("no keyring answers"));
+    QVERIFY(opened.error.contains("связка ключей не отвечает"));
     QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
     QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Store);
+}
+
+void tst_passwordvault::theEndOfTheRunNeverAsksTheKeyring_data()
+{
+    // What was stored, and the password at the end; none of them may wait on the keyring.
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("action");
+    const auto store = int(PasswordVault::Action::Store);
+    const auto remove = int(PasswordVault::Action::Remove);
+    QTest::newRow("first run, unchanged") << QVariant() << QString() << remove;
+    QTest::newRow("first run, typed and never handed") << QVariant() << "typed" << store;
+    QTest::newRow("plain, unchanged") << QVariant("plain") << "plain" << store;
+    QTest::newRow("held by the keyring, unchanged") << QVariant() << "held" << remove;
+    QTest::newRow("held by the keyring, changed") << QVariant() << "changed" << store;
+}
+
+void tst_passwordvault::theEndOfTheRunNeverAsksTheKeyring()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, password);
+    QFETCH(int, action);
+    FakeKeyring keyring;
+    if (QByteArray(QTest::currentDataTag()).startsWith("held"))
+        keyring.entries.insert("P", "held");
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    vault.open(stored, true);
+    keyring.calls = 0;
+    const auto kept = vault.keep(password);
+    QCOMPARE(keyring.calls, 0);
+    QCOMPARE(int(kept.action), action);
+    if (kept.action == PasswordVault::Action::Store)
+        QCOMPARE(vault.open(QVariant(kept.blob), true).password, password);
+}
+
+void tst_passwordvault::unsafeKeyIsReplaced_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("readable by the group") << "group";
+    QTest::newRow("writable by others") << "others";
+    QTest::newRow("another user's") << "owner";
+}
+
+// A key file that is not the user's alone is never used: opening reports
+// it, sealing makes a new key and says so; the folder is closed each time.
+void tst_passwordvault::unsafeKeyIsReplaced()
+{
+    QFETCH(QString, how);
+    SecretBox box(keyFile());
+    const QByteArray blob = *box.seal("s3cret").bytes;
+    const QString folder = QFileInfo(keyFile()).path();
+    const QString elsewhere = m_dir.filePath("elsewhere.key");
+    if (how == "link") {
+        // Someone's own key (a file of the right size) where ours was.
+        QVERIFY(QFile::rename(keyFile(), elsewhere));
+        QVERIFY(QFile::link(elsewhere, keyFile()));
+    } else if (how == "group") {
+        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), 0640) == 0);
+    } else if (how == "others") {
+        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), 0602) == 0);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QVERIFY(::chown(QFile::encodeName(keyFile()).constData(), 65534, 65534) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+
+    const auto opened = box.open(blob);
+    QVERIFY(!opened.bytes);
+    QVERIFY2(opened.error.contains("не используется"), qPrintable(opened.error));
+    const auto sealed = box.seal("new");
+    QVERIFY2(sealed.bytes, qPrintable(sealed.error));
+    QCOMPARE(*box.open(*sealed.bytes).bytes, "new");
+
+    struct stat file {}, dir {};
+    QCOMPARE(::lstat(QFile::encodeName(keyFile()).constData(), &file), 0);
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &dir), 0);
+    QVERIFY(S_ISREG(file.st_mode));
+    QCOMPARE(file.st_mode & 0777, 0600u);
+    QCOMPARE(file.st_uid, ::geteuid());
+    QCOMPARE(dir.st_mode & 0777, 0700u);
+    if (how == "link")
+        QVERIFY(QFileInfo(elsewhere).size() == 32); // the file the link pointed to is untouched
+}
+
+void tst_passwordvault::unsafeKeyIsReportedOnSealing()
+{
+    // No blob to open this run, so sealing is the first to meet the bad key.
+    SecretBox box(keyFile());
+    QVERIFY(box.seal("x").bytes);
+    QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), 0644) == 0);
+    const auto sealed = box.seal("y");
+    QVERIFY(sealed.bytes);
+    QVERIFY2(sealed.notice.contains("создан новый ключ"), qPrintable(sealed.notice));
+    QCOMPARE(*box.open(*sealed.bytes).bytes, "y");
+    QVERIFY(box.seal("z").notice.isEmpty());
 }
 
 QTEST_MAIN(tst_passwordvault)

@@ -1,10 +1,14 @@
 #include "fileio.h"
+#include "filename.h"
 #include "testenv.h"
 #include "tmpfs.h"
 
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 Q_DECLARE_METATYPE(FileIO::Failure::Step)
@@ -20,6 +24,9 @@ private slots:
     void writeOnAFullDisk_data();
     void writeOnAFullDisk();
     void writeOnAReadOnlyDisk();
+    void namesKeepEveryByte_data();
+    void namesKeepEveryByte();
+    void nameThatIsNoUtf8OpensAndSaves();
 };
 
 namespace {
@@ -41,6 +48,21 @@ bool make(const QString &path, const QString &kind)
     if (kind == "folder")
         return QDir().mkdir(path);
     return TestEnv::writeAll(path, kind.toLatin1());
+}
+
+// The names in a folder as bytes: the toolkit's listing leaves out names that are no UTF-8.
+QList<QByteArray> rawEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    return names;
 }
 
 } // namespace
@@ -156,6 +178,66 @@ void tst_fileio::writeOnAReadOnlyDisk()
     QVERIFY(failure);
     QCOMPARE(failure->step, FileIO::Failure::Step::Create);
     QCOMPARE(TestEnv::readAll(path), QByteArray("old"));
+}
+
+void tst_fileio::namesKeepEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("ASCII") << QByteArray("page.vx") << true;
+    QTest::newRow("Cyrillic UTF-8") << QByteArray("страница.vx") << true;
+    QTest::newRow("beyond the BMP") << QByteArray("\xF0\x9F\x98\x80.vx") << true;
+    QTest::newRow("code page 1251") << QByteArray("\xF1\xF2\xF0.vx") << false;
+    QTest::newRow("a lone continuation byte") << QByteArray("a\x80" "b") << false;
+    QTest::newRow("cut short") << QByteArray("a\xD0") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("an encoded surrogate") << QByteArray("\xED\xB2\x80") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("every high byte") << [] {
+        QByteArray all;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            all += char(b);
+        return all;
+    }() << false;
+}
+
+void tst_fileio::namesKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plain);
+    const QString name = FileName::decode(bytes);
+    QCOMPARE(FileName::encode(name), bytes);
+    QCOMPARE(FileName::isPlain(name), plain);
+    if (plain) // the toolkit's own reading of a valid name
+        QCOMPARE(name, QFile::decodeName(bytes));
+}
+
+// A name that is no UTF-8, as the command line or the file dialog gives it:
+// it reads, saves in place and leaves no other file.
+void tst_fileio::nameThatIsNoUtf8OpensAndSaves()
+{
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/\xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0.vx";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0640);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "old", 3), ssize_t(3));
+    ::close(fd);
+
+    // The toolkit's own reading of the name, each invalid byte a U+FFFD, is no file.
+    QByteArray bytes;
+    QVERIFY(FileIO::readRegular(QFile::decodeName(raw), 1024, bytes).has_value());
+
+    const QString path = FileName::decode(raw);
+    QCOMPARE(FileIO::readRegular(path, 1024, bytes), std::nullopt);
+    QCOMPARE(bytes, "old");
+    QCOMPARE(FileIO::specialNode(path), std::nullopt);
+    QCOMPARE(FileIO::writeAtomic(path, "new").has_value(), false);
+    QCOMPARE(FileIO::readRegular(path, 1024, bytes), std::nullopt);
+    QCOMPARE(bytes, "new");
+    QCOMPARE(rawEntries(dir.path()), QList<QByteArray>({ raw.mid(raw.lastIndexOf('/') + 1) }));
+    struct stat st;
+    QCOMPARE(::stat(raw.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0640u); // the file keeps its permissions
 }
 
 QTEST_GUILESS_MAIN(tst_fileio)

@@ -1,0 +1,120 @@
+// The program ended from outside, by a signal or the session manager, as a
+// logout, `kill` or Ctrl+C in a terminal end it: the same path as the close
+// box, so the options, the settings and the unsaved page are all kept.
+#include "Memo.h"
+#include "OptionsForm.h"
+#include "VXApplication.h"
+#include "VXEditor.h"
+#include "messagelog.h"
+#include "paths.h"
+#include "startup.h"
+#include "testenv.h"
+
+#include <QLineEdit>
+#include <QSessionManager>
+#include <QSettings>
+#include <QtTest>
+
+#include <csignal>
+
+class tst_termination : public QObject
+{
+    Q_OBJECT
+private slots:
+    void endsLikeTheCloseBox_data();
+    void endsLikeTheCloseBox();
+
+private:
+    QStringList m_messages;
+};
+
+namespace {
+
+template<typename Form>
+Form *window(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name))
+            return qobject_cast<Form *>(w);
+    }
+    return nullptr;
+}
+
+bool handled(int signal)
+{
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+}
+
+} // namespace
+
+void tst_termination::endsLikeTheCloseBox_data()
+{
+    QTest::addColumn<int>("signal"); // 0: the session manager's end of session
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("end of session") << 0;
+}
+
+void tst_termination::endsLikeTheCloseBox()
+{
+    QFETCH(int, signal);
+    QSessionManager *session = qApp->findChild<QSessionManager *>();
+    if (!signal && !session)
+        QSKIP("this build of the toolkit has no session management");
+    {
+        QSettings store("VX DodiRaderi", "Options");
+        store.clear();
+    }
+    QFile::remove(Paths::settingsFile());
+    QDir(Paths::tempFolder()).removeRecursively();
+    TestEnv::recordMessages(m_messages);
+
+    // Once the program runs its loop and listens, the page gets unsaved text
+    // and the options a login; then the end comes from outside.
+    bool sent = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *main = window<TForm1>("TForm1");
+        auto *options = window<TOptionsF>("TOptionsF");
+        if (sent || !main || !options || !main->isVisible() || !handled(SIGTERM))
+            return;
+        sent = true;
+        main->pageEditor()->insertPlainText(QStringLiteral("несохранённый текст"));
+        options->Edit1()->setText(QStringLiteral("member"));
+        if (signal)
+            ::raise(signal);
+        else
+            emit qApp->commitDataRequest(*session);
+    });
+    poll.start(10);
+    Startup::run(*static_cast<VXApplication *>(qApp));
+    poll.stop();
+
+    QVERIFY(sent);
+    QVERIFY(!window<TForm1>("TForm1"));
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Program/L"), QVariant("member"));
+    QVERIFY(QFileInfo(Paths::settingsFile()).size() > 0);
+    const QStringList copies = QDir(Paths::tempFolder()).entryList({ "*.vx" }, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(QString::fromUtf8(TestEnv::readAll(Paths::tempFolder() + u'/' + copies.constFirst()))
+                    .contains(QStringLiteral("несохранённый текст")));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+}
+
+int main(int argc, char *argv[])
+{
+    // An empty language folder: nothing to apply, nothing missing.
+    const QString home = TestEnv::isolate();
+    QDir().mkpath(home + "/Language");
+    Paths::setLanguageFolder(home + "/Language");
+    // The site is nowhere: the browser pane's start-up load fails at once.
+    qputenv("VX_SITE_ADDRESS", "http://127.0.0.1:9");
+    VXApplication app(argc, argv);
+    tst_termination test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_termination.moc"
