@@ -67,31 +67,6 @@ bool TOptionsF::refreshBrowserAtStart() const
     return ui->CheckBox2->isChecked();
 }
 
-QLineEdit *TOptionsF::Edit1() const
-{
-    return ui->Edit1;
-}
-
-QLineEdit *TOptionsF::Edit2() const
-{
-    return ui->Edit2;
-}
-
-QCheckBox *TOptionsF::CheckBox1() const
-{
-    return ui->CheckBox1;
-}
-
-QCheckBox *TOptionsF::CheckBox2() const
-{
-    return ui->CheckBox2;
-}
-
-QComboBox *TOptionsF::ComboBox1() const
-{
-    return ui->ComboBox1;
-}
-
 void TOptionsF::FormCreate()
 {
     // Read in this order; a value of the wrong kind stops the reading there.

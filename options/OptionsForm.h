@@ -13,9 +13,6 @@ class TOptionsF;
 
 class Keyring;
 class OptionsStore;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class WebBrowser;
 
 // The options: login and password for the personal page, image download of
@@ -36,12 +33,6 @@ public:
     // Read by the rest of the program at the moment of use.
     Addresses::Account account() const;
     bool refreshBrowserAtStart() const;
-
-    QLineEdit *Edit1() const; // login
-    QLineEdit *Edit2() const; // password
-    QCheckBox *CheckBox1() const; // the main window's browser downloads images
-    QCheckBox *CheckBox2() const; // the browser's start-up load is left to run
-    QComboBox *ComboBox1() const; // the language file in use
 
     // Writes the store; runs once, at the end (the destructor runs it if nobody did).
     void FormDestroy();

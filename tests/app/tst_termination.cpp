@@ -83,7 +83,7 @@ void tst_termination::endsLikeTheCloseBox()
             return;
         sent = true;
         main->pageEditor()->insertPlainText(QStringLiteral("несохранённый текст"));
-        options->Edit1()->setText(QStringLiteral("member"));
+        TestEnv::child<QLineEdit>(options, "Edit1")->setText(QStringLiteral("member"));
         if (signal)
             ::raise(signal);
         else

@@ -128,8 +128,8 @@ void tst_keyring::passwordLivesInTheKeyring()
 {
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit2()->text(), QString());
-        f.Edit2()->setText("s3cret-in-keyring");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
+        TestEnv::child<QLineEdit>(&f, "Edit2")->setText("s3cret-in-keyring");
         f.close(); // handed to the keyring as the dialog closes
     }
     QCOMPARE(m_messages, QStringList());
@@ -137,7 +137,7 @@ void tst_keyring::passwordLivesInTheKeyring()
     QVERIFY(stored("Program/Images").isValid());
     QCOMPARE(DesktopKeyring("VX DodiRaderi").read("Options/Program/P").secret, "s3cret-in-keyring");
     TOptionsF again(nullptr);
-    QCOMPARE(again.Edit2()->text(), "s3cret-in-keyring");
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "s3cret-in-keyring");
 }
 
 void tst_keyring::plainPasswordIsSealed()
@@ -148,13 +148,13 @@ void tst_keyring::plainPasswordIsSealed()
     }
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit2()->text(), "plain-s3cret");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), "plain-s3cret");
     }
     // Unchanged, it is sealed at the end of the run rather than handed to the keyring then.
     QVERIFY(!TestEnv::readAll(storeFile()).contains("plain-s3cret"));
     QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     TOptionsF again(nullptr);
-    QCOMPARE(again.Edit2()->text(), "plain-s3cret");
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "plain-s3cret");
     QCOMPARE(m_messages, QStringList());
 }
 
@@ -170,7 +170,7 @@ void tst_keyring::keyringThatHangs()
     {
         TOptionsF f(nullptr, nullptr, &keyring);
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().contains("связка ключей не ответила вовремя"));
     }
@@ -196,9 +196,9 @@ void tst_keyring::exitDoesNotWaitOnAHungKeyring()
         QElapsedTimer clock;
         {
             TOptionsF f(nullptr, nullptr, &keyring);
-            QCOMPARE(f.Edit2()->text(), "kept");
+            QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), "kept");
             if (change)
-                f.Edit2()->setText("changed");
+                TestEnv::child<QLineEdit>(&f, "Edit2")->setText("changed");
             QVERIFY(stopDaemon());
             clock.start();
         }
@@ -249,7 +249,7 @@ void tst_keyring::keyringThatWouldAsk()
     {
         TOptionsF f(nullptr, nullptr, &keyring);
         TestEnv::whenModal([&](QWidget *dialog) {
-            f.Edit2()->setText("typed");
+            TestEnv::child<QLineEdit>(&f, "Edit2")->setText("typed");
             clock.restart();
             dialog->close();
         });
@@ -261,7 +261,7 @@ void tst_keyring::keyringThatWouldAsk()
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     TOptionsF again(nullptr, nullptr, &keyring);
-    QCOMPARE(again.Edit2()->text(), "typed");
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "typed");
 
     if (!locked) {
         QDBusMessage restore = QDBusMessage::createMethodCall(service, path, iface, "SetAlias");

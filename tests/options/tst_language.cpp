@@ -369,7 +369,7 @@ void tst_language::namesOutsideTheFolder()
 
     // Through the list, as a stored or typed name reaches it.
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
-    m_forms->OptionsF->ComboBox1()->setCurrentText(name);
+    TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentText(name);
     QCOMPARE(textOf({ "TLinkF", "", Property::WindowTitle, 0, {} }), found ? "Verweis" : "Ссылка");
     QFile::remove(folder + "/inside.lng");
     QFile::remove(folder + "/..\\outside.lng");
@@ -482,19 +482,19 @@ void tst_language::missingFolderAtStart()
     // Reported once; the list keeps its built-in entry and nothing was applied.
     QCOMPARE(m_startMessages.size(), 1);
     QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
-    QCOMPARE(m_forms->OptionsF->ComboBox1()->count(), 1);
-    QCOMPARE(m_forms->OptionsF->ComboBox1()->itemText(0), "Русский");
+    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->count(), 1);
+    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->itemText(0), "Русский");
     QCOMPARE(m_builtIn[0].text, "Derrow SoftWare");
     QCOMPARE(m_builtIn[14].object, "file1");
     QCOMPARE(m_builtIn[14].text, "Файл");
 
     // Choosing the entry names a file that is not there: the texts stay as they are.
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
-    m_forms->OptionsF->ComboBox1()->setCurrentIndex(-1);
-    m_forms->OptionsF->ComboBox1()->setCurrentIndex(0);
+    TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentIndex(-1);
+    TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentIndex(0);
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     // A file that is there but lacks the keys gives their defaults, empty ones too.
-    m_forms->OptionsF->ComboBox1()->setCurrentText("cancel.lng");
+    TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentText("cancel.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
 }
@@ -507,7 +507,7 @@ void tst_language::choosingALanguageAndARestart()
     QVERIFY(TestEnv::writeAll(folder + "/.hidden.lng", "[Tab]\r\nEditor=x\r\n"));
 
     // Every change of the list's text applies at once, whichever way the dialog closes.
-    m_forms->OptionsF->ComboBox1()->setCurrentText("English.lng");
+    TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentText("English.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     QCOMPARE(textOf({ "TOptionsF", "", Property::WindowTitle, 0, {} }), "Options");
     QCOMPARE(textOf({ "TNickF", "Button5", Property::Text, 0, {} }), "Add");
@@ -519,7 +519,7 @@ void tst_language::choosingALanguageAndARestart()
     TSplashF splash;
     m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QComboBox *list = m_forms->OptionsF->ComboBox1();
+    QComboBox *list = TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1");
     QCOMPARE(list->currentText(), "English.lng");
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
@@ -567,7 +567,7 @@ void tst_language::firstStartShowsEveryCaption()
     TSplashF splash;
     m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QCOMPARE(m_forms->OptionsF->ComboBox1()->currentText(), "Russian.lng");
+    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->currentText(), "Russian.lng");
     for (const char *menu : { "file1", "edit1", "insert1", "Format1", "settings1", "help1" })
         QVERIFY2(!textOf({ "TForm1", menu, Property::Title, 0, {} }).isEmpty(), menu);
     QCOMPARE(differencesFromTheBuiltInTexts(installed.filePath("Russian.lng")), QStringList());

@@ -156,12 +156,12 @@ void tst_options::controls()
     QCOMPARE(shown, text);
     QCOMPARE(f.windowTitle(), "Настройки");
     QVERIFY(child<QPushButton>(&f, "Button2")->isDefault());
-    f.Edit2()->setText("pw");
-    QCOMPARE(f.Edit2()->displayText(), "**"); // stars, whatever the style's own mask
+    TestEnv::child<QLineEdit>(&f, "Edit2")->setText("pw");
+    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->displayText(), "**"); // stars, whatever the style's own mask
     QVERIFY(child<QWidget>(&f, "FileListBox1")->isHidden());
-    QCOMPARE(f.ComboBox1()->count(), 1);
-    QCOMPARE(f.ComboBox1()->itemText(0), "Русский");
-    QVERIFY(f.ComboBox1()->isEditable());
+    QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->count(), 1);
+    QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->itemText(0), "Русский");
+    QVERIFY(TestEnv::child<QComboBox>(&f, "ComboBox1")->isEditable());
 }
 
 void tst_options::freshStore()
@@ -169,12 +169,12 @@ void tst_options::freshStore()
     WebBrowser browser;
     {
         TOptionsF f(&browser);
-        QCOMPARE(f.Edit1()->text(), QString());
-        QCOMPARE(f.Edit2()->text(), QString());
-        QVERIFY(f.CheckBox1()->isChecked());
-        QVERIFY(!f.CheckBox2()->isChecked());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), QString());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
+        QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
+        QVERIFY(!TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked());
         // No language chosen yet: the one shipped for the desktop's language.
-        QCOMPARE(f.ComboBox1()->currentText(), "Ukrainian.lng");
+        QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->currentText(), "Ukrainian.lng");
         QVERIFY(browser.imagesEnabled());
     }
     QCOMPARE(m_messages, QStringList());
@@ -211,7 +211,7 @@ void tst_options::imagesFlag()
     WebBrowser browser;
     {
         TOptionsF f(&browser);
-        QCOMPARE(f.CheckBox1()->isChecked(), checked);
+        QCOMPARE(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked(), checked);
         QCOMPARE(browser.imagesEnabled(), checked);
     }
     QCOMPARE(stored("Program/Images"), QVariant(checked ? "1" : "0"));
@@ -226,11 +226,11 @@ void tst_options::refreshFlagAndLanguageRoundTrip()
     put("Language/Current", "English.lng");
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit1()->text(), "member");
-        QVERIFY(f.CheckBox2()->isChecked());
-        QCOMPARE(f.ComboBox1()->currentText(), "English.lng");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
+        QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked());
+        QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->currentText(), "English.lng");
         // The entries are the empty folder's listing; the stored text does not become one.
-        QCOMPARE(f.ComboBox1()->count(), 0);
+        QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->count(), 0);
     }
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
@@ -244,7 +244,7 @@ void tst_options::plainPasswordIsSealedAtExit()
     QVERIFY(TestEnv::readAll(storeFile()).contains("Plain-s3cret"));
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit2()->text(), password);
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), password);
     }
     const QByteArray bytes = TestEnv::readAll(storeFile());
     QVERIFY(!bytes.isEmpty());
@@ -252,7 +252,7 @@ void tst_options::plainPasswordIsSealedAtExit()
     QVERIFY(!bytes.contains(password.toUtf8()));
     QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     TOptionsF again(nullptr);
-    QCOMPARE(again.Edit2()->text(), password);
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), password);
     QCOMPARE(m_messages, QStringList());
 }
 
@@ -290,11 +290,11 @@ void tst_options::wrongKind()
     WebBrowser browser;
     TOptionsF f(&browser);
     QCOMPARE(m_messages, QStringList("Invalid data type for '" + key.section('/', -1) + "'"));
-    QCOMPARE(f.Edit1()->text(), login);
-    QCOMPARE(f.CheckBox1()->isChecked(), images);
+    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), login);
+    QCOMPARE(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked(), images);
     QCOMPARE(browser.imagesEnabled(), images);
-    QCOMPARE(f.CheckBox2()->isChecked(), refresh);
-    QCOMPARE(f.ComboBox1()->currentText(),
+    QCOMPARE(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked(), refresh);
+    QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->currentText(),
         "Русский"); // read last, never reached: the built-in text stays
 }
 
@@ -306,21 +306,21 @@ void tst_options::blobThatDoesNotOpen()
     put("Program/Images", "0");
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().startsWith("Сохранённый пароль не удалось прочитать"));
         // The reading goes on past it.
-        QVERIFY(!f.CheckBox1()->isChecked());
+        QVERIFY(!TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
     }
     // Not replaced by nothing: still there for whoever can open it.
     QCOMPARE(stored("Program/P"), QVariant(garbage));
     QCOMPARE(stored("Program/L"), QVariant("member"));
     {
         TOptionsF f(nullptr);
-        f.Edit2()->setText("typed anew");
+        TestEnv::child<QLineEdit>(&f, "Edit2")->setText("typed anew");
     }
     TOptionsF f(nullptr);
-    QCOMPARE(f.Edit2()->text(), "typed anew");
+    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), "typed anew");
 }
 
 void tst_options::keyringThatRefuses()
@@ -330,7 +330,7 @@ void tst_options::keyringThatRefuses()
     keyring.refuseRead = true;
     {
         TOptionsF f(nullptr, nullptr, &keyring);
-        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().contains("access denied"));
     }
@@ -345,8 +345,8 @@ void tst_options::keyringHoldingThePasswordIsGone()
     put("Program/L", "member");
     {
         TOptionsF f(nullptr);
-        QCOMPARE(f.Edit1()->text(), "member");
-        QCOMPARE(f.Edit2()->text(), QString());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().contains("связка ключей не отвечает"));
     }
@@ -372,16 +372,16 @@ void tst_options::changesHoldWhicheverButtonCloses()
             focused = QApplication::focusWidget();
             QTest::keyClick(dialog, Qt::Key_Escape); // no button answers Esc
             stayedOpen = dialog->isVisible();
-            QTest::keyClicks(f.Edit1(), "member");
-            f.CheckBox2()->click();
+            QTest::keyClicks(TestEnv::child<QLineEdit>(&f, "Edit1"), "member");
+            TestEnv::child<QCheckBox>(&f, "CheckBox2")->click();
             QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
         });
         f.exec();
-        QCOMPARE(focused, f.Edit1());
+        QCOMPARE(focused, TestEnv::child<QLineEdit>(&f, "Edit1"));
         QVERIFY(stayedOpen);
         QVERIFY(!f.isVisible());
-        QCOMPARE(f.Edit1()->text(), "member");
-        QVERIFY(f.CheckBox2()->isChecked());
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
+        QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked());
     }
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
@@ -392,11 +392,11 @@ void tst_options::imagesBoxSwitchesTheBrowser()
     WebBrowser main;
     WebBrowser other;
     TOptionsF f(&main);
-    QTest::mouseClick(f.CheckBox1(), Qt::LeftButton, {}, QPoint(4, f.CheckBox1()->height() / 2));
-    QVERIFY(!f.CheckBox1()->isChecked());
+    QTest::mouseClick(TestEnv::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {}, QPoint(4, TestEnv::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
+    QVERIFY(!TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
     QVERIFY(!main.imagesEnabled());
     QVERIFY(other.imagesEnabled());
-    f.CheckBox1()->click();
+    TestEnv::child<QCheckBox>(&f, "CheckBox1")->click();
     QVERIFY(main.imagesEnabled());
 }
 
@@ -447,7 +447,7 @@ void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses()
         TOptionsF f(nullptr, nullptr, &keyring);
         int writesWhenClosed = -1;
         TestEnv::whenModal([&](QWidget *dialog) {
-            f.Edit2()->setText("s3cret");
+            TestEnv::child<QLineEdit>(&f, "Edit2")->setText("s3cret");
             QTest::mouseClick(child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
             writesWhenClosed = keyring.writes;
         });
@@ -461,7 +461,7 @@ void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses()
     // Where the keyring holds it the store keeps no copy; elsewhere it is sealed.
     QCOMPARE(stored("Program/P").isValid(), !answers);
     TOptionsF again(nullptr, nullptr, &keyring);
-    QCOMPARE(again.Edit2()->text(), "s3cret");
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "s3cret");
 }
 
 void tst_options::exitNeverAsksTheKeyring()
@@ -470,7 +470,7 @@ void tst_options::exitNeverAsksTheKeyring()
     keyring.entries.insert("Options/Program/P", "held");
     {
         TOptionsF f(nullptr, nullptr, &keyring);
-        QCOMPARE(f.Edit2()->text(), "held");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), "held");
         keyring.calls = 0;
     }
     QCOMPARE(keyring.calls, 0);
@@ -478,14 +478,14 @@ void tst_options::exitNeverAsksTheKeyring()
     {
         // Changed while the program ends with the dialog still open: sealed, not handed over.
         TOptionsF f(nullptr, nullptr, &keyring);
-        f.Edit2()->setText("changed");
+        TestEnv::child<QLineEdit>(&f, "Edit2")->setText("changed");
         keyring.calls = 0;
     }
     QCOMPARE(keyring.calls, 0);
     QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
     QCOMPARE(keyring.entries.value("Options/Program/P"), "held");
     TOptionsF again(nullptr, nullptr, &keyring);
-    QCOMPARE(again.Edit2()->text(), "changed");
+    QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "changed");
     QCOMPARE(m_messages, QStringList());
 }
 
@@ -498,7 +498,7 @@ void tst_options::garbageStoreIsRewrittenWithoutAComplaint()
     QVERIFY(TestEnv::writeAll(storeFile(), garbage));
     {
         TOptionsF f(nullptr);
-        f.Edit1()->setText("member");
+        TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
     }
     // (Garbage may read as keys without a password, which is reported on its own.)
     QVERIFY2(m_messages.filter("Unable to write").isEmpty(), qPrintable(m_messages.join('|')));
@@ -552,7 +552,7 @@ void tst_options::writeFailureIsReported()
     QVERIFY(TestEnv::writeAll(folder, "a file where the folder was"));
     {
         TOptionsF f(nullptr);
-        f.Edit1()->setText("member");
+        TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
     }
     QFile::remove(folder);
     QCOMPARE(m_messages, QStringList("Unable to write to " + storeFile()));
@@ -565,9 +565,9 @@ void tst_options::passwordThatCannotBeSealed()
     QVERIFY(TestEnv::writeAll(folder, "a file where the key's folder was"));
     {
         TOptionsF f(nullptr);
-        f.Edit1()->setText("member");
-        f.Edit2()->setText("s3cret");
-        f.CheckBox2()->setChecked(true);
+        TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
+        TestEnv::child<QLineEdit>(&f, "Edit2")->setText("s3cret");
+        TestEnv::child<QCheckBox>(&f, "CheckBox2")->setChecked(true);
     }
     QFile::remove(folder);
     QCOMPARE(m_messages.size(), 1);
@@ -602,9 +602,9 @@ void tst_options::storeThatIsNoFile()
         FakeKeyring keyring;
         keyring.answers = false;
         TOptionsF f(nullptr, nullptr, &keyring);
-        QCOMPARE(f.Edit1()->text(), QString());
-        QVERIFY(f.CheckBox1()->isChecked());
-        f.Edit1()->setText("member");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), QString());
+        QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
+        TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
     }
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
