@@ -166,7 +166,9 @@ void apply(QWidget *owner)
 
 QIcon application()
 {
-    initResources();
+    // The icon loader settles its themes at the first look-up, so the fallback goes first.
+    if (!fallbackSet)
+        setUpFallback(QApplication::palette());
     const QString id = QGuiApplication::desktopFileName();
     QIcon bundled(QStringLiteral(":/icons/application.svg"));
     return id.isEmpty() ? bundled : QIcon::fromTheme(id, bundled);
