@@ -64,6 +64,14 @@ bool moduleLoaded();
 QStringList moduleFolders();
 void setModuleFolders(const QStringList &folders);
 
+// Why the engine cannot use its sandbox here, or nothing when it can. Without
+// one the engine ends the whole program at its first page.
+QString sandboxObstacle(bool root, bool userNamespaces);
+
+// Switches the sandbox off where it cannot work, before the engine starts;
+// returns the line written on standard error, or nothing.
+QString avoidSandboxFailure();
+
 } // namespace WebEngine
 
 #define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.0"
