@@ -344,7 +344,7 @@ void TForm1::readSettings()
     ui->Memo1->setReadOnly(v.readOnly);
     ui->StatusBar1->setVisible(v.statusBar);
     ui->Memo1->setWordWrap(v.wordWrap);
-    ui->PageControl1->tabBar()->setVisible(v.browser);
+    showTabHeaders(v.browser);
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -523,8 +523,16 @@ void TForm1::visstbar1Click()
 
 void TForm1::browser1Click()
 {
-    ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
+    showTabHeaders(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::showTabHeaders(bool on)
+{
+    ui->PageControl1->tabBar()->setVisible(on);
+    // Without headers the other pages are out of reach, Ctrl+Tab included.
+    for (QWidget *page : { ui->TabSheet3, ui->TabSheet4 })
+        ui->PageControl1->setTabEnabled(ui->PageControl1->indexOf(page), on);
 }
 
 void TForm1::Nick1Click()

@@ -139,6 +139,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showTabHeaders(bool on);
     void FormCreate();
     void connectCommands();
     void setUpPopupMenus();
