@@ -78,9 +78,18 @@ public:
     {
     }
 
-    void beforeNavigate(const QUrl &url) override
+    bool navigationRequested(const QUrl &url, bool byProgram, bool mainFrame) override
     {
+        if (!WebEngine::follows(m_browser->m_followsLinks, url, byProgram, mainFrame))
+            return false;
         emit m_browser->beforeNavigate(url.toString());
+        return true;
+    }
+    void newWindowRequested(const QUrl &url) override
+    {
+        // The page's new window is this one, as a phone browser has it.
+        if (m_browser->m_followsLinks && WebEngine::follows(true, url, false, true))
+            m_browser->navigate(url.toString(QUrl::FullyEncoded));
     }
     void progress(int percent) override { emit m_browser->progressChange(percent, 100); }
     void loadFinished(bool ok) override

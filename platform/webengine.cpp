@@ -139,6 +139,18 @@ void setModuleFolders(const QStringList &folders)
     state().folders = folders;
 }
 
+bool follows(bool followsLinks, const QUrl &url, bool byProgram, bool mainFrame)
+{
+    if (!followsLinks)
+        return byProgram && mainFrame;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    // A frame's own empty document leaves nothing.
+    return !mainFrame && scheme == QLatin1String("about")
+            && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
+}
+
 QString sandboxObstacle(bool root, bool userNamespaces)
 {
     if (root)

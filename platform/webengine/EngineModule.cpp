@@ -1,13 +1,16 @@
 #include "webengine.h"
 
 #include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
 
-// Reports every navigation, whoever starts it, and lets it go on.
+// Asks about every navigation, whoever starts it. A navigation refused here
+// never reaches the desktop either: an address of another program's scheme is
+// handed to that program only when the page accepts it.
 class Page : public QWebEnginePage
 {
 public:
@@ -15,13 +18,17 @@ public:
         : QWebEnginePage(parent)
         , m_events(events)
     {
+        // A new window opens nowhere of its own: the browser decides where.
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+            [events](QWebEngineNewWindowRequest &request) {
+                events->newWindowRequested(request.requestedUrl());
+            });
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        m_events->beforeNavigate(url);
-        return true;
+        return m_events->navigationRequested(url, type == NavigationTypeTyped, isMainFrame);
     }
 
 private:
@@ -35,6 +42,10 @@ public:
         : QWebEngineView(parent)
     {
         setPage(new Page(events, this));
+        // The page never takes the keyboard by itself; a click into it does.
+        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+        // As in any browser, a page opens windows only on the user's click.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
             [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this,
