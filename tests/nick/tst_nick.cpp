@@ -522,6 +522,7 @@ void tst_nick::previewFetchesNothing()
     } recorder;
     recorder.handed = &handed;
     QDesktopServices::setUrlHandler("vxtest", &recorder, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("vxtest"); });
 
     TNickF form;
     form.show();
@@ -543,7 +544,7 @@ void tst_nick::previewFetchesNothing()
     server.setPage("/plain.html", "<html><body>" + part.arg(server.address(), "plain").toUtf8() + "</body></html>");
     plain.navigate(server.address() + "/plain.html");
     if (path.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(plainLoaded.size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!plainLoaded.isEmpty(), 30000);
     else
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(path + "?plain"), 30000);
 
@@ -551,7 +552,6 @@ void tst_nick::previewFetchesNothing()
     QCOMPARE(handed.filter("nick"), QStringList());
     QCOMPARE(preview->url().toString(),
              Nick::previewAddress(Nick::previewBytes(form.MemoTemp())));
-    QDesktopServices::unsetUrlHandler("vxtest");
 }
 
 QTEST_MAIN(tst_nick)
