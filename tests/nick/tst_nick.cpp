@@ -506,7 +506,7 @@ void tst_nick::previewFetchesNothing_data()
     QTest::newRow("frame") << "<iframe src='%1/f.html?%2'></iframe>" << "/f.html";
     QTest::newRow("video") << "<video src='%1/v.mp4?%2' autoplay></video>" << "/v.mp4";
     QTest::newRow("refresh away") << "<meta http-equiv=refresh content='0;url=%1/r.html?%2'>" << "/r.html";
-    QTest::newRow("refresh to another program") << "<meta http-equiv=refresh content='0;url=vxtest://%2'>" << "";
+    QTest::newRow("refresh to another program") << "<meta http-equiv=refresh content='0;url=vxtest://run/%2'><!-- %1 -->" << "";
 }
 
 // The same part in a plain browser shows that the part would fetch; the preview fetches nothing.
