@@ -139,6 +139,8 @@ void TForm1::setUpStatusBar()
         auto label = new QLabel(ui->StatusBar1);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setAlignment(panels[i].alignment);
+        // Panel 0 shows a file name, whatever it holds.
+        label->setTextFormat(Qt::PlainText);
         if (i == 0) {
             // Panel 0 gives way, so the window keeps its stored width; a long
             // path is cut rather than widening the window.

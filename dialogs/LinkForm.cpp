@@ -12,6 +12,8 @@ TLinkF::TLinkF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(n
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
     ui->LabelLink->installEventFilter(this);
+    // The preview shows the page's text as it stands: markup in it loads nothing.
+    ui->LabelLink->setTextFormat(Qt::PlainText);
     connect(ui->EditText, &QLineEdit::textChanged, this, &TLinkF::EditTextChange);
     connect(ui->EditLink, &QLineEdit::textChanged, this, &TLinkF::EditLinkChange);
     // Only a change of kind offers its prefix; clicking the checked one keeps the typed address.

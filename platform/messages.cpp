@@ -24,6 +24,8 @@ void show(QWidget *parent, Icon icon, const QString &caption, const QString &tex
             : icon == Icon::Plain                  ? QMessageBox::NoIcon
                                                    : QMessageBox::Critical;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    // Messages quote file names and texts from outside, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
