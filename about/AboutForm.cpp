@@ -4,16 +4,29 @@
 
 #include "addresses.h"
 #include "errorreport.h"
+#include "icons.h"
 #include "messages.h"
 #include "shell.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <QUrl>
 
 namespace {
-const QColor linkColor = Qt::blue;
-const QColor hoverColor = Qt::red;
+// Blue and red; lighter ones on a dark window, where pure blue cannot be read.
+bool darkWindow()
+{
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+QColor linkColor()
+{
+    return darkWindow() ? QColor(0x6b, 0xa4, 0xff) : QColor(Qt::blue);
+}
+QColor hoverColor()
+{
+    return darkWindow() ? QColor(0xff, 0x6b, 0x6b) : QColor(Qt::red);
+}
 } // namespace
 
 TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
@@ -21,16 +34,17 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
-                                        style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->Image1->setPixmap(icon.pixmap(32, 32));
+    // Drawn for the screen's scale, so it stays sharp on a high-density display.
+    ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
+    // The one version number of the build, as the package and --version give it.
+    ui->Label2->setText(QStringLiteral("Version " VX_VERSION));
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
     ui->Label4->setText(Addresses::supportEmail());
     for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {
         QFont f(QStringLiteral("Tahoma"), 8);
         f.setUnderline(true);
         label->setFont(f);
-        label->setColor(linkColor);
+        label->setColor(linkColor());
     }
 
     connect(ui->Label4, &LinkLabel::clicked, this, &TAboutF::Label4Click);
@@ -73,42 +87,42 @@ void TAboutF::Label11Click()
 
 void TAboutF::Label4MouseMove()
 {
-    ui->Label4->setColor(hoverColor);
+    ui->Label4->setColor(hoverColor());
 }
 
 void TAboutF::Label9MouseMove()
 {
-    ui->Label9->setColor(hoverColor);
+    ui->Label9->setColor(hoverColor());
 }
 
 void TAboutF::Label10MouseMove()
 {
-    ui->Label10->setColor(hoverColor);
+    ui->Label10->setColor(hoverColor());
 }
 
 void TAboutF::Label11MouseMove()
 {
-    ui->Label11->setColor(hoverColor);
+    ui->Label11->setColor(hoverColor());
 }
 
 void TAboutF::Label4MouseLeave()
 {
-    ui->Label4->setColor(linkColor);
+    ui->Label4->setColor(linkColor());
 }
 
 void TAboutF::Label9MouseLeave()
 {
-    ui->Label9->setColor(linkColor);
+    ui->Label9->setColor(linkColor());
 }
 
 void TAboutF::Label10MouseLeave()
 {
-    ui->Label10->setColor(linkColor);
+    ui->Label10->setColor(linkColor());
 }
 
 void TAboutF::Label11MouseLeave()
 {
-    ui->Label11->setColor(linkColor);
+    ui->Label11->setColor(linkColor());
 }
 
 void TAboutF::Button1Click()
@@ -122,5 +136,5 @@ void TAboutF::Button2Click()
     const QString address = ErrorReport::address(Addresses::supportEmail(), subject, ErrorReport::body());
     if (!Shell::open(address))
         Messages::show(this, Messages::Icon::Plain, QApplication::applicationDisplayName(),
-                       QString::fromUtf8(FailureText));
+                       Texts::autoMethodFailed());
 }

@@ -19,8 +19,6 @@ public:
     explicit TAboutF(QWidget *parent = nullptr);
     ~TAboutF() override;
 
-    static constexpr const char *FailureText = "Авто метод потерпел неудачу.";
-
 public slots:
     void Label4Click();
     void Label9Click();

@@ -1,17 +1,18 @@
 #include "errorreport.h"
+#include "texts.h"
 
 namespace ErrorReport {
 
 QString subject(const QString &version, const QString &edition)
 {
-    return QStringLiteral("Ошибка приложения Parlino Vextori Edition. ") + version + u' ' + edition;
+    return Texts::errorReportSubject() + version + u' ' + edition;
 }
 
 QString body()
 {
-    return QStringLiteral("Уважаемый автор программы Parlino Vextori Edition!")
+    return Texts::errorReportGreeting()
             + QStringLiteral("%0d")
-            + QStringLiteral("Мною была обнаружена ошибка. Адрес ошибки - ...");
+            + Texts::errorReportText();
 }
 
 QString address(const QString &email, const QString &subject, const QString &body)

@@ -2,50 +2,72 @@
 
 #include "ui_VXEditor.h"
 
-#include "AboutForm.h"
 #include "icons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
-#include "FormatForm.h"
-#include "forms.h"
-#include "ImageForm.h"
-#include "ImageLinkForm.h"
-#include "ImageWidthForm.h"
 #include "inputbox.h"
-#include "LinkForm.h"
 #include "Memo.h"
 #include "messages.h"
-#include "NickForm.h"
 #include "ModalFocus.h"
-#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
 #include "readytext.h"
 #include "recovery.h"
-#include "RunLineForm.h"
 #include "settings.h"
 #include "shell.h"
+#include "SpellChecker.h"
+#include "SpellingForm.h"
+#include "spellingmenu.h"
+#include "dictionaries.h"
 #include "ShortcutRouter.h"
+#include "TagDialog.h"
 #include "tags.h"
 #include "WebBrowser.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
 
 #include <exception>
+
+namespace {
+
+// A family this desktop lacks (Lucida Console, say) gives way to its fixed-pitch
+// font rather than whatever the font matcher picks; the name itself is kept.
+QFont withFixedFallback(QFont font)
+{
+    // The desktop names an alias ("monospace"); the dialog lists real families.
+    static const QString fixed =
+            QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    font.setFamilies({ font.family(), fixed });
+    return font;
+}
+
+// The font as the desktop shows it, so a font dialog can select its family.
+QFont asShown(QFont font)
+{
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontInfo(withFixedFallback(font)).family());
+    return font;
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
@@ -53,7 +75,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         QFont f = memo->font();
         f.setStyleHint(QFont::Monospace);
-        memo->setFont(f);
+        memo->setFont(withFixedFallback(f));
         memo->setWordWrap(true);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -61,6 +83,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpPopupMenus();
     setUpStatusBar();
     setUpIcons();
+    setUpSpelling();
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
@@ -70,7 +93,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::replaceSelection(const QString &text)
+{
+    ui->Memo1->replaceSelection(text);
+}
 
 TMemo *TForm1::pageEditor() const
 {
@@ -123,6 +154,32 @@ void TForm1::setUpPopupMenus()
                          ui->mselectall1, ui->mundo1 });
 }
 
+void TForm1::setUpSpelling()
+{
+    m_spellChecker = new SpellChecker(this);
+    m_spellingForm = new TSpellingF(ui->Memo1, m_spellChecker, this);
+    m_spellingForm->setObjectName(QStringLiteral("TSpellingF"));
+    ui->settings1->setToolTipsVisible(true);
+}
+
+void TForm1::CheckSpelling1Click()
+{
+    const bool available = m_spellChecker->available();
+    ui->CheckSpelling1->setEnabled(available);
+    ui->CheckSpelling1->setToolTip(available ? QString() : Dictionaries::missingHint());
+    ui->Memo1->setSpelling(available && ui->CheckSpelling1->isChecked() ? m_spellChecker : nullptr);
+}
+
+void TForm1::Spelling1Click()
+{
+    if (!m_spellChecker->available()) {
+        Messages::show(this, Messages::Icon::Information, m_spellingForm->windowTitle(),
+                       Dictionaries::missingHint());
+        return;
+    }
+    m_spellingForm->start();
+}
+
 void TForm1::setUpStatusBar()
 {
     const struct
@@ -160,27 +217,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    Icons::apply(this, {
-        { ui->ToolButton8, "document-new", QStyle::SP_FileIcon },
-        { ui->ToolButton9, "document-open", QStyle::SP_DialogOpenButton },
-        { ui->ToolButton10, "document-save", QStyle::SP_DialogSaveButton },
-        { ui->ToolButton12, "edit-cut", QStyle::SP_TrashIcon },
-        { ui->ToolButton13, "edit-copy", QStyle::SP_FileDialogContentsView },
-        { ui->ToolButton14, "edit-paste", QStyle::SP_FileDialogDetailedView },
-        { ui->ToolButton16, "view-refresh", QStyle::SP_BrowserReload },
-        { ui->ToolButton18, "edit-select-all", QStyle::SP_DialogApplyButton },
-        { ui->ToolButton28, "format-text-bold", QStyle::SP_ArrowUp },
-        { ui->ToolButton29, "format-text-italic", QStyle::SP_ArrowRight },
-        { ui->ToolButton30, "format-text-underline", QStyle::SP_ArrowDown },
-        { ui->ToolButton31, "format-text-strikethrough", QStyle::SP_ArrowLeft },
-        { ui->ToolButton23, "format-justify-left", QStyle::SP_ToolBarHorizontalExtensionButton },
-        { ui->ToolButton24, "format-justify-center", QStyle::SP_TitleBarNormalButton },
-        { ui->ToolButton25, "format-justify-right", QStyle::SP_ToolBarVerticalExtensionButton },
-        { ui->ToolButton26, "format-justify-fill", QStyle::SP_TitleBarShadeButton },
-    });
-    ui->new1->setIcon(ui->ToolButton8->icon());
-    ui->open1->setIcon(ui->ToolButton9->icon());
-    ui->save1->setIcon(ui->ToolButton10->icon());
+    Icons::apply(this);
 }
 
 void TForm1::connectCommands()
@@ -215,6 +252,8 @@ void TForm1::connectCommands()
     on(ui->find1, &TForm1::find1Click);
     on(ui->findnext1, &TForm1::findnext1Click);
     on(ui->replace1, &TForm1::replace1Click);
+    on(ui->Spelling1, &TForm1::Spelling1Click);
+    on(ui->CheckSpelling1, &TForm1::CheckSpelling1Click);
     on(ui->CopyAll1, &TForm1::CopyAll1Click);
     on(ui->clear1, &TForm1::clear1Click);
     on(ui->selectall1, &TForm1::selectall1Click);
@@ -302,8 +341,12 @@ void TForm1::connectCommands()
     });
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint &pos) {
-            if (QMenu *menu = m_router->popupMenu(memo))
-                menu->exec(memo->viewport()->mapToGlobal(pos));
+            QMenu *menu = m_router->popupMenu(memo);
+            if (!menu)
+                return;
+            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr, pos,
+                                        ui->AddWord1);
+            menu->exec(memo->viewport()->mapToGlobal(pos));
         });
     }
 }
@@ -335,7 +378,10 @@ void TForm1::readSettings()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const Settings::Values v = Settings::fitToScreens(Settings::read(ini.document()),
                                                       screen ? screen->virtualGeometry() : QRect());
-    move(v.left, v.top);
+    // A first start leaves the place to the window manager, which keeps a new
+    // window on the screen at any size and scale.
+    if (v.placed)
+        move(v.left, v.top);
     resize(v.width, v.height);
 
     // The restored check marks are applied, so a mark never disagrees with what it controls.
@@ -347,6 +393,10 @@ void TForm1::readSettings()
     ui->StatusBar1->setVisible(v.statusBar);
     ui->Memo1->setWordWrap(v.wordWrap);
     showTabHeaders(v.browser);
+    m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
+    m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
+    ui->CheckSpelling1->setChecked(v.spelling);
+    CheckSpelling1Click();
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -354,7 +404,15 @@ void TForm1::readSettings()
     // A size no screen can show would only freeze the painter.
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
-    ui->Memo1->setFont(font);
+    ui->Memo1->setFont(withFixedFallback(font));
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A window restored from the task bar is no new showing.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TForm1::FormShow()
@@ -382,6 +440,8 @@ void TForm1::FormDestroy()
         v.browser = ui->browser1->isChecked();
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
+        v.spelling = ui->CheckSpelling1->isChecked();
+        v.dictionaries = m_spellChecker->dictionaries().join(u',');
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -498,12 +558,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    QFontDialog dialog(m_lastChosenFont, this);
+    QFontDialog dialog(asShown(m_lastChosenFont), this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(m_lastChosenFont);
+    ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
 }
 
 void TForm1::WordWrap1Click()
@@ -539,23 +599,24 @@ void TForm1::showTabHeaders(bool on)
 
 void TForm1::Nick1Click()
 {
-    if (!NickF)
+    QDialog *nick = m_dialogs.nick;
+    if (!nick)
         return;
-    NickF->show();
-    NickF->raise();
-    NickF->activateWindow();
+    nick->show();
+    nick->raise();
+    nick->activateWindow();
 }
 
 void TForm1::options1Click()
 {
-    if (OptionsF)
-        OptionsF->exec();
+    if (m_dialogs.options)
+        m_dialogs.options->exec();
 }
 
 void TForm1::Convert1Click()
 {
-    if (FinishF)
-        FinishF->showReadyText(readyText(ui->Memo1->textLines()));
+    if (m_dialogs.finish)
+        m_dialogs.finish->showReadyText(readyText(ui->Memo1->textLines()));
 }
 
 void TForm1::undo1Click()
@@ -622,61 +683,61 @@ void TForm1::selectall1Click()
 
 void TForm1::Link1Click()
 {
-    if (LinkF)
-        LinkF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.link);
 }
 
 void TForm1::Image1Click()
 {
-    if (ImageF)
-        ImageF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.image);
 }
 
 void TForm1::ImageSize1Click()
 {
-    if (ImageWidthF)
-        ImageWidthF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.imageWidth);
 }
 
 void TForm1::Imagelink1Click()
 {
-    if (ImageLinkF)
-        ImageLinkF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.imageLink);
 }
 
 void TForm1::runline1Click()
 {
-    if (RunLineF)
-        RunLineF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.runLine);
 }
 
 void TForm1::FormatLine1Click()
 {
-    if (FormatF)
-        FormatF->open(ui->Memo1->selectedText());
+    openTagDialog(m_dialogs.format);
+}
+
+void TForm1::openTagDialog(TagDialog *dialog)
+{
+    if (dialog)
+        dialog->open(ui->Memo1->selectedText());
 }
 
 void TForm1::LinkUser1Click()
 {
-    if (auto login = inputBox(this, QStringLiteral("Ссылка на пользователя"), QStringLiteral("Login пользователя:")))
+    if (auto login = inputBox(this, Texts::userLinkTitle(), Texts::userLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::userLink(*login));
 }
 
 void TForm1::LinkPath1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на рубрику"), QStringLiteral("ID рубрики:")))
+    if (auto id = inputBox(this, Texts::rubricLinkTitle(), Texts::rubricLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::rubricLink(*id));
 }
 
 void TForm1::LinkFile1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на файл"), QStringLiteral("ID файла:")))
+    if (auto id = inputBox(this, Texts::fileLinkTitle(), Texts::fileLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::fileLink(*id));
 }
 
 void TForm1::Linktext1Click()
 {
-    if (auto id = inputBox(this, QStringLiteral("Ссылка на статью"), QStringLiteral("ID статьи:")))
+    if (auto id = inputBox(this, Texts::articleLinkTitle(), Texts::articleLinkPrompt()))
         ui->Memo1->replaceSelection(Tags::articleLink(*id));
 }
 
@@ -797,12 +858,12 @@ void TForm1::Vextori1Click()
 
 void TForm1::personalpage1Click()
 {
-    const BrowserPane::Account account = m_account ? m_account() : BrowserPane::Account();
+    const Addresses::Account account = m_account ? m_account() : Addresses::Account();
     Shell::open(Addresses::personalPage(account.login, account.password));
 }
 
 void TForm1::about1Click()
 {
-    if (AboutF)
-        AboutF->exec();
+    if (m_dialogs.about)
+        m_dialogs.about->exec();
 }

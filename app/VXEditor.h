@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserPane.h"
+#include "addresses.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -12,6 +13,7 @@ namespace Ui {
 class TForm1;
 }
 
+class QDialog;
 class QLabel;
 class QColorDialog;
 class QFileDialog;
@@ -19,6 +21,10 @@ class FindReplaceDialog;
 class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
+class SpellChecker;
+class TSpellingF;
+class TagDialog;
+class TFinishF;
 class TMemo;
 class WebBrowser;
 
@@ -44,17 +50,38 @@ public:
     // The browser tab, and its page area (whose image download the options switch).
     BrowserPane *browserPane() const;
     WebBrowser *browser() const;
+    SpellChecker *spellChecker() const { return m_spellChecker; }
+    TSpellingF *spellingForm() const { return m_spellingForm; }
+
+    // The page editor's replace-selection operation, which the tag dialogs use.
+    void replaceSelection(const QString &text);
+
+    // The dialogs the commands open; handed over by their owner once they all exist.
+    struct Dialogs {
+        TagDialog *link = nullptr;
+        TagDialog *image = nullptr;
+        TagDialog *imageWidth = nullptr;
+        TagDialog *imageLink = nullptr;
+        TagDialog *runLine = nullptr;
+        TagDialog *format = nullptr;
+        TFinishF *finish = nullptr;
+        QDialog *about = nullptr;
+        QDialog *nick = nullptr;
+        QDialog *options = nullptr;
+    };
+    void setDialogs(const Dialogs &dialogs) { m_dialogs = dialogs; }
 
     // Reads and writes the page files; the commands below add their dialogs.
     bool openPage(const QString &path);
     bool savePage(const QString &path);
 
     // Where the personal-page command reads the login and password, at the moment of use.
-    using AccountSource = std::function<BrowserPane::Account()>;
+    using AccountSource = std::function<Addresses::Account()>;
     void setAccountSource(AccountSource source) { m_account = std::move(source); }
 
     void FormShow();
-    // Stops the browser and writes the settings file; run once, at the end.
+    // Stops the browser and writes the settings file; run once, at the end
+    // (the destructor runs it if nobody did).
     void FormDestroy();
 
 public slots:
@@ -71,6 +98,8 @@ public slots:
     void visstbar1Click();
     void browser1Click();
     void options1Click();
+    void CheckSpelling1Click();
+    void Spelling1Click();
 
     void Convert1Click();
 
@@ -137,6 +166,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showTabHeaders(bool on);
@@ -145,10 +175,13 @@ private:
     void setUpPopupMenus();
     void setUpStatusBar();
     void setUpIcons();
+    void setUpSpelling();
     void readSettings();
     void startRecovery();
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
+    // Opens a tag dialog with the page editor's selection in its field.
+    void openTagDialog(TagDialog *dialog);
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
@@ -165,6 +198,9 @@ private:
     QMenu *PopupMenuSel = nullptr;
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
+    Dialogs m_dialogs;
     AccountSource m_account;
+    SpellChecker *m_spellChecker = nullptr;
+    TSpellingF *m_spellingForm = nullptr;
     bool m_destroyed = false;
 };

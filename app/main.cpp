@@ -1,5 +1,6 @@
 #include "VXApplication.h"
 #include "commandline.h"
+#include "icons.h"
 #include "startup.h"
 
 int main(int argc, char *argv[])
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     VXApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VX_DESKTOP_ID));
+    QApplication::setWindowIcon(Icons::application());
     return Startup::run(app, request.file);
 }

@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "encoding.h"
 #include "fileio.h"
+#include "texts.h"
 
 #include <QList>
 
@@ -24,14 +25,12 @@ namespace PageFile {
 
 QString untitledName()
 {
-    return QStringLiteral("Без имени.vx");
+    return Texts::untitledPage();
 }
 
 QString filter()
 {
-    // The dialogs show the names without their patterns; "*.*" would miss
-    // names without a dot here, so every file is matched by "*".
-    return QStringLiteral("Текстовый файл Vextori (*.vx);;Все файлы (*.*) (*)");
+    return Texts::pageFilter();
 }
 
 QString defaultSuffix()

@@ -7,6 +7,7 @@
 namespace {
 const QString Position = QStringLiteral("Position");
 const QString Section = QStringLiteral("Settings");
+const QString SpellingSection = QStringLiteral("Spelling");
 } // namespace
 
 namespace Settings {
@@ -19,12 +20,17 @@ Values read(const Profile::Document &ini)
     v.width = ini.readInteger(Position, QStringLiteral("Width"), d.width);
     v.top = ini.readInteger(Position, QStringLiteral("Top"), d.top);
     v.height = ini.readInteger(Position, QStringLiteral("Height"), d.height);
+    const QString none = QStringLiteral("\x01");
+    v.placed = ini.readString(Position, QStringLiteral("Left"), none) != none
+            && ini.readString(Position, QStringLiteral("Top"), none) != none;
     v.readOnly = ini.readBool(Section, QStringLiteral("Read_Only"), d.readOnly);
     v.statusBar = ini.readBool(Section, QStringLiteral("StatusBar"), d.statusBar);
     v.wordWrap = ini.readBool(Section, QStringLiteral("WordWrap"), d.wordWrap);
     v.browser = ini.readBool(Section, QStringLiteral("Browser"), d.browser);
     v.font = ini.readString(Section, QStringLiteral("Font"), d.font);
     v.size = ini.readInteger(Section, QStringLiteral("Size"), d.size);
+    v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
+    v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
 }
 
@@ -55,7 +61,9 @@ bool write(Profile::File &ini, const Values &v)
             && ini.writeBool(Section, QStringLiteral("WordWrap"), v.wordWrap)
             && ini.writeBool(Section, QStringLiteral("Browser"), v.browser)
             && ini.writeString(Section, QStringLiteral("Font"), v.font)
-            && ini.writeInteger(Section, QStringLiteral("Size"), v.size);
+            && ini.writeInteger(Section, QStringLiteral("Size"), v.size)
+            && ini.writeBool(SpellingSection, QStringLiteral("Check"), v.spelling)
+            && ini.writeString(SpellingSection, QStringLiteral("Dictionaries"), v.dictionaries);
 }
 
 QString writeError(const QString &path)

@@ -18,12 +18,15 @@ struct Values
     int width = 535;
     int top = 328;
     int height = 368;
+    bool placed = false; // the file gives a place; else the window manager places the window
     bool readOnly = false;
     bool statusBar = true;
     bool wordWrap = true;
     bool browser = true;
     QString font = QStringLiteral("Lucida Console"); // empty: keep the editor's font name
     int size = 10;
+    bool spelling = true;
+    QString dictionaries = QStringLiteral("ru_RU,uk_UA,en_US");
 };
 
 Values read(const Profile::Document &ini);
@@ -34,7 +37,8 @@ Values read(const Profile::Document &ini);
 Values fitToScreens(Values values, const QRect &screens);
 constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
 
-// Writes the ten keys in order, each at once; stops at the first that fails.
+// Writes the ten keys in order, then the spelling's two, each at once; stops
+// at the first that fails.
 bool write(Profile::File &ini, const Values &values);
 
 QString writeError(const QString &path); // "Unable to write to %s"

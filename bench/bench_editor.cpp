@@ -7,10 +7,13 @@
 #include "readytext.h"
 #include "search.h"
 #include "SplashForm.h"
-#include "forms.h"
-#include "startup.h"
+#include "Forms.h"
 #include "VXEditor.h"
 #include "pagefile.h"
+#include "SpellChecker.h"
+
+#include <QAction>
+#include <QRandomGenerator>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -47,6 +50,58 @@ QString longLine(const QString &kind)
     return QString("^a").repeated(500'000);
 }
 
+// Russian text of the Russian dictionary's own words in random order, one in
+// twenty with a letter doubled, so that every screen asks about words the
+// checker has not seen.
+QString cyrillicPage(int lines)
+{
+    QFile dic("/usr/share/hunspell/ru_RU.dic");
+    QStringList words;
+    if (dic.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : dic.readAll().split('\n')) {
+            const QString word = QString::fromUtf8(line.left(line.indexOf('/')));
+            if (word.size() > 2 && word.front().isLower())
+                words << word;
+        }
+    }
+    if (words.isEmpty())
+        words << "слово";
+    QRandomGenerator random(42);
+    QString page;
+    for (int i = 0; i < lines; ++i) {
+        for (int w = 0; w < 9; ++w) {
+            QString word = words[int(random.bounded(words.size()))];
+            if (random.bounded(20) == 0)
+                word.insert(1, word[1]);
+            page += word + (w == 8 ? QStringLiteral(".") : QStringLiteral(" "));
+        }
+        page += u'\n';
+    }
+    return page;
+}
+
+// Spelling on or off in the main window; on, with the dictionaries loaded and
+// every word asked about checked before it returns.
+void setSpelling(TForm1 &w, bool on)
+{
+    QAction *check = w.findChild<QAction *>("CheckSpelling1");
+    if (check->isChecked() != on)
+        check->trigger();
+    if (on)
+        w.spellChecker()->waitUntilLoaded();
+}
+
+// Paints, then lets the checker judge what the paint asked about and paints the underlines.
+void paintChecked(TForm1 &w)
+{
+    w.pageEditor()->viewport()->repaint();
+    if (!w.pageEditor()->spelling() || w.spellChecker()->pending() == 0)
+        return;
+    while (w.spellChecker()->pending() > 0)
+        QCoreApplication::processEvents();
+    w.pageEditor()->viewport()->repaint();
+}
+
 } // namespace
 
 class bench_editor : public QObject
@@ -69,6 +124,12 @@ private slots:
     void longLineReplaceAll_data();
     void longLineReplaceAll();
     void wholeWordFindLongText();
+    void spellingFirstPaint_data();
+    void spellingFirstPaint();
+    void spellingTypeOneCharacter_data();
+    void spellingTypeOneCharacter();
+    void spellingScrollCyrillic_data();
+    void spellingScrollCyrillic();
 
 private:
     QString longLinePath(const QString &kind);
@@ -100,11 +161,10 @@ void bench_editor::startUpSequence()
     QBENCHMARK {
         TSplashF splash;
         splash.show();
-        Startup::createForms(&splash);
+        Forms forms(&splash);
         splash.hide();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Startup::destroyForms();
+        forms.Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(forms.Form1.get()));
     }
 }
 
@@ -275,6 +335,77 @@ void bench_editor::wholeWordFindLongText()
     const QString what = QString("^a").repeated(5'000);
     QBENCHMARK {
         QVERIFY(Search::findNext(&doc, from, what, { false, true, false }).isNull());
+    }
+}
+
+void bench_editor::spellingFirstPaint_data()
+{
+    QTest::addColumn<bool>("spelling");
+    QTest::newRow("checking off") << false;
+    QTest::newRow("checking on") << true;
+}
+
+// Open the 10 MB page and paint it, its underlines included.
+void bench_editor::spellingFirstPaint()
+{
+    QFETCH(bool, spelling);
+    TForm1 w;
+    setSpelling(w, spelling);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QBENCHMARK {
+        QVERIFY(w.openPage(m_path));
+        paintChecked(w);
+    }
+}
+
+void bench_editor::spellingTypeOneCharacter_data()
+{
+    spellingFirstPaint_data();
+}
+
+void bench_editor::spellingTypeOneCharacter()
+{
+    QFETCH(bool, spelling);
+    TForm1 w;
+    setSpelling(w, spelling);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(m_path));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    paintChecked(w);
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_A);
+        paintChecked(w);
+    }
+}
+
+void bench_editor::spellingScrollCyrillic_data()
+{
+    spellingFirstPaint_data();
+}
+
+// One screen down through Russian text, each screen new to the checker.
+void bench_editor::spellingScrollCyrillic()
+{
+    QFETCH(bool, spelling);
+    TForm1 w;
+    setSpelling(w, spelling);
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TMemo *memo = w.pageEditor();
+    memo->setPlainText(cyrillicPage(50'000));
+    memo->setFocus();
+    paintChecked(w);
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        paintChecked(w);
     }
 }
 

@@ -1,5 +1,6 @@
-// Start-up against a bare Qt window, in one run under the same X server:
-// the time from starting the process to its window being mapped, and the
+// Start-up against a bare Qt window and a window with the program's frame, in
+// one run under the same X server: the time from starting the process to its
+// window being mapped (for the program also to its splash screen), and the
 // memory it holds 2 s later; medians of alternating runs. Not run by CI.
 //   xvfb-run -a build/bench/bench_startup [runs]
 #include "mapwatch.h"
@@ -23,7 +24,8 @@ struct Program
     QString path;
     QStringList arguments;
     QString titlePart;
-    QList<double> mapMs, rssMb, pssMb;
+    QString splashTitle; // a window mapped first, timed on its own
+    QList<double> splashMs, mapMs, rssMb, pssMb;
     int engineProcesses = 0;
 };
 
@@ -74,6 +76,13 @@ bool runOnce(Program &p)
     QElapsedTimer clock;
     clock.start();
     process.start();
+    if (!p.splashTitle.isEmpty()) {
+        if (!process.waitForStarted() || !watch.waitForMap(p.splashTitle, 20000)) {
+            std::fprintf(stderr, "%s: no splash screen mapped\n", qPrintable(p.name));
+            return false;
+        }
+        p.splashMs << clock.nsecsElapsed() / 1e6;
+    }
     if (!process.waitForStarted() || !watch.waitForMap(p.titlePart, 20000)) {
         std::fprintf(stderr, "%s: no window mapped\n", qPrintable(p.name));
         return false;
@@ -112,13 +121,15 @@ int main(int argc, char *argv[])
     Program text{ QStringLiteral("bare window, text and an icon"),
                   dir + QStringLiteral("/bench_bare_window"), { QStringLiteral("--text") },
                   QStringLiteral("Bare Qt window with text") };
+    Program frame{ QStringLiteral("window with the frame"), dir + QStringLiteral("/bench_bare_window"),
+                   { QStringLiteral("--frame") }, QStringLiteral("Qt window with the frame") };
     Program linked{ QStringLiteral("bare window, engine linked"),
                     dir + QStringLiteral("/bench_bare_window_engine"), {},
                     QStringLiteral("Bare Qt window") };
     Program main{ QStringLiteral("main window, start-up load off"),
                   QDir::cleanPath(dir + QStringLiteral("/../app/vextori-dodi-raderi")), {},
-                  QStringLiteral(" - Vextori Dodi Raderi") };
-    const QList<Program *> programs{ &bare, &text, &linked, &main };
+                  QStringLiteral(" - Vextori Dodi Raderi"), QStringLiteral("Загрузка...") };
+    const QList<Program *> programs{ &bare, &text, &frame, &linked, &main };
     const int before = engineProcesses();
     for (int i = 0; i < runs; ++i)
         for (Program *p : programs)
@@ -130,7 +141,8 @@ int main(int argc, char *argv[])
     for (const Program *p : programs)
         std::printf("%-32s %12.1f %12.1f %12.1f %16d\n", qPrintable(p->name), median(p->mapMs),
                     median(p->rssMb), median(p->pssMb), p->engineProcesses - before);
-    for (const Program *base : { &bare, &text })
+    std::printf("main window, splash screen mapped: %.1f ms\n", median(main.splashMs));
+    for (const Program *base : { &bare, &text, &frame })
         std::printf("main / %s: map %.2f, RSS %.2f, PSS %.2f\n", qPrintable(base->name),
                     median(main.mapMs) / median(base->mapMs), median(main.rssMb) / median(base->rssMb),
                     median(main.pssMb) / median(base->pssMb));

@@ -8,19 +8,13 @@
 #include "addresses.h"
 #include "browsing.h"
 #include "messages.h"
+#include "texts.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStyle>
-
-namespace {
-
-// What the system says when the browser reports a failure it gives no reason for.
-const char *const UnspecifiedError = "Неопознанная ошибка";
-
-} // namespace
 
 BrowserPane::BrowserPane(QWidget *parent)
     : QWidget(parent)
@@ -51,14 +45,7 @@ BrowserPane::~BrowserPane() = default;
 
 void BrowserPane::setUpToolBar()
 {
-    Icons::apply(this, {
-        { ui->ToolButton19, "go-previous", QStyle::SP_ArrowBack },
-        { ui->ToolButton21, "go-next", QStyle::SP_ArrowForward },
-        { ui->ToolButton4, "view-refresh", QStyle::SP_BrowserReload },
-        { ui->ToolButton5, "process-stop", QStyle::SP_BrowserStop },
-        { ui->ToolButton6, "user-home", QStyle::SP_DirHomeIcon },
-        { ui->ToolButton1, "go-jump", QStyle::SP_CommandLink },
-    });
+    Icons::apply(this);
 
     // Designer cannot place widgets between a toolbar's actions, so these are made here.
     IEAddress1 = new QComboBox(this);
@@ -124,13 +111,13 @@ void BrowserPane::showEvent(QShowEvent *event)
 void BrowserPane::ToolButton19Click()
 {
     if (!ui->WebBrowser1->goBack())
-        Messages::error(this, QString::fromUtf8(UnspecifiedError));
+        Messages::error(this, Texts::unspecifiedError());
 }
 
 void BrowserPane::ToolButton21Click()
 {
     if (!ui->WebBrowser1->goForward())
-        Messages::error(this, QString::fromUtf8(UnspecifiedError));
+        Messages::error(this, Texts::unspecifiedError());
 }
 
 void BrowserPane::ToolButton4Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addresses.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -24,10 +26,7 @@ public:
     explicit BrowserPane(QWidget *parent = nullptr);
     ~BrowserPane() override;
 
-    struct Account {
-        QString login;
-        QString password;
-    };
+    using Account = Addresses::Account;
     // The options dialog holds these; the pane reads them at the moment of use.
     void setAccountSource(std::function<Account()> source);
     void setRefreshAtStartSource(std::function<bool()> source);

@@ -5,7 +5,7 @@
 #include "colorcode.h"
 #include "tags.h"
 
-TFormatF::TFormatF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TFormatF)
+TFormatF::TFormatF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TFormatF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=146822"));
@@ -16,7 +16,7 @@ TFormatF::TFormatF(TMemo *target, QWidget *parent) : TagDialog(target, parent), 
     connect(ui->sColorSelect1, &ColorSelect::changed, this, &TFormatF::sColorSelect1Change);
     connect(ui->sColorSelect2, &ColorSelect::changed, this, &TFormatF::sColorSelect2Change);
     connect(ui->sButton2, &QPushButton::clicked, this, &TFormatF::sButton2Click);
-    connect(ui->sButton1, &QPushButton::clicked, this, &TFormatF::sButton1Click);
+    setCancelButton(ui->sButton1);
     FormCreate();
 }
 
@@ -55,7 +55,3 @@ void TFormatF::sButton2Click()
     insertTag(Tags::lineFormat(m_alignment, m_background, m_textColour, ui->sEdit1->text()));
 }
 
-void TFormatF::sButton1Click()
-{
-    reject();
-}

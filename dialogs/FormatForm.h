@@ -14,7 +14,7 @@ class TFormatF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TFormatF(TMemo *target, QWidget *parent = nullptr);
+    explicit TFormatF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TFormatF() override;
 
     QString alignment() const { return m_alignment; }
@@ -26,7 +26,6 @@ public slots:
     void sColorSelect1Change();
     void sColorSelect2Change();
     void sButton2Click();
-    void sButton1Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

@@ -6,13 +6,13 @@
 #include "addresses.h"
 #include "tags.h"
 
-TImageF::TImageF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageF)
+TImageF::TImageF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?&rid=32&id=60907"));
     connect(ui->EditID, &QLineEdit::textChanged, this, &TImageF::EditIDChange);
     connect(ui->Button1, &QPushButton::clicked, this, &TImageF::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TImageF::Button2Click);
+    setCancelButton(ui->Button2);
 }
 
 TImageF::~TImageF() = default;
@@ -38,7 +38,3 @@ void TImageF::Button1Click()
                          ui->Edit1->text()));
 }
 
-void TImageF::Button2Click()
-{
-    reject();
-}

@@ -13,13 +13,12 @@ class TImageF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TImageF(TMemo *target, QWidget *parent = nullptr);
+    explicit TImageF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TImageF() override;
 
 public slots:
     void EditIDChange();
     void Button1Click();
-    void Button2Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

@@ -4,12 +4,12 @@
 
 #include "tags.h"
 
-TImageLinkF::TImageLinkF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageLinkF)
+TImageLinkF::TImageLinkF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageLinkF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
     connect(ui->Button1, &QPushButton::clicked, this, &TImageLinkF::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TImageLinkF::Button2Click);
+    setCancelButton(ui->Button2);
 }
 
 TImageLinkF::~TImageLinkF() = default;
@@ -25,7 +25,3 @@ void TImageLinkF::Button1Click()
                              ui->EditID->text(), ui->Edit1->text()));
 }
 
-void TImageLinkF::Button2Click()
-{
-    reject();
-}

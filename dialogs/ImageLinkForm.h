@@ -13,12 +13,11 @@ class TImageLinkF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TImageLinkF(TMemo *target, QWidget *parent = nullptr);
+    explicit TImageLinkF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TImageLinkF() override;
 
 public slots:
     void Button1Click();
-    void Button2Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

@@ -4,12 +4,12 @@
 
 #include "tags.h"
 
-TImageWidthF::TImageWidthF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageWidthF)
+TImageWidthF::TImageWidthF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageWidthF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
     connect(ui->Button1, &QPushButton::clicked, this, &TImageWidthF::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TImageWidthF::Button2Click);
+    setCancelButton(ui->Button2);
 }
 
 TImageWidthF::~TImageWidthF() = default;
@@ -25,7 +25,3 @@ void TImageWidthF::Button1Click()
                                   ui->EditID->text(), ui->EditW->text(), ui->Edit1->text()));
 }
 
-void TImageWidthF::Button2Click()
-{
-    reject();
-}

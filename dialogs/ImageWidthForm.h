@@ -13,12 +13,11 @@ class TImageWidthF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TImageWidthF(TMemo *target, QWidget *parent = nullptr);
+    explicit TImageWidthF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TImageWidthF() override;
 
 public slots:
     void Button1Click();
-    void Button2Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

@@ -4,10 +4,11 @@
 
 #include "shell.h"
 #include "tags.h"
+#include "texts.h"
 
 #include <QMouseEvent>
 
-TLinkF::TLinkF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TLinkF)
+TLinkF::TLinkF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TLinkF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
@@ -26,7 +27,7 @@ TLinkF::TLinkF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(n
             RadioButton2Click();
     });
     connect(ui->Button1, &QPushButton::clicked, this, &TLinkF::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TLinkF::Button2Click);
+    setCancelButton(ui->Button2);
 }
 
 TLinkF::~TLinkF() = default;
@@ -56,8 +57,7 @@ void TLinkF::Check()
         p.setColor(group, QPalette::WindowText, colour);
     preview->setPalette(p);
     preview->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    preview->setToolTip(on ? QStringLiteral("Щелкните для перехода по ссылке")
-                           : QStringLiteral("Ссылка недоступна"));
+    preview->setToolTip(on ? Texts::linkClickHint() : Texts::linkUnavailable());
 }
 
 void TLinkF::EditTextChange()
@@ -90,10 +90,6 @@ void TLinkF::Button1Click()
     insertTag(Tags::link(ui->EditLink->text(), ui->EditText->text()));
 }
 
-void TLinkF::Button2Click()
-{
-    reject();
-}
 
 bool TLinkF::eventFilter(QObject *watched, QEvent *event)
 {

@@ -13,7 +13,7 @@ class TLinkF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TLinkF(TMemo *target, QWidget *parent = nullptr);
+    explicit TLinkF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TLinkF() override;
 
     // A link can be tried once something follows the bare prefix and it has a text.
@@ -27,7 +27,6 @@ public slots:
     void RadioButton2Click();
     void LabelLinkClick();
     void Button1Click();
-    void Button2Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

@@ -5,7 +5,7 @@
 #include "colorcode.h"
 #include "tags.h"
 
-TRunLineF::TRunLineF(TMemo *target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TRunLineF)
+TRunLineF::TRunLineF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TRunLineF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/textdetailed?rid=32&text_id=311655"));
@@ -14,7 +14,7 @@ TRunLineF::TRunLineF(TMemo *target, QWidget *parent) : TagDialog(target, parent)
     connect(ui->ColText, &ColorButton::colorChanged, this, &TRunLineF::updateCodes);
     connect(ui->ColBg, &ColorButton::colorChanged, this, &TRunLineF::updateCodes);
     connect(ui->Button1, &QPushButton::clicked, this, &TRunLineF::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TRunLineF::Button2Click);
+    setCancelButton(ui->Button2);
 }
 
 TRunLineF::~TRunLineF() = default;
@@ -38,7 +38,3 @@ void TRunLineF::Button1Click()
                                 m_textCode, ui->EditText->text()));
 }
 
-void TRunLineF::Button2Click()
-{
-    reject();
-}

@@ -13,7 +13,7 @@ class TRunLineF : public TagDialog
 {
     Q_OBJECT
 public:
-    explicit TRunLineF(TMemo *target, QWidget *parent = nullptr);
+    explicit TRunLineF(ReplaceSelection target, QWidget *parent = nullptr);
     ~TRunLineF() override;
 
     // The HTML colour codes of the two buttons, as last brought up to date.
@@ -22,7 +22,6 @@ public:
 
 public slots:
     void Button1Click();
-    void Button2Click();
 
 protected:
     void setSelectionField(const QString &selection) override;

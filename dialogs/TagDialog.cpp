@@ -1,10 +1,12 @@
 #include "TagDialog.h"
 
-#include "Memo.h"
 #include "WebLabel.h"
 #include "addresses.h"
 
-TagDialog::TagDialog(TMemo *target, QWidget *parent) : VXDialog(parent), m_target(target)
+#include <QAbstractButton>
+
+TagDialog::TagDialog(ReplaceSelection target, QWidget *parent)
+    : VXDialog(parent), m_target(std::move(target))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
@@ -20,8 +22,14 @@ void TagDialog::setHelp(WebLabel *label, const QString &pathAndQuery)
     label->setAddress(Addresses::site() + pathAndQuery);
 }
 
+void TagDialog::setCancelButton(QAbstractButton *button)
+{
+    connect(button, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
 void TagDialog::insertTag(const QString &tag)
 {
-    m_target->replaceSelection(tag);
+    if (m_target)
+        m_target(tag);
     accept();
 }

@@ -2,8 +2,13 @@
 
 #include "VXDialog.h"
 
-class TMemo;
+#include <functional>
+
+class QAbstractButton;
 class WebLabel;
+
+// The page editor's replace-selection operation: all a tag dialog needs of the page.
+using ReplaceSelection = std::function<void(const QString &text)>;
 
 // What every tag dialog shares: created once, it keeps its fields between
 // uses; opening it puts the page editor's selection into one field; OK puts
@@ -13,7 +18,7 @@ class TagDialog : public VXDialog
 {
     Q_OBJECT
 public:
-    TagDialog(TMemo *target, QWidget *parent);
+    TagDialog(ReplaceSelection target, QWidget *parent);
 
     // Fills the dialog's selection field and shows the dialog modally.
     int open(const QString &selection);
@@ -21,8 +26,11 @@ public:
 protected:
     virtual void setSelectionField(const QString &selection) = 0;
     void setHelp(WebLabel *label, const QString &pathAndQuery);
+    // The "Отмена" button (Button2Click, in the line-format dialog sButton1Click):
+    // closes the dialog and inserts nothing.
+    void setCancelButton(QAbstractButton *button);
     void insertTag(const QString &tag);
 
 private:
-    TMemo *m_target;
+    ReplaceSelection m_target;
 };

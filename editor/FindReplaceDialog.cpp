@@ -5,6 +5,9 @@
 #include "messages.h"
 
 #include <QPlainTextEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 FindReplaceDialog::FindReplaceDialog(Mode mode, QPlainTextEdit *editor, QWidget *parent)
     : QDialog(parent), ui(new Ui::FindReplaceDialog), m_mode(mode), m_editor(editor)
@@ -71,7 +74,42 @@ bool FindReplaceDialog::findNext()
     }
     m_editor->setTextCursor(found);
     m_editor->ensureCursorVisible();
+    uncover();
     return true;
+}
+
+QPoint FindReplaceDialog::placeAside(const QRect &frame, const QRect &match, const QRect &screen)
+{
+    if (!frame.intersects(match))
+        return frame.topLeft();
+    constexpr int gap = 8;
+    int top = match.bottom() + 1 + gap;
+    if (top + frame.height() > screen.bottom() + 1) {
+        const int above = match.top() - gap - frame.height();
+        top = above >= screen.top() ? above : top;
+    }
+    const int left = std::clamp(frame.left(), screen.left(),
+                                std::max(screen.left(), screen.right() + 1 - frame.width()));
+    return { left, std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())) };
+}
+
+void FindReplaceDialog::uncover()
+{
+    if (!isVisible())
+        return;
+    QTextCursor start = m_editor->textCursor();
+    QTextCursor end = start;
+    start.setPosition(start.selectionStart());
+    end.setPosition(end.selectionEnd());
+    const QRect local = m_editor->cursorRect(start).united(m_editor->cursorRect(end));
+    const QRect match(m_editor->viewport()->mapToGlobal(local.topLeft()), local.size());
+    const QRect available = screen()->availableGeometry();
+    if (available.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint to = placeAside(frame, match, available);
+    if (to != frame.topLeft())
+        move(to);
 }
 
 void FindReplaceDialog::replace()

@@ -31,6 +31,10 @@ public:
     // Shows the dialog, or brings it to the front, with the search text ready to type over.
     void execute();
 
+    // Where a dialog whose frame covers a match goes so the match shows: below it
+    // or, where the screen has no room there, above; unmoved when nothing is covered.
+    static QPoint placeAside(const QRect &frame, const QRect &match, const QRect &screen);
+
 public slots:
     bool findNext();
     void replace();
@@ -38,6 +42,7 @@ public slots:
 
 private:
     void notFound();
+    void uncover();
 
     std::unique_ptr<Ui::FindReplaceDialog> ui;
     Mode m_mode;

@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "highlight.h"
+#include "wordcheck.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -81,6 +82,24 @@ QPair<int, int> rowsBetween(const QTextLayout *layout, qreal layoutTop, qreal to
     return { first, last };
 }
 
+// The checkable words of a line, worked out again after the line changes.
+struct LineWords : QTextBlockUserData
+{
+    bool stale = true;
+    QList<Spelling::Word> words;
+};
+
+// A red wave under [x1, x2] with its crests on y.
+void drawWave(QPainter *painter, qreal x1, qreal x2, qreal y)
+{
+    constexpr qreal Half = 2; // half a wave's length and its height
+    QPolygonF wave;
+    int i = 0;
+    for (qreal x = x1; x < x2 + Half; x += Half, ++i)
+        wave << QPointF(qMin(x, x2), y + (i % 2 ? Half : 0));
+    painter->drawPolyline(wave);
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
@@ -109,6 +128,8 @@ void TMemo::markChanged(int position, int, int added)
             makeInvisible(b);
         else
             b.setUserState(-1);
+        if (auto words = static_cast<LineWords *>(b.userData()))
+            words->stale = true;
         if (b == last)
             break;
     }
@@ -217,6 +238,101 @@ void TMemo::paintEvent(QPaintEvent *event)
         paintLongLines(&painter, event->rect());
     }
     QPlainTextEdit::paintEvent(event);
+    if (m_spelling) {
+        QPainter painter(viewport());
+        painter.setClipRect(event->rect());
+        paintMisspelt(&painter, event->rect());
+    }
+}
+
+void TMemo::setSpelling(WordCheck *check)
+{
+    if (m_spelling == check)
+        return;
+    if (m_spelling)
+        disconnect(m_spelling, nullptr, this, nullptr);
+    m_spelling = check;
+    if (check)
+        connect(check, &WordCheck::changed, viewport(), qOverload<>(&QWidget::update));
+    viewport()->update();
+}
+
+const QList<Spelling::Word> &TMemo::checkableWords(const QTextBlock &block) const
+{
+    auto words = static_cast<LineWords *>(block.userData());
+    if (!words) {
+        words = new LineWords;
+        QTextBlock(block).setUserData(words);
+    }
+    if (words->stale) {
+        words->words = Spelling::checkableWords(block.text());
+        words->stale = false;
+    }
+    return words->words;
+}
+
+QTextCursor TMemo::checkableWordAt(const QPoint &point) const
+{
+    const QTextCursor at = cursorForPosition(point);
+    const QTextBlock block = at.block();
+    const int offset = at.positionInBlock();
+    for (const Spelling::Word &w : Spelling::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+        if (w.start <= offset && offset <= w.start + w.length) {
+            QTextCursor word(block);
+            word.setPosition(block.position() + int(w.start));
+            word.setPosition(block.position() + int(w.start + w.length), QTextCursor::KeepAnchor);
+            return word;
+        }
+    }
+    return {};
+}
+
+void TMemo::replaceRange(const QTextCursor &range, const QString &text)
+{
+    QTextCursor c = range;
+    c.beginEditBlock();
+    c.insertText(text);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(QColor(255, 0, 0), 1));
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+        if (geometry.top() > area.bottom())
+            break;
+        const QTextLayout *layout = block.layout();
+        if (!block.isVisible() || !layout || layout->lineCount() == 0)
+            continue;
+        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        if (firstRow >= endRow)
+            continue;
+        const QTextLine last = layout->lineAt(endRow - 1);
+        const QList<Spelling::Word> words =
+                Spelling::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
+                                       last.textStart() + last.textLength());
+        if (words.isEmpty())
+            continue;
+        const QString text = block.text();
+        for (const Spelling::Word &w : words) {
+            if (m_spelling->verdict(text.mid(w.start, w.length)) != WordCheck::Verdict::Wrong)
+                continue;
+            const int start = int(w.start), end = int(w.start + w.length);
+            for (int i = firstRow; i < endRow; ++i) {
+                const QTextLine row = layout->lineAt(i);
+                const int a = qMax(start, row.textStart());
+                const int b = qMin(end, row.textStart() + row.textLength());
+                if (a >= b)
+                    continue;
+                drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
+                         geometry.top() + row.y() + row.ascent() + 1);
+            }
+        }
+    }
 }
 
 void TMemo::setCaretLabel(QLabel *label)

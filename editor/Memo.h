@@ -7,6 +7,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "spelling.h"
+#include "wordcheck.h"
+
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports
@@ -19,7 +22,6 @@ public:
 
     // While none is attached the memo shows no caret display.
     void setCaretLabel(QLabel *label);
-    QLabel *CaretLabel() const { return m_caretLabel; }
 
     // Lines are displayed rows: with word wrap on, a wrapped text line is several.
     int FirstVisibleLine() const;
@@ -59,6 +61,17 @@ public:
     // a page of any size costs only what is visible.
     void highlightVisibleBlocks();
 
+    // Underlines the words of the lines on screen that the checker calls
+    // wrong; none while no checker is set.
+    void setSpelling(WordCheck *check);
+    WordCheck *spelling() const { return m_spelling; }
+    // The checkable words of a line, kept until the line changes.
+    const QList<Spelling::Word> &checkableWords(const QTextBlock &block) const;
+    // The checkable word under a point of the viewport, selected; null where there is none.
+    QTextCursor checkableWordAt(const QPoint &point) const;
+    // Puts text in the place of the range the cursor selects, as one step undo takes back.
+    void replaceRange(const QTextCursor &range, const QString &text);
+
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -76,8 +89,10 @@ private:
     void followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last);
     // Paints the coloured text of the long lines in the area, under the editor's own drawing.
     void paintLongLines(QPainter *painter, const QRect &area);
+    void paintMisspelt(QPainter *painter, const QRect &area);
 
     QPointer<QLabel> m_caretLabel;
     bool m_applyingFormats = false;
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
+    QPointer<WordCheck> m_spelling;
 };

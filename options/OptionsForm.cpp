@@ -10,6 +10,7 @@
 #include "optionflag.h"
 #include "paths.h"
 #include "shell.h"
+#include "texts.h"
 
 #include <QDir>
 
@@ -51,6 +52,16 @@ TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
 TOptionsF::~TOptionsF()
 {
     FormDestroy();
+}
+
+Addresses::Account TOptionsF::account() const
+{
+    return { ui->Edit1->text(), ui->Edit2->text() };
+}
+
+bool TOptionsF::refreshBrowserAtStart() const
+{
+    return ui->CheckBox2->isChecked();
 }
 
 QLineEdit *TOptionsF::Edit1() const
@@ -108,7 +119,7 @@ bool TOptionsF::listLanguages()
     const QString folder = Paths::languageFolder();
     const auto files = Language::list(folder);
     if (!files) {
-        Messages::error(this, QStringLiteral("Не найдена папка языковых файлов:\n")
+        Messages::error(this, Texts::languageFolderMissing()
                                       + QDir::toNativeSeparators(folder));
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXDialog.h"
+#include "addresses.h"
 
 #include <QPointer>
 
@@ -33,6 +34,9 @@ public:
     ~TOptionsF() override;
 
     // Read by the rest of the program at the moment of use.
+    Addresses::Account account() const;
+    bool refreshBrowserAtStart() const;
+
     QLineEdit *Edit1() const; // login
     QLineEdit *Edit2() const; // password
     QCheckBox *CheckBox1() const; // the main window's browser downloads images

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "profile.h"
+#include "toolkitlanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +207,18 @@ QList<Assignment> texts(const Profile::Document &file)
             appendCopies(out, imageCopies);
     }
     appendCopies(out, toolButtonCopies);
+    for (const Key &k : addedKeys())
+        out.append({ QLatin1String(k.window), QLatin1String(k.object), k.property, k.index,
+                     file.readString(QLatin1String(k.section), QLatin1String(k.key),
+                                     QString::fromUtf8(k.def)) });
     return out;
+}
+
+QString locale(const Profile::Document &file)
+{
+    const QString name = file.readString(QStringLiteral("Language"), QStringLiteral("Locale"),
+                                         QStringLiteral("ru"));
+    return name.isEmpty() ? QStringLiteral("ru") : name;
 }
 
 QString filePath(const QString &folder, const QString &listText)
@@ -274,7 +286,9 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
 
 void applyFile(const QString &path)
 {
-    apply(texts(Profile::File(path).document()));
+    const Profile::File file(path);
+    ToolkitLanguage::use(locale(file.document()));
+    apply(texts(file.document()));
 }
 
 } // namespace Language

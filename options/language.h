@@ -40,6 +40,10 @@ struct Key
 // Every read, in the order it happens.
 const std::vector<Key> &keys();
 
+// The reads for what the program adds to the described windows, after all
+// the others; a missing key brings back the built-in text.
+const std::vector<Key> &addedKeys();
+
 // A text bound for one target.
 struct Assignment
 {
@@ -61,6 +65,10 @@ struct Assignment
 // editor's tool buttons the texts just read.
 QList<Assignment> texts(const Profile::Document &file);
 
+// The locale of the file's texts, for the toolkit's own dialogs: its
+// [Language] Locale=, else Russian, the language of the built-in texts.
+QString locale(const Profile::Document &file);
+
 // The file the list's text names: joined to the folder as it stands.
 QString filePath(const QString &folder, const QString &listText);
 
@@ -78,7 +86,8 @@ void apply(const QList<Assignment> &texts);
 // The assignments whose window or object does not exist.
 QList<Assignment> missingTargets(const QList<Assignment> &texts);
 
-// Reads the file and applies it; a file that cannot be read gives every default.
+// Reads the file and applies it, the toolkit's own texts included; a file that
+// cannot be read gives every default.
 void applyFile(const QString &path);
 
 } // namespace Language

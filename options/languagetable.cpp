@@ -212,4 +212,22 @@ const std::vector<Key> &keys()
     return table;
 }
 
+const std::vector<Key> &addedKeys()
+{
+    static const std::vector<Key> table = {
+        { "General", "Spelling", "TForm1", "Spelling1", Text, 0, "Правописание..." },
+        { "General", "CheckSpelling", "TForm1", "CheckSpelling1", Text, 0, "Проверять правописание" },
+        { "General", "AddToDictionary", "TForm1", "AddWord1", Text, 0, "Добавить в словарь" },
+        { "General", "SpellingWindow", "TSpellingF", "", Window, 0, "Правописание" },
+        { "General", "NotInDictionary", "TSpellingF", "Label1", Text, 0, "Нет в словаре:" },
+        { "General", "Suggestions", "TSpellingF", "Label2", Text, 0, "Варианты:" },
+        { "General", "SpellReplace", "TSpellingF", "ButtonReplace", Text, 0, "Заменить" },
+        { "General", "SpellSkip", "TSpellingF", "ButtonSkip", Text, 0, "Пропустить" },
+        { "General", "SpellSkipAll", "TSpellingF", "ButtonSkipAll", Text, 0, "Пропустить все" },
+        { "General", "AddToDictionary", "TSpellingF", "ButtonAdd", Text, 0, "Добавить в словарь" },
+        { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
+    };
+    return table;
+}
+
 } // namespace Language

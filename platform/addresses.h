@@ -14,6 +14,12 @@ QString homePage();     // VX_HOME_PAGE
 QString makerWap();     // VX_MAKER_WAP
 QString supportEmail(); // VX_SUPPORT_EMAIL
 
+// The member's login and password, as the options dialog holds them.
+struct Account {
+    QString login;
+    QString password;
+};
+
 // The member's own page: site, "/", login, "-", password, nothing trimmed or encoded.
 QString personalPage(const QString &login, const QString &password);
 

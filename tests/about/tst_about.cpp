@@ -2,11 +2,11 @@
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "addresses.h"
+#include "commandline.h"
 #include "errorreport.h"
-#include "forms.h"
+#include "Forms.h"
 #include "messages.h"
 #include "shell.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void errorReportAddress();
+    void versionIsTheBuilds();
     void errorReportIsAWellFormedMail();
     void errorReportButton_data();
     void errorReportButton();
@@ -35,6 +36,7 @@ private slots:
     void linkLabels();
     void hoverColours_data();
     void hoverColours();
+    void linksReadableOnADarkWindow();
     void helpMenu_data();
     void helpMenu();
     void aboutCommandShowsTheDialog();
@@ -97,6 +99,16 @@ void tst_about::errorReportButton_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("mail program opens") << true << QStringList();
     QTest::newRow("no mail program") << false << QStringList("Авто метод потерпел неудачу.");
+}
+
+void tst_about::versionIsTheBuilds()
+{
+    TAboutF dialog;
+    const QString label = child<QLabel>(&dialog, "Label2")->text();
+    QVERIFY2(label.startsWith("Version "), qPrintable(label));
+    const QString number = label.mid(int(qstrlen("Version ")));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(CommandLine::versionText(), "Vextori Dodi Raderi " + number);
 }
 
 void tst_about::errorReportButton()
@@ -184,6 +196,32 @@ void tst_about::hoverColours()
     QTRY_COMPARE(colourOf(label), QColor(Qt::blue));
 }
 
+void tst_about::linksReadableOnADarkWindow()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    QApplication::setPalette(dark);
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    {
+        TAboutF dialog;
+        const double ground = luminance(dialog.palette().color(QPalette::Window));
+        for (const char *name : { "Label4", "Label9", "Label10", "Label11" }) {
+            const QColor c = child<QLabel>(&dialog, name)->palette().color(QPalette::WindowText);
+            // Still blue, and readable: a contrast of at least 4.5 to 1.
+            QVERIFY2(c.hue() >= 200 && c.hue() <= 250, name);
+            QVERIFY2((luminance(c) + 0.05) / (ground + 0.05) >= 4.5, name);
+        }
+    }
+    QApplication::setPalette(light);
+}
+
 void tst_about::helpMenu_data()
 {
     QTest::addColumn<QString>("action");
@@ -208,7 +246,7 @@ void tst_about::helpMenu()
     TForm1 w;
     // The account is read at the moment of the command, not when it is wired.
     QString currentLogin = "stale";
-    w.setAccountSource([&] { return BrowserPane::Account { currentLogin, password }; });
+    w.setAccountSource([&] { return Addresses::Account { currentLogin, password }; });
     currentLogin = login;
     child<QAction>(&w, action.toLatin1())->trigger();
     QCOMPARE(m_opened, QStringList(address));
@@ -219,8 +257,8 @@ void tst_about::helpMenu()
 void tst_about::aboutCommandShowsTheDialog()
 {
     TSplashF splash;
-    Startup::createForms(&splash);
-    QVERIFY(AboutF);
+    Forms forms(&splash);
+    TAboutF *AboutF = forms.AboutF.get();
     QCOMPARE(AboutF->windowTitle(), "О программе");
     QWidget *shown = nullptr;
     TestEnv::whenModal([&](QWidget *modal) {
@@ -228,13 +266,11 @@ void tst_about::aboutCommandShowsTheDialog()
         QVERIFY(child<QPushButton>(modal, "Button1")->isDefault());
         child<QPushButton>(modal, "Button1")->click();
     });
-    auto about1 = Form1->findChild<QAction *>("about1");
+    auto about1 = forms.Form1->findChild<QAction *>("about1");
     QCOMPARE(about1->shortcut(), QKeySequence(Qt::Key_F1));
     about1->trigger();
     QCOMPARE(shown, AboutF);
     QVERIFY(!AboutF->isVisible());
-    Startup::destroyForms();
-    QVERIFY(!AboutF);
 }
 
 QTEST_MAIN(tst_about)

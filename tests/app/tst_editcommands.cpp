@@ -10,8 +10,9 @@
 #include "Memo.h"
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
-#include "forms.h"
 #include "messages.h"
+#include "paths.h"
+#include "pagetarget.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -89,6 +90,8 @@ void tst_editcommands::cleanup()
 {
     delete m_form;
     m_form = nullptr;
+    // The window wrote its settings as it went; the next test starts afresh.
+    QFile::remove(Paths::settingsFile());
     Messages::setHandler({});
 }
 
@@ -434,19 +437,21 @@ void tst_editcommands::messageMemoKeys()
 
 void tst_editcommands::convertCopiesReadyText()
 {
-    FinishF = new TFinishF;
+    TFinishF finish;
+    TForm1::Dialogs dialogs;
+    dialogs.finish = &finish;
+    m_form->setDialogs(dialogs);
     setPage("one\ntwo\nthree", 0, 0);
     QString shown;
     TestEnv::whenModal([&](QWidget *) {
-        shown = FinishF->Edit1()->text();
-        FinishF->Button1Click();
+        shown = finish.Edit1()->text();
+        finish.Button1Click();
     });
     QTest::keyClick(m_page, Qt::Key_F2);
     QCOMPARE(shown, "onetwothree");
     QCOMPARE(QGuiApplication::clipboard()->text(), "onetwothree");
     QCOMPARE(m_page->text(), "one\ntwo\nthree");
-    delete FinishF;
-    FinishF = nullptr;
+    m_form->setDialogs({});
 }
 
 void tst_editcommands::tagDialogCommands_data()
@@ -471,12 +476,14 @@ void tst_editcommands::tagDialogCommands()
     QFETCH(QString, item);
     QFETCH(QString, dialog);
     QFETCH(QString, field);
-    LinkF = new TLinkF(m_page, m_form);
-    ImageF = new TImageF(m_page, m_form);
-    ImageWidthF = new TImageWidthF(m_page, m_form);
-    ImageLinkF = new TImageLinkF(m_page, m_form);
-    RunLineF = new TRunLineF(m_page, m_form);
-    FormatF = new TFormatF(m_page, m_form);
+    TForm1::Dialogs dialogs;
+    dialogs.link = new TLinkF(into(m_page), m_form);
+    dialogs.image = new TImageF(into(m_page), m_form);
+    dialogs.imageWidth = new TImageWidthF(into(m_page), m_form);
+    dialogs.imageLink = new TImageLinkF(into(m_page), m_form);
+    dialogs.runLine = new TRunLineF(into(m_page), m_form);
+    dialogs.format = new TFormatF(into(m_page), m_form);
+    m_form->setDialogs(dialogs);
     setPage("a my page b", 2, 9);
     QString shown, filled, selectedMeanwhile;
     TestEnv::whenModal([&](QWidget *modal) {
@@ -490,12 +497,6 @@ void tst_editcommands::tagDialogCommands()
     QCOMPARE(filled, "my page");
     QCOMPARE(selectedMeanwhile, "my page");
     QCOMPARE(m_page->text(), "a my page b");
-    LinkF = nullptr;
-    ImageF = nullptr;
-    ImageWidthF = nullptr;
-    ImageLinkF = nullptr;
-    RunLineF = nullptr;
-    FormatF = nullptr;
 }
 
 QTEST_MAIN(tst_editcommands)

@@ -2,20 +2,21 @@
 #include "NickForm.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
-#include "forms.h"
+#include "Forms.h"
 #include "messages.h"
 #include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
 #include "recovery.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
@@ -40,6 +41,7 @@ private slots:
     void startFromSettingsFile_data();
     void startFromSettingsFile();
     void settingsSurviveARestart();
+    void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
     void startupProgress();
     void openSaveAndNew();
@@ -90,7 +92,8 @@ void tst_mainwindow::cleanup()
 void tst_mainwindow::firstStart()
 {
     TForm1 w;
-    QCOMPARE(w.pos(), QPoint(371, 328));
+    // Placed by the window manager, as it places any new window.
+    QVERIFY(!w.testAttribute(Qt::WA_Moved));
     QCOMPARE(w.size(), QSize(535, 368));
     QVERIFY(find(&w, "WordWrap1")->isChecked());
     QVERIFY(!find(&w, "readonly1")->isChecked());
@@ -118,16 +121,17 @@ void tst_mainwindow::startFromSettingsFile_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(371, 328, 535, 368) << 14 << false;
+    const QPoint wm(INT_MIN, INT_MIN); // no place stored: the window manager's
+    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(wm, QSize(535, 368)) << 14 << false;
     QTest::newRow("partly off screen")
             << QByteArray("[Position]\r\nLeft=-100\r\nTop=20\r\nWidth=0x1F4\r\nHeight=abc\r\n")
             << QRect(-100, 20, 500, 368) << 10 << false;
-    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(371, 328, 535, 368) << 10 << false;
-    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(371, 328, 535, 368) << 10 << true;
+    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(wm, QSize(535, 368)) << 10 << false;
+    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(wm, QSize(535, 368)) << 10 << true;
     QByteArray garbage(5000, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 31);
-    QTest::newRow("binary garbage") << garbage << QRect(371, 328, 535, 368) << 10 << false;
+    QTest::newRow("binary garbage") << garbage << QRect(wm, QSize(535, 368)) << 10 << false;
     // As large as the screens, and a corner of it on them.
     const QRect s = QGuiApplication::primaryScreen()->virtualGeometry();
     QTest::newRow("absurd place and size")
@@ -144,11 +148,39 @@ void tst_mainwindow::startFromSettingsFile()
     Paths::ensureSettingsFolders();
     QVERIFY(TestEnv::writeAll(Paths::settingsFile(), ini));
     TForm1 w;
-    QCOMPARE(QRect(w.pos(), w.size()), geometry);
+    if (geometry.topLeft() == QPoint(INT_MIN, INT_MIN)) {
+        QVERIFY(!w.testAttribute(Qt::WA_Moved));
+        QCOMPARE(w.size(), geometry.size());
+    } else {
+        QCOMPARE(QRect(w.pos(), w.size()), geometry);
+    }
     QCOMPARE(w.pageEditor()->font().pointSize(), fontSize);
     QCOMPARE(w.pageEditor()->isReadOnly(), readOnly);
     QCOMPARE(find(&w, "readonly1")->isChecked(), readOnly);
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()
+{
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(),
+                              "[Settings]\r\nFont=No Such Family\r\nSize=12\r\n"));
+    TForm1 w;
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QVERIFY(QFontDatabase::hasFamily(fixed));
+    // The stored name is kept for a desktop that has it; the desktop's fixed font draws.
+    QCOMPARE(w.pageEditor()->font().family(), "No Such Family");
+    QCOMPARE(QFontInfo(w.pageEditor()->font()).family(), fixed);
+    QString offered;
+    TestEnv::whenModal([&](QWidget *modal) {
+        offered = static_cast<QFontDialog *>(modal)->currentFont().family();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    find(&w, "font1")->trigger();
+    if (!QFontDatabase::hasFamily("Lucida Console"))
+        QCOMPARE(offered, fixed);
+    w.FormDestroy();
+    const Profile::File ini(Paths::settingsFile());
+    QCOMPARE(ini.document().readString("Settings", "Font", ""), "No Such Family");
 }
 
 void tst_mainwindow::settingsSurviveARestart()
@@ -217,12 +249,13 @@ void tst_mainwindow::startupProgress()
 {
     TSplashF splash;
     QSignalSpy spy(find<QProgressBar>(&splash, "Gauge1"), &QProgressBar::valueChanged);
-    Startup::createForms(&splash);
+    auto forms = std::make_unique<Forms>(&splash);
+    TForm1 *Form1 = forms->Form1.get();
+    TNickF *NickF = forms->NickF.get();
     QList<int> values;
     for (const auto &args : spy)
         values << args.at(0).toInt();
     QCOMPARE(values, QList<int>({ 1, 5, 35, 40, 45, 50, 55, 60, 70, 80, 90, 99 }));
-    QVERIFY(Form1);
     QCOMPARE(QApplication::applicationName(), "Vextori Dodi Raderi");
     // The nick builder is created hidden and shown beside the editor, not modally.
     QVERIFY(NickF && !NickF->isVisible());
@@ -236,12 +269,8 @@ void tst_mainwindow::startupProgress()
         modal->close();
     });
     find(Form1, "options1")->trigger();
-    QVERIFY(OptionsF);
-    QCOMPARE(options, OptionsF);
-    Startup::destroyForms();
-    QVERIFY(!NickF);
-    QVERIFY(!Form1);
-    QVERIFY(!OptionsF);
+    QCOMPARE(options, forms->OptionsF.get());
+    forms.reset();
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
     QVERIFY(QFileInfo::exists(QSettings("VX DodiRaderi", "Options").fileName()));
 }

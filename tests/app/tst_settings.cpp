@@ -51,6 +51,17 @@ void tst_settings::read_data()
     QTest::newRow("flags and off-screen left")
             << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
             << flags;
+
+    Settings::Values english;
+    english.spelling = false;
+    english.dictionaries = "en_US";
+    QTest::newRow("spelling off, English only") << "[Spelling]\nCheck=0\nDictionaries=en_US\n" << english;
+
+    Settings::Values placed;
+    placed.left = 10;
+    placed.top = 20;
+    placed.placed = true;
+    QTest::newRow("a stored place") << "[Position]\nLeft=10\nTop=20\n" << placed;
 }
 
 void tst_settings::read()
@@ -68,6 +79,9 @@ void tst_settings::read()
     QCOMPARE(v.browser, expected.browser);
     QCOMPARE(v.font, expected.font);
     QCOMPARE(v.size, expected.size);
+    QCOMPARE(v.spelling, expected.spelling);
+    QCOMPARE(v.dictionaries, expected.dictionaries);
+    QCOMPARE(v.placed, expected.placed);
 }
 
 void tst_settings::writeAllTenKeysInOrder()
@@ -81,7 +95,8 @@ void tst_settings::writeAllTenKeysInOrder()
     QCOMPARE(TestEnv::readAll(ini.path()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=DejaVu Sans Mono\r\nSize=12\r\n"));
+                        "Font=DejaVu Sans Mono\r\nSize=12\r\n"
+                        "[Spelling]\r\nCheck=1\r\nDictionaries=ru_RU,uk_UA,en_US\r\n"));
 }
 
 void tst_settings::writeKeepsOthersKeys()

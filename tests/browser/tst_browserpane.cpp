@@ -4,6 +4,7 @@
 #include "Memo.h"
 #include "WebBrowser.h"
 #include "messages.h"
+#include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -427,7 +428,7 @@ void tst_browserpane::imageDownload()
 void tst_browserpane::imageDialogPreviewSharesTheEngine()
 {
     TMemo page;
-    TImageF dialog(&page);
+    TImageF dialog(into(&page));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *preview = dialog.findChild<WebBrowser *>("WebBrowser1");

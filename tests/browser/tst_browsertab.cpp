@@ -94,7 +94,6 @@ void tst_browsertab::startUpLoadDroppedWithTheOptionOff()
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.FormShow();
     // The program has not even loaded the engine.
     QVERIFY(!WebBrowser::engineLoaded());
     QVERIFY(!w.browser()->engineStarted());
@@ -117,7 +116,6 @@ void tst_browsertab::startUpLoadKeptWithTheOptionOn()
     QSignalSpy loaded(w.browser(), &WebBrowser::loadFinished);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.FormShow();
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
     QVERIFY(loaded.first().at(0).toBool());
     QCOMPARE(pagesAsked(), QStringList("/"));

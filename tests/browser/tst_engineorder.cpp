@@ -4,6 +4,7 @@
 #include "WebBrowser.h"
 #include "messages.h"
 #include "messagelog.h"
+#include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -49,7 +50,7 @@ void tst_engineorder::previewFirstThenPane()
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
     TMemo page;
-    TImageF dialog(&page);
+    TImageF dialog(into(&page));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *preview = dialog.findChild<WebBrowser *>("WebBrowser1");

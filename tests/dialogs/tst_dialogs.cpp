@@ -10,6 +10,7 @@
 #include "WebLabel.h"
 #include "addresses.h"
 #include "shell.h"
+#include "pagetarget.h"
 #include "testenv.h"
 
 #include <QCheckBox>
@@ -101,16 +102,16 @@ QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std:
 std::unique_ptr<TagDialog> tst_dialogs::make(const QString &name)
 {
     if (name == "TLinkF")
-        return std::make_unique<TLinkF>(m_page);
+        return std::make_unique<TLinkF>(into(m_page));
     if (name == "TImageF")
-        return std::make_unique<TImageF>(m_page);
+        return std::make_unique<TImageF>(into(m_page));
     if (name == "TImageWidthF")
-        return std::make_unique<TImageWidthF>(m_page);
+        return std::make_unique<TImageWidthF>(into(m_page));
     if (name == "TImageLinkF")
-        return std::make_unique<TImageLinkF>(m_page);
+        return std::make_unique<TImageLinkF>(into(m_page));
     if (name == "TRunLineF")
-        return std::make_unique<TRunLineF>(m_page);
-    return std::make_unique<TFormatF>(m_page);
+        return std::make_unique<TRunLineF>(into(m_page));
+    return std::make_unique<TFormatF>(into(m_page));
 }
 
 void tst_dialogs::linkPreview_data()
@@ -130,7 +131,7 @@ void tst_dialogs::linkPreview()
     QFETCH(QString, address);
     QFETCH(QString, text);
     QFETCH(bool, usable);
-    TLinkF dialog(m_page);
+    TLinkF dialog(into(m_page));
     child<QLineEdit>(&dialog, "EditLink")->setText(address);
     child<QLineEdit>(&dialog, "EditText")->setText(text);
     QLabel *preview = child<QLabel>(&dialog, "LabelLink");
@@ -148,7 +149,7 @@ void tst_dialogs::linkPreview()
 
 void tst_dialogs::linkDialog()
 {
-    TLinkF dialog(m_page);
+    TLinkF dialog(into(m_page));
     QLineEdit *address = child<QLineEdit>(&dialog, "EditLink");
 
     // Untouched, nothing selected.
@@ -201,7 +202,7 @@ void tst_dialogs::linkKindChoice()
     QFETCH(QString, before);
     QFETCH(QString, clicked);
     QFETCH(QString, address);
-    TLinkF dialog(m_page);
+    TLinkF dialog(into(m_page));
     dialog.show();
     QLineEdit *edit = child<QLineEdit>(&dialog, "EditLink");
     QTest::mouseClick(child<QRadioButton>(&dialog, qPrintable(before)), Qt::LeftButton);
@@ -212,7 +213,7 @@ void tst_dialogs::linkKindChoice()
 
 void tst_dialogs::linkPreviewKeepsItsSize()
 {
-    TLinkF dialog(m_page);
+    TLinkF dialog(into(m_page));
     QLabel *preview = child<QLabel>(&dialog, "LabelLink");
     QSize dialogSize, previewSize;
     use(&dialog, "short", [&] {
@@ -384,7 +385,7 @@ void tst_dialogs::imageTags()
 
 void tst_dialogs::imageDialogsKeepAllButTheTitle()
 {
-    TImageWidthF dialog(m_page);
+    TImageWidthF dialog(into(m_page));
     use(&dialog, "first", [&] {
         child<QLineEdit>(&dialog, "EditID")->setText("77");
         child<QComboBox>(&dialog, "ComboBox2")->setEditText("png");
@@ -400,7 +401,7 @@ void tst_dialogs::imageDialogsKeepAllButTheTitle()
 
 void tst_dialogs::runningLine()
 {
-    TRunLineF dialog(m_page);
+    TRunLineF dialog(into(m_page));
     QCOMPARE(use(&dialog, "Hello", [&] { child<QPushButton>(&dialog, "Button1")->click(); }),
              "^run:Scroll:FFFFFF:left:100:000000^Hello^");
 
@@ -443,7 +444,7 @@ void tst_dialogs::runningLine()
 
 void tst_dialogs::lineFormat()
 {
-    TFormatF dialog(m_page);
+    TFormatF dialog(into(m_page));
     QComboBox *align = child<QComboBox>(&dialog, "sComboBox1");
     QCOMPARE(align->currentIndex(), -1);
     QCOMPARE(use(&dialog, "Hello", [&] { child<QPushButton>(&dialog, "sButton2")->click(); }),
@@ -481,12 +482,12 @@ void tst_dialogs::lineFormat()
 
 void tst_dialogs::helpLabels()
 {
-    TLinkF link(m_page);
-    TImageF image(m_page);
-    TImageWidthF width(m_page);
-    TImageLinkF imageLink(m_page);
-    TRunLineF run(m_page);
-    TFormatF format(m_page);
+    TLinkF link(into(m_page));
+    TImageF image(into(m_page));
+    TImageWidthF width(into(m_page));
+    TImageLinkF imageLink(into(m_page));
+    TRunLineF run(into(m_page));
+    TFormatF format(into(m_page));
     for (QDialog *d : std::initializer_list<QDialog *> { &link, &image, &width, &imageLink, &run, &format }) {
         WebLabel *help = child<WebLabel>(d, "sWebLabel1");
         QCOMPARE(help->text(), "Помощь");

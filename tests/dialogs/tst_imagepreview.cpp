@@ -1,6 +1,7 @@
 #include "ImageForm.h"
 #include "Memo.h"
 #include "WebBrowser.h"
+#include "pagetarget.h"
 #include "testenv.h"
 
 #include <QBuffer>
@@ -72,7 +73,7 @@ void tst_imagepreview::previewFollowsTheId()
     PictureStore store;
     qputenv("VX_IMAGE_STORE", store.address().toLatin1());
     TMemo page;
-    TImageF dialog(&page);
+    TImageF dialog(into(&page));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *browser = dialog.findChild<WebBrowser *>("WebBrowser1");

@@ -1,6 +1,7 @@
 #include "highlight.h"
 #include "Memo.h"
 #include "tags.h"
+#include "wordcheck.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -156,7 +157,46 @@ private slots:
     void shiftEnterBreaksTheLine();
     void altLetterTypesNothing();
     void visibleLineCount();
+    void misspeltWordsUnderlinedWhereTheyShow();
+    void wordUnderAPointReplacedInOneStep();
 };
+
+namespace {
+
+// Calls the words of a set wrong; until ready every verdict is pending.
+class FakeCheck : public WordCheck
+{
+public:
+    QSet<QString> wrong;
+    bool ready = false;
+    QStringList asked;
+    Verdict verdict(const QString &word) override
+    {
+        asked << word;
+        if (!ready)
+            return Verdict::Pending;
+        return wrong.contains(word) ? Verdict::Wrong : Verdict::Right;
+    }
+    QStringList suggestions(const QString &, int) override { return {}; }
+    void addWord(const QString &word) override
+    {
+        wrong.remove(word);
+        emit changed();
+    }
+};
+
+// The columns where two pictures of the viewport differ.
+QSet<int> changedColumns(const QImage &a, const QImage &b)
+{
+    QSet<int> columns;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                columns.insert(x);
+    return columns;
+}
+
+} // namespace
 
 void tst_memo::colouring_data()
 {
@@ -404,6 +444,89 @@ void tst_memo::visibleLineCount()
     memo.setFont(f);
     memo.resize(100, 150);
     QCOMPARE(memo.VisibleLineCount(), 10);
+}
+
+void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
+{
+    TMemo memo;
+    memo.resize(700, 120);
+    const QString line = "Превед медвед, как дила? ^url^http://example.org^сылка^";
+    memo.setPlainText(line + "\n\n" + QString("строка\n").repeated(200) + "невидимка");
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    const QImage plain = memo.viewport()->grab().toImage();
+
+    FakeCheck check;
+    check.wrong = { "Превед", "медвед", "дила", "сылка", "невидимка" };
+    memo.setSpelling(&check);
+    // Nothing is known yet: the page shows as before, and only text was asked about.
+    QCOMPARE(memo.viewport()->grab().toImage(), plain);
+    QVERIFY(check.asked.contains("дила"));
+    for (const QString &markup : { "url", "http", "example", "org" })
+        QVERIFY2(!check.asked.contains(markup), qPrintable(markup));
+    // Lines off the screen are never looked at.
+    QVERIFY(!check.asked.contains("невидимка"));
+
+    const auto span = [&](const QString &word) {
+        QTextCursor c(memo.document());
+        c.setPosition(int(line.indexOf(word)));
+        const int left = memo.cursorRect(c).left();
+        c.setPosition(int(line.indexOf(word) + word.size()));
+        return qMakePair(left, memo.cursorRect(c).left());
+    };
+    const auto underlined = [&](const QSet<int> &columns, const QString &word) {
+        const auto [from, to] = span(word);
+        for (int x = from + 1; x < to - 1; ++x)
+            if (!columns.contains(x))
+                return false;
+        return true;
+    };
+    check.ready = true;
+    emit check.changed();
+    QTRY_VERIFY(memo.viewport()->grab().toImage() != plain);
+    QSet<int> columns = changedColumns(plain, memo.viewport()->grab().toImage());
+    for (const QString &word : { "Превед", "медвед", "дила", "сылка" })
+        QVERIFY2(underlined(columns, word), qPrintable(word));
+    // Nothing else changed: no line under right words, and the colours stay.
+    const QList<QPair<int, int>> wrongSpans = { span("Превед"), span("медвед"), span("дила"), span("сылка") };
+    for (int x : std::as_const(columns)) {
+        const bool inside = std::any_of(wrongSpans.begin(), wrongSpans.end(),
+                                        [x](const QPair<int, int> &s) { return x >= s.first - 1 && x <= s.second + 1; });
+        QVERIFY2(inside, qPrintable(QString::number(x)));
+    }
+
+    // A word the member adds loses its line at once.
+    check.addWord("дила");
+    QTRY_VERIFY(!underlined(changedColumns(plain, memo.viewport()->grab().toImage()), "дила"));
+    columns = changedColumns(plain, memo.viewport()->grab().toImage());
+    QVERIFY(underlined(columns, "медвед"));
+
+    memo.setSpelling(nullptr);
+    QTRY_COMPARE(memo.viewport()->grab().toImage(), plain);
+}
+
+void tst_memo::wordUnderAPointReplacedInOneStep()
+{
+    TMemo memo;
+    memo.resize(600, 100);
+    memo.setPlainText("как дила? ^url^http://example.org^сылка^");
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    const auto pointAt = [&](int position) {
+        QTextCursor c(memo.document());
+        c.setPosition(position);
+        return memo.cursorRect(c).center() + QPoint(2, 0);
+    };
+    QCOMPARE(memo.checkableWordAt(pointAt(5)).selectedText(), "дила");
+    QCOMPARE(memo.checkableWordAt(pointAt(36)).selectedText(), "сылка");
+    // Inside a tag's head there is no word to check.
+    QVERIFY(memo.checkableWordAt(pointAt(12)).isNull());
+    QVERIFY(memo.checkableWordAt(pointAt(20)).isNull());
+
+    memo.replaceRange(memo.checkableWordAt(pointAt(5)), "дела");
+    QCOMPARE(memo.text(), "как дела? ^url^http://example.org^сылка^");
+    memo.undo();
+    QCOMPARE(memo.text(), "как дила? ^url^http://example.org^сылка^");
 }
 
 QTEST_MAIN(tst_memo)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -38,6 +39,9 @@ private slots:
     void replaceAll();
     void replaceAllIsOneUndoStep();
     void dialogsFindAcrossLines();
+    void placeAside_data();
+    void placeAside();
+    void dialogUncoversTheMatch();
 };
 
 void tst_search::findNext_data()
@@ -181,6 +185,59 @@ void tst_search::dialogsFindAcrossLines()
     QCOMPARE(page.toPlainText(), "1 1");
     QCOMPARE(messages, QStringList());
     Messages::setHandler({});
+}
+
+void tst_search::placeAside_data()
+{
+    const QRect screen(0, 0, 1000, 800);
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("match");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("nothing covered stays") << QRect(500, 500, 300, 150) << QRect(10, 10, 40, 16)
+                                          << screen << QPoint(500, 500);
+    QTest::newRow("covered goes below") << QRect(100, 100, 300, 150) << QRect(150, 120, 40, 16)
+                                        << screen << QPoint(100, 144);
+    QTest::newRow("no room below goes above") << QRect(100, 600, 300, 150)
+                                              << QRect(150, 700, 40, 16) << screen
+                                              << QPoint(100, 542);
+    QTest::newRow("kept on the screen sideways") << QRect(900, 100, 300, 150)
+                                                 << QRect(950, 120, 40, 16) << screen
+                                                 << QPoint(700, 144);
+}
+
+void tst_search::placeAside()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, match);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, to);
+    QCOMPARE(FindReplaceDialog::placeAside(frame, match, screen), to);
+    const QRect moved(to, frame.size());
+    QVERIFY(!moved.intersects(match));
+    QVERIFY(screen.contains(moved));
+}
+
+void tst_search::dialogUncoversTheMatch()
+{
+    QPlainTextEdit page;
+    page.setPlainText(QString("line\n").repeated(5) + "needle");
+    page.setGeometry(0, 0, 400, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    FindReplaceDialog find(FindReplaceDialog::Mode::Find, &page);
+    find.setFindText("needle");
+    find.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&find));
+    const QRect caret = page.cursorRect(QTextCursor(page.document()->lastBlock()));
+    const QPoint onMatch = page.viewport()->mapToGlobal(caret.topLeft());
+    find.move(onMatch - QPoint(10, 10));
+    QVERIFY(find.findNext());
+    QTextCursor start = page.textCursor();
+    start.setPosition(start.selectionStart());
+    const QRect match(page.viewport()->mapToGlobal(page.cursorRect(start).topLeft()),
+                      page.cursorRect(start).size());
+    QVERIFY(!find.frameGeometry().intersects(match));
 }
 
 QTEST_MAIN(tst_search)

@@ -52,6 +52,7 @@ private slots:
     void builder();
     void selectingLoadsThePart();
     void createdHiddenAndOnlyHidden();
+    void colourButtonsShareOneFont();
     void copyAndEnterCopy();
     void unwritableCacheFolder();
     void previewRendersWithoutScript();
@@ -412,6 +413,14 @@ void tst_nick::createdHiddenAndOnlyHidden()
     form.show();
     QCOMPARE(child<QLineEdit>(&form, "EditPreview")->text(),
              "<b>x</b>:Black:White;B:000000:FFFFFF;");
+}
+
+void tst_nick::colourButtonsShareOneFont()
+{
+    TNickF form;
+    const QFont font = child<ColorSelect>(&form, "ColorText")->font();
+    QCOMPARE(child<ColorSelect>(&form, "ColorBg")->font(), font);
+    QCOMPARE(child<ColorSelect>(&form, "ColorWB")->font(), font);
 }
 
 void tst_nick::copyAndEnterCopy()

@@ -1,16 +1,18 @@
 #include "OptionsForm.h"
 #include "SplashForm.h"
 #include "cp1251.h"
-#include "forms.h"
+#include "Forms.h"
 #include "language.h"
 #include "messages.h"
 #include "paths.h"
 #include "profile.h"
-#include "startup.h"
 #include "testenv.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -48,6 +50,7 @@ private slots:
     void longTextsWidenFixedWindows();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
+    void toolkitDialogsFollowTheLanguage();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -55,6 +58,7 @@ private:
     static QString writeFile(const QString &name, const QByteArray &content);
 
     QTemporaryDir m_folder;
+    std::unique_ptr<Forms> m_forms;
     QList<Assignment> m_builtIn; // every target's text before any file was applied
     QStringList m_messages;
     QStringList m_startMessages;
@@ -126,7 +130,7 @@ void tst_language::initTestCase()
     // No language folder while the windows are made, so they keep their built-in texts.
     Paths::setLanguageFolder(m_folder.filePath("none"));
     TSplashF splash;
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
     m_startMessages = m_messages;
     for (Assignment a : Language::texts(Profile::Document())) {
         QVERIFY2(targetOf(a), qPrintable(a.window + u'.' + a.object + " missing"));
@@ -139,7 +143,7 @@ void tst_language::initTestCase()
 
 void tst_language::cleanupTestCase()
 {
-    Startup::destroyForms();
+    m_forms.reset();
     Paths::setLanguageFolder(QString());
     Messages::setHandler({});
 }
@@ -161,7 +165,7 @@ void tst_language::readsInTheirOrder()
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16);
+    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size()));
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
@@ -183,8 +187,11 @@ void tst_language::firstStartWithAnEmptyName()
     for (int i = 0; i < 176 + 8; ++i)
         emptyReads += texts[i].text.isEmpty() ? 1 : 0;
     QCOMPARE(emptyReads, 97);
-    for (int i = 176 + 8; i < texts.size(); ++i)
+    for (int i = 176 + 8; i < 176 + 8 + 16; ++i)
         QCOMPARE(texts[i].text, QString());
+    // What the program adds keeps its built-in texts.
+    for (int i = 176 + 8 + 16; i < texts.size(); ++i)
+        QVERIFY(!texts[i].text.isEmpty());
 
     // The name kept at first start is empty: the folder itself, which no reader opens.
     Language::applyFile(Language::filePath(Paths::languageFolder(), QString()));
@@ -348,7 +355,9 @@ void tst_language::shippedFiles()
 
     const Profile::Document file(content);
     const QString missing = QStringLiteral("\x01");
-    for (const Language::Key &k : Language::keys()) {
+    std::vector<Language::Key> all = Language::keys();
+    all.insert(all.end(), Language::addedKeys().begin(), Language::addedKeys().end());
+    for (const Language::Key &k : all) {
         const QString value = file.readString(k.section, k.key, missing);
         QVERIFY2(value != missing, qPrintable(QString("%1/%2 missing").arg(k.section, k.key)));
         QVERIFY2(!value.isEmpty(), qPrintable(QString("%1/%2 empty").arg(k.section, k.key)));
@@ -399,15 +408,15 @@ void tst_language::missingFolderAtStart()
     // Reported once; the list keeps its built-in entry and nothing was applied.
     QCOMPARE(m_startMessages.size(), 1);
     QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
-    QCOMPARE(OptionsF->ComboBox1()->count(), 1);
-    QCOMPARE(OptionsF->ComboBox1()->itemText(0), "Русский");
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->count(), 1);
+    QCOMPARE(m_forms->OptionsF->ComboBox1()->itemText(0), "Русский");
     QCOMPARE(m_builtIn[0].text, "Derrow SoftWare");
     QCOMPARE(m_builtIn[14].object, "file1");
     QCOMPARE(m_builtIn[14].text, "Файл");
 
     // Choosing the entry applies a file of that name, which is absent: the defaults.
-    OptionsF->ComboBox1()->setCurrentIndex(-1);
-    OptionsF->ComboBox1()->setCurrentIndex(0);
+    m_forms->OptionsF->ComboBox1()->setCurrentIndex(-1);
+    m_forms->OptionsF->ComboBox1()->setCurrentIndex(0);
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
 }
@@ -420,19 +429,19 @@ void tst_language::choosingALanguageAndARestart()
     QVERIFY(TestEnv::writeAll(folder + "/.hidden.lng", "[Tab]\r\nEditor=x\r\n"));
 
     // Every change of the list's text applies at once, whichever way the dialog closes.
-    OptionsF->ComboBox1()->setCurrentText("English.lng");
+    m_forms->OptionsF->ComboBox1()->setCurrentText("English.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     QCOMPARE(textOf({ "TOptionsF", "", Property::WindowTitle, 0, {} }), "Options");
     QCOMPARE(textOf({ "TNickF", "Button5", Property::Text, 0, {} }), "Add");
     QCOMPARE(textOf({ "TForm1", "ToolButton19", Property::ToolTip, 0, {} }), "Back");
 
-    Startup::destroyForms();
+    m_forms.reset();
     QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "English.lng");
     m_messages.clear();
     TSplashF splash;
-    Startup::createForms(&splash);
+    m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QComboBox *list = OptionsF->ComboBox1();
+    QComboBox *list = m_forms->OptionsF->ComboBox1();
     QCOMPARE(list->currentText(), "English.lng");
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
@@ -449,6 +458,38 @@ void tst_language::choosingALanguageAndARestart()
     list->setCurrentText("ukrainian.LNG");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     QCOMPARE(textOf({ "TForm1", "help1", Property::Title, 0, {} }), "Довідка");
+}
+
+void tst_language::toolkitDialogsFollowTheLanguage()
+{
+    // Made before any switch: dialogs already open follow at once.
+    QFileDialog files(nullptr, QString(), m_folder.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto filesButton = [&files](QDialogButtonBox::StandardButton which) {
+        return TestEnv::child<QDialogButtonBox>(&files, "buttonBox")->button(which)->text().remove(u'&');
+    };
+
+    const struct
+    {
+        const char *file;
+        const char *open;
+        const char *cancel;
+    } steps[] = {
+        { "Russian.lng", "Открыть", "Отмена" },
+        { "English.lng", "Open", "Cancel" },
+        { "Ukrainian.lng", "Відкрити", "Скасувати" },
+        { "English.lng", "Open", "Cancel" },
+        { "absent.lng", "Открыть", "Отмена" }, // the built-in texts are Russian
+    };
+    for (const auto &step : steps) {
+        Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/") + QLatin1String(step.file));
+        // The toolkit posts the change to its windows; the loop delivers it.
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Open), QString::fromUtf8(step.open));
+        QTRY_COMPARE(filesButton(QDialogButtonBox::Cancel), QString::fromUtf8(step.cancel));
+        QTRY_COMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(step.cancel));
+    }
 }
 
 QTEST_MAIN(tst_language)

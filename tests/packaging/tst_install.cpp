@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
+    void bundledIconsAreCredited();
     void languageFiles();
     void metadataIsValid_data();
     void metadataIsValid();
@@ -127,6 +128,9 @@ void tst_install::installedFiles_data()
     QTest::newRow("menu entry") << "share/applications/" + id() + ".desktop" << false;
     QTest::newRow("MIME type") << "share/mime/packages/" + id() + ".xml" << false;
     QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/" + id() + ".svg" << false;
+    QTest::newRow("icon 16") << "share/icons/hicolor/16x16/apps/" + id() + ".png" << false;
+    QTest::newRow("icon 256") << "share/icons/hicolor/256x256/apps/" + id() + ".png" << false;
+    QTest::newRow("copyright") << "share/doc/vextori-dodi-raderi/copyright" << false;
     QTest::newRow("AppStream metadata") << "share/metainfo/" + id() + ".metainfo.xml" << false;
     QTest::newRow("language folder") << "share/vextori-dodi-raderi/Language" << true;
 }
@@ -140,6 +144,16 @@ void tst_install::installedFiles()
     QCOMPARE(info.isDir(), folder);
     if (path.startsWith(QLatin1String("bin/")))
         QVERIFY(info.isExecutable());
+}
+
+void tst_install::bundledIconsAreCredited()
+{
+    const QByteArray version =
+            TestEnv::readAll(QStringLiteral(VX_SOURCE_DIR "/widgets/icons/VERSION")).trimmed();
+    QVERIFY(!version.isEmpty());
+    const QByteArray copyright = TestEnv::readAll(installed("share/doc/vextori-dodi-raderi/copyright"));
+    QVERIFY(copyright.contains("breeze-icon-theme " + version));
+    QVERIFY(copyright.contains("License: LGPL-3+"));
 }
 
 void tst_install::languageFiles()

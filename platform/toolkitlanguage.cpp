@@ -1,0 +1,47 @@
+#include "toolkitlanguage.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace ToolkitLanguage {
+
+namespace {
+QString currentLocale;
+std::vector<std::unique_ptr<QTranslator>> installed;
+} // namespace
+
+void use(const QString &locale)
+{
+    if (locale == currentLocale && !locale.isEmpty())
+        return;
+    currentLocale = locale;
+    for (const auto &t : installed)
+        QCoreApplication::removeTranslator(t.get());
+    installed.clear();
+
+    const QLocale l(locale);
+    // The engine's error pages, dates and numbers in the toolkit's dialogs.
+    QLocale::setDefault(l);
+    if (l.language() == QLocale::English || l.language() == QLocale::C)
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogue : { "qtbase", "qtwebengine" }) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(l, QLatin1String(catalogue), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(t.get());
+            installed.push_back(std::move(t));
+        }
+    }
+}
+
+QString current()
+{
+    return currentLocale;
+}
+
+} // namespace ToolkitLanguage

@@ -1,0 +1,322 @@
+#include "SpellChecker.h"
+
+#include "dictionaries.h"
+#include "fileio.h"
+#include "ranking.h"
+#include "spelling.h"
+
+#include <hunspell/hunspell.hxx>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QThreadPool>
+
+#include <future>
+
+// One dictionary, loaded once per process and shared by every checker.
+struct LoadedDictionary
+{
+    QString name;
+    Dictionaries::Affix affix;
+    std::shared_future<std::shared_ptr<Hunspell>> hunspell;
+    QStringEncoder encode;
+    QStringDecoder decode;
+};
+
+namespace {
+
+constexpr int SliceMs = 6;          // checking between events, so a key never waits
+constexpr int LoadPollMs = 30;      // while the dictionaries load
+constexpr qsizetype MaxCached = 200'000;
+constexpr qint64 MaxUserFile = 16 * 1024 * 1024;
+
+std::shared_ptr<LoadedDictionary> load(const QString &name)
+{
+    // Kept to the end of the process: loading one takes most of a second.
+    static QHash<QString, std::shared_ptr<LoadedDictionary>> shared;
+    const std::optional<Dictionaries::Files> files = Dictionaries::find(name);
+    if (!files)
+        return nullptr;
+    if (auto d = shared.value(files->aff))
+        return d;
+    QFile aff(files->aff);
+    if (!aff.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto d = std::make_shared<LoadedDictionary>();
+    d->name = name;
+    d->affix = Dictionaries::readAffix(aff.read(64 * 1024));
+    const QByteArray codec = Dictionaries::codecName(d->affix.encoding);
+    d->encode = QStringEncoder(codec.constData());
+    d->decode = QStringDecoder(codec.constData());
+    if (!d->encode.isValid() || !d->decode.isValid())
+        return nullptr;
+    // Hunspell reads its files by name in the system's encoding.
+    auto promise = std::make_shared<std::promise<std::shared_ptr<Hunspell>>>();
+    d->hunspell = promise->get_future().share();
+    const QByteArray affPath = QFile::encodeName(files->aff), dicPath = QFile::encodeName(files->dic);
+    // The application waits for the pool's tasks when it ends.
+    QThreadPool::globalInstance()->start([promise, affPath, dicPath] {
+        promise->set_value(std::make_shared<Hunspell>(affPath.constData(), dicPath.constData()));
+    });
+    shared.insert(files->aff, d);
+    return d;
+}
+
+bool ready(const std::shared_future<std::shared_ptr<Hunspell>> &f)
+{
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+QString capitalized(const QString &lower)
+{
+    return lower.isEmpty() ? lower : lower.front().toUpper() + lower.mid(1);
+}
+
+} // namespace
+
+SpellChecker::SpellChecker(QObject *parent) : WordCheck(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SpellChecker::checkPending);
+    setDictionaries(Dictionaries::defaultNames());
+}
+
+SpellChecker::~SpellChecker() = default;
+
+void SpellChecker::setDictionaries(const QStringList &names)
+{
+    m_names = names;
+    m_dicts.clear();
+    m_loading = false;
+    m_cache.clear();
+    emit changed();
+}
+
+bool SpellChecker::available() const
+{
+    return std::any_of(m_names.begin(), m_names.end(),
+                       [](const QString &n) { return Dictionaries::find(n).has_value(); });
+}
+
+void SpellChecker::startLoading()
+{
+    if (m_loading)
+        return;
+    m_loading = true;
+    for (const QString &name : std::as_const(m_names))
+        if (auto d = load(name))
+            m_dicts.push_back(d);
+}
+
+bool SpellChecker::loaded()
+{
+    startLoading();
+    return std::all_of(m_dicts.begin(), m_dicts.end(),
+                       [](const auto &d) { return ready(d->hunspell); });
+}
+
+void SpellChecker::waitUntilLoaded()
+{
+    startLoading();
+    for (const auto &d : m_dicts)
+        d->hunspell.wait();
+}
+
+void SpellChecker::setUserWordsFile(const QString &path)
+{
+    m_userFile = path;
+    m_userWords.clear();
+    m_userSet.clear();
+    QByteArray bytes;
+    if (!FileIO::readRegular(path, MaxUserFile, bytes)) {
+        for (QString w : QString::fromUtf8(bytes).split(u'\n')) {
+            w = w.trimmed();
+            if (w.startsWith(QChar(0xFEFF)))
+                w = w.mid(1).trimmed();
+            if (!w.isEmpty() && !m_userSet.contains(w.toLower())) {
+                m_userWords << w;
+                m_userSet.insert(w.toLower());
+            }
+        }
+    }
+    m_cache.clear();
+    emit changed();
+}
+
+bool SpellChecker::known(const QString &word) const
+{
+    if (m_ignored.contains(word))
+        return true;
+    const QString lower = word.toLower();
+    if (!m_userSet.contains(lower))
+        return false;
+    // "привет" added covers "Привет" and "ПРИВЕТ"; "Москва" does not cover "москва".
+    for (const QString &w : m_userWords) {
+        if (w.toLower() != lower)
+            continue;
+        if (word == w || word == word.toUpper() || (w == lower && word == capitalized(lower)))
+            return true;
+    }
+    return false;
+}
+
+bool SpellChecker::spellIn(LoadedDictionary &d, const QString &word)
+{
+    QStringEncoder &encode = d.encode;
+    const QByteArray bytes = encode.encode(word);
+    // A letter the dictionary's code page lacks is not in any of its words.
+    if (encode.hasError()) {
+        encode.resetState();
+        return false;
+    }
+    return d.hunspell.get()->spell(bytes.toStdString());
+}
+
+bool SpellChecker::spell(const QString &word)
+{
+    if (known(word))
+        return true;
+    const Spelling::Script script = Spelling::scriptOf(word);
+    if (script == Spelling::Script::Mixed)
+        return false;
+    bool any = false;
+    for (const auto &d : m_dicts) {
+        const bool serves = script == Spelling::Script::Cyrillic ? d->affix.cyrillic
+                : script == Spelling::Script::Latin             ? d->affix.latin
+                                                                : false;
+        if (!serves)
+            continue;
+        any = true;
+        if (spellIn(*d, word))
+            return true;
+        if (!d->affix.io)
+            continue;
+        // Russian writes "ё" or "е" as the writer likes: either form the
+        // dictionary knows will do.
+        if (word.contains(u'ё') || word.contains(u'Ё')) {
+            QString plain = word;
+            plain.replace(u'ё', u'е').replace(u'Ё', u'Е');
+            if (spellIn(*d, plain))
+                return true;
+        } else {
+            int tries = 0;
+            for (qsizetype i = word.indexOf(u'е'); i >= 0 && tries < 4; i = word.indexOf(u'е', i + 1), ++tries) {
+                QString dotted = word;
+                dotted[i] = u'ё';
+                if (spellIn(*d, dotted))
+                    return true;
+            }
+        }
+    }
+    // No dictionary for its alphabet: nothing to say against it.
+    return !any;
+}
+
+WordCheck::Verdict SpellChecker::verdict(const QString &word)
+{
+    const auto it = m_cache.constFind(word);
+    if (it != m_cache.constEnd())
+        return it.value() ? Verdict::Right : Verdict::Wrong;
+    if (!m_queued.contains(word)) {
+        m_queued.insert(word);
+        m_pending.append(word);
+        if (!m_timer.isActive())
+            m_timer.start(0);
+    }
+    return Verdict::Pending;
+}
+
+void SpellChecker::checkPending()
+{
+    if (!loaded()) {
+        m_timer.start(LoadPollMs);
+        return;
+    }
+    if (m_cache.size() > MaxCached)
+        m_cache.clear();
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype done = 0;
+    while (done < m_pending.size() && clock.elapsed() < SliceMs) {
+        const QString &word = m_pending[done++];
+        m_cache.insert(word, spell(word));
+        m_queued.remove(word);
+    }
+    m_pending.remove(0, done);
+    if (!m_pending.isEmpty())
+        m_timer.start(0);
+    if (done > 0)
+        emit changed();
+}
+
+bool SpellChecker::isRight(const QString &word)
+{
+    const auto it = m_cache.constFind(word);
+    if (it != m_cache.constEnd())
+        return it.value();
+    waitUntilLoaded();
+    const bool right = spell(word);
+    m_cache.insert(word, right);
+    return right;
+}
+
+QStringList SpellChecker::suggestions(const QString &word, int max)
+{
+    waitUntilLoaded();
+    const Spelling::Script script = Spelling::scriptOf(word);
+    QStringList out;
+    for (const auto &d : m_dicts) {
+        if (script == Spelling::Script::Cyrillic ? !d->affix.cyrillic : !d->affix.latin)
+            continue;
+        const QByteArray bytes = d->encode.encode(word);
+        if (d->encode.hasError()) {
+            d->encode.resetState();
+            continue;
+        }
+        for (const std::string &s : d->hunspell.get()->suggest(bytes.toStdString())) {
+            const QString suggestion = d->decode.decode(QByteArray::fromStdString(s));
+            if (!out.contains(suggestion))
+                out << suggestion;
+        }
+    }
+    return Ranking::byLikeness(word, out).mid(0, max);
+}
+
+void SpellChecker::markRight(const QString &word)
+{
+    const QString lower = word.toLower();
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        if (!it.value() && it.key().toLower() == lower && known(it.key()))
+            it.value() = true;
+    emit changed();
+}
+
+void SpellChecker::addWord(const QString &word)
+{
+    addWordToFile(word);
+}
+
+std::optional<QString> SpellChecker::addWordToFile(const QString &word)
+{
+    const QString w = word.trimmed();
+    if (w.isEmpty() || w.contains(u'\n') || known(w))
+        return std::nullopt;
+    m_userWords << w;
+    m_userSet.insert(w.toLower());
+    markRight(w);
+    if (m_userFile.isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = m_userWords.join(u'\n').toUtf8() + '\n';
+    if (auto failure = FileIO::writeAtomic(m_userFile, bytes))
+        return failure->reason;
+    return std::nullopt;
+}
+
+void SpellChecker::ignoreWord(const QString &word)
+{
+    m_ignored.insert(word);
+    markRight(word);
+}

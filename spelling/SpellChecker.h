@@ -1,0 +1,79 @@
+#pragma once
+
+#include "wordcheck.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct LoadedDictionary;
+
+// Words checked against the desktop's Hunspell dictionaries: a Cyrillic word
+// against the Cyrillic ones (Russian and Ukrainian: either knowing it is
+// enough), a Latin word against the Latin ones. The dictionaries load in the
+// background the first time a word is asked about, once per process; words
+// asked about are checked a few milliseconds' worth at a time between events
+// and their verdicts kept.
+class SpellChecker : public WordCheck
+{
+    Q_OBJECT
+public:
+    explicit SpellChecker(QObject *parent = nullptr);
+    ~SpellChecker() override;
+
+    // Dictionaries by name ("ru_RU"); those not installed are passed over.
+    void setDictionaries(const QStringList &names);
+    QStringList dictionaries() const { return m_names; }
+    // Whether any of them is installed.
+    bool available() const;
+
+    // The member's own words, one a line in a UTF-8 file; read now, written
+    // whole on every addition. An unreadable file gives an empty list.
+    void setUserWordsFile(const QString &path);
+    QString userWordsFile() const { return m_userFile; }
+    QStringList userWords() const { return m_userWords; }
+
+    Verdict verdict(const QString &word) override;
+    QStringList suggestions(const QString &word, int max) override;
+    // Kept in the member's word list; fails only where the file cannot be
+    // written, with the system's reason.
+    void addWord(const QString &word) override;
+    std::optional<QString> addWordToFile(const QString &word);
+    // Right for the rest of this run, nowhere written.
+    void ignoreWord(const QString &word);
+
+    // Checks now, waiting for the dictionaries when they are still loading.
+    bool isRight(const QString &word);
+
+    // Words asked about and not checked yet.
+    qsizetype pending() const { return m_pending.size(); }
+
+    // Waits until the dictionaries are loaded (tests and the walk through the page).
+    void waitUntilLoaded();
+
+private:
+    bool loaded();
+    void startLoading();
+    void checkPending();
+    bool known(const QString &word) const; // the member's words and the ignored ones
+    bool spell(const QString &word);
+    bool spellIn(LoadedDictionary &d, const QString &word);
+    void markRight(const QString &word);
+
+    QStringList m_names;
+    std::vector<std::shared_ptr<LoadedDictionary>> m_dicts;
+    bool m_loading = false;
+    QString m_userFile;
+    QStringList m_userWords;
+    QSet<QString> m_userSet;  // lower case
+    QSet<QString> m_ignored;  // as written
+    QHash<QString, bool> m_cache;
+    QStringList m_pending;
+    QSet<QString> m_queued;
+    QTimer m_timer;
+};

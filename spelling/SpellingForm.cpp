@@ -1,0 +1,136 @@
+#include "SpellingForm.h"
+
+#include "ui_SpellingForm.h"
+
+#include "Memo.h"
+#include "messages.h"
+#include "SpellChecker.h"
+
+#include <QApplication>
+#include <QTextBlock>
+
+TSpellingF::TSpellingF(TMemo *page, SpellChecker *checker, QWidget *parent)
+    : VXDialog(parent), ui(new Ui::TSpellingF), m_page(page), m_checker(checker)
+{
+    ui->setupUi(this);
+    connect(ui->ButtonReplace, &QPushButton::clicked, this, &TSpellingF::ButtonReplaceClick);
+    connect(ui->ButtonSkip, &QPushButton::clicked, this, &TSpellingF::ButtonSkipClick);
+    connect(ui->ButtonSkipAll, &QPushButton::clicked, this, &TSpellingF::ButtonSkipAllClick);
+    connect(ui->ButtonAdd, &QPushButton::clicked, this, &TSpellingF::ButtonAddClick);
+    connect(ui->ButtonClose, &QPushButton::clicked, this, &TSpellingF::ButtonCloseClick);
+    connect(ui->ListSuggestions, &QListWidget::currentTextChanged, this, &TSpellingF::ListSuggestionsClick);
+    connect(ui->ListSuggestions, &QListWidget::itemDoubleClicked, this, &TSpellingF::ButtonReplaceClick);
+}
+
+TSpellingF::~TSpellingF() = default;
+
+void TSpellingF::start()
+{
+    if (!m_page)
+        return;
+    const int caret = m_page->textCursor().selectionStart();
+    m_start = QTextCursor(m_page->document());
+    m_start.setPosition(caret);
+    m_wrapped = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_checker->waitUntilLoaded();
+    const bool found = findFrom(caret);
+    QApplication::restoreOverrideCursor();
+    if (!found) {
+        Messages::show(parentWidget(), Messages::Icon::Information, windowTitle(), finishedText());
+        return;
+    }
+    exec();
+}
+
+bool TSpellingF::findFrom(int position)
+{
+    QTextDocument *doc = m_page->document();
+    for (;;) {
+        const int end = m_wrapped ? m_start.position() : doc->characterCount();
+        for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() < end; b = b.next()) {
+            const QString text = b.text();
+            for (const Spelling::Word &w : m_page->checkableWords(b)) {
+                const int at = b.position() + int(w.start);
+                if (at < position || at >= end)
+                    continue;
+                if (m_checker->isRight(text.mid(w.start, w.length)))
+                    continue;
+                QTextCursor word(doc);
+                word.setPosition(at);
+                word.setPosition(at + int(w.length), QTextCursor::KeepAnchor);
+                show(word);
+                return true;
+            }
+        }
+        if (m_wrapped || m_start.position() == 0)
+            break;
+        // Round from the top to where the walk began.
+        m_wrapped = true;
+        position = 0;
+    }
+    m_word = QTextCursor();
+    return false;
+}
+
+void TSpellingF::show(const QTextCursor &word)
+{
+    m_word = word;
+    m_page->setTextCursor(word);
+    m_page->ensureCursorVisible();
+    const QString text = word.selectedText();
+    ui->ListSuggestions->clear();
+    ui->ListSuggestions->addItems(m_checker->suggestions(text, 10));
+    ui->EditWord->setText(ui->ListSuggestions->count() > 0 ? ui->ListSuggestions->item(0)->text() : text);
+    ui->ListSuggestions->setCurrentRow(0);
+}
+
+void TSpellingF::next(int position)
+{
+    if (!findFrom(position)) {
+        Messages::show(this, Messages::Icon::Information, windowTitle(), finishedText());
+        accept();
+    }
+}
+
+void TSpellingF::ButtonReplaceClick()
+{
+    if (m_word.isNull())
+        return;
+    m_page->replaceRange(m_word, ui->EditWord->text());
+    next(m_page->textCursor().position());
+}
+
+void TSpellingF::ButtonSkipClick()
+{
+    if (!m_word.isNull())
+        next(m_word.selectionEnd());
+}
+
+void TSpellingF::ButtonSkipAllClick()
+{
+    if (m_word.isNull())
+        return;
+    m_checker->ignoreWord(m_word.selectedText());
+    next(m_word.selectionEnd());
+}
+
+void TSpellingF::ButtonAddClick()
+{
+    if (m_word.isNull())
+        return;
+    if (const std::optional<QString> failure = m_checker->addWordToFile(m_word.selectedText()))
+        Messages::error(this, QStringLiteral("Unable to write to %1\n%2").arg(m_checker->userWordsFile(), *failure));
+    next(m_word.selectionEnd());
+}
+
+void TSpellingF::ButtonCloseClick()
+{
+    reject();
+}
+
+void TSpellingF::ListSuggestionsClick()
+{
+    if (QListWidgetItem *item = ui->ListSuggestions->currentItem())
+        ui->EditWord->setText(item->text());
+}

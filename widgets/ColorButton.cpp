@@ -1,0 +1,117 @@
+#include "ColorButton.h"
+#include "texts.h"
+
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QWidgetAction>
+
+namespace {
+
+QIcon swatch(const QColor &colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(colour);
+    QPainter p(&pixmap);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 13, 13);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMenu(this))
+{
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setMenu(m_menu);
+
+    QAction *automatic = m_menu->addAction(Texts::automaticColour());
+    automatic->setObjectName(QStringLiteral("Automatic"));
+    automatic->setToolTip(Texts::automaticColour());
+    connect(automatic, &QAction::triggered, this, [this] { select(ColorValue::defaultColor()); });
+    m_menu->addSeparator();
+
+    static const QRgb standard[] = {
+        0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333,
+        0x800000, 0xFF6600, 0x808000, 0x008000, 0x008080, 0x0000FF, 0x666699, 0x808080,
+        0xFF0000, 0xFF9900, 0x99CC00, 0x339966, 0x33CCCC, 0x3366FF, 0x800080, 0x969696,
+        0xFF00FF, 0xFFCC00, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x00CCFF, 0x993366, 0xC0C0C0,
+        0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF,
+    };
+    auto grid = new QWidget(m_menu);
+    auto layout = new QGridLayout(grid);
+    layout->setSpacing(2);
+    for (int i = 0; i < int(std::size(standard)); ++i) {
+        const QColor colour = QColor::fromRgb(standard[i]);
+        auto cell = new QToolButton(grid);
+        cell->setObjectName(QStringLiteral("Standard%1").arg(colour.name().mid(1).toUpper()));
+        cell->setIcon(swatch(colour));
+        cell->setAutoRaise(true);
+        cell->setToolTip(colour.name().toUpper());
+        connect(cell, &QToolButton::clicked, this, [this, colour] {
+            m_menu->close();
+            select(colour);
+        });
+        layout->addWidget(cell, i / 8, i % 8);
+    }
+    auto gridAction = new QWidgetAction(m_menu);
+    gridAction->setDefaultWidget(grid);
+    m_menu->addAction(gridAction);
+
+    QMenu *system = m_menu->addMenu(Texts::systemColours());
+    const struct
+    {
+        QPalette::ColorRole role;
+        QString name;
+    } roles[] = {
+        { QPalette::Window, Texts::windowColour() },
+        { QPalette::WindowText, Texts::windowTextColour() },
+        { QPalette::Base, Texts::baseColour() },
+        { QPalette::Text, Texts::textColour() },
+        { QPalette::Button, Texts::buttonColour() },
+        { QPalette::ButtonText, Texts::buttonTextColour() },
+        { QPalette::Highlight, Texts::highlightColour() },
+        { QPalette::HighlightedText, Texts::highlightedTextColour() },
+        { QPalette::ToolTipBase, Texts::toolTipColour() },
+        { QPalette::ToolTipText, Texts::toolTipTextColour() },
+    };
+    for (const auto &r : roles) {
+        QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)),
+                                       r.name);
+        const QPalette::ColorRole role = r.role;
+        connect(a, &QAction::triggered, this, [this, role] { select(ColorValue::system(role)); });
+    }
+
+    m_menu->addSeparator();
+    QAction *other = m_menu->addAction(Texts::otherColours());
+    other->setObjectName(QStringLiteral("Other"));
+    other->setToolTip(Texts::otherColoursHint());
+    connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
+
+    setColorValue(ColorValue::defaultColor());
+}
+
+void ColorButton::setColorValue(const ColorValue &value)
+{
+    m_value = value;
+    setIcon(swatch(ColorCode::rgb(value)));
+    setText(value.kind() == ColorValue::Kind::Default ? Texts::automaticColourShort()
+                                                       : QStringLiteral("#") + ColorCode::html(value));
+}
+
+void ColorButton::select(const ColorValue &value)
+{
+    setColorValue(value);
+    emit colorChanged(value);
+}
+
+void ColorButton::chooseOther()
+{
+    QColorDialog dialog(ColorCode::rgb(m_value), this);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    if (dialog.exec() == QDialog::Accepted)
+        select(dialog.selectedColor());
+}

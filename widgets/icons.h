@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <vector>
+
+class QPalette;
+class QWidget;
+
+namespace Icons {
+
+// One picture of the windows: the objectName of an action or tab page, and the
+// freedesktop name of the icon it shows.
+struct Entry
+{
+    const char *object;
+    const char *name;
+};
+
+const std::vector<Entry> &table();
+
+// The icon name the table gives an object, or an empty string.
+QString nameFor(const QString &objectName);
+
+// The bundled theme that stands in for names the desktop's theme lacks: its dark
+// variant under a dark palette. Call before the first icon is made.
+void setUpFallback(const QPalette &palette);
+QString fallbackTheme(const QPalette &palette);
+
+// Sets the icon of every action and tab page under owner that the table names.
+void apply(QWidget *owner);
+
+// The program's own icon: the installed one, else the copy in the resources.
+QIcon application();
+
+} // namespace Icons
