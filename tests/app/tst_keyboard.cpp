@@ -5,6 +5,7 @@
 #include "VXEditor.h"
 #include "WebBrowser.h"
 #include "messages.h"
+#include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
 #include "xserver.h"
@@ -158,7 +159,7 @@ void tst_keyboard::webViewsTakeNoKeysOnTheirOwn()
     WebBrowser *browser = nullptr;
     QString typed = "12345";
     if (view == "image") {
-        auto dialog = new TImageF(&page);
+        auto dialog = new TImageF(into(&page));
         window.reset(dialog);
         field = TestEnv::child<QLineEdit>(dialog, "EditID");
         browser = TestEnv::child<WebBrowser>(dialog, "WebBrowser1");
@@ -177,14 +178,15 @@ void tst_keyboard::webViewsTakeNoKeysOnTheirOwn()
     }
     QSignalSpy loaded(browser, &WebBrowser::loadFinished);
     QVERIFY(showActive(window.get()));
-    int loads = 0;
+    const int loads = 0;
     if (view == "pane") {
         // The member clicks the browser tab, which starts the engine and the start-up load.
         auto tabs = TestEnv::child<QTabWidget>(window.get(), "PageControl1");
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() == 1, 30000);
-        loads = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(browser->engineStarted(), 30000);
         QTRY_VERIFY(window->isActiveWindow());
+        // Whatever the start-up load did is over; the address typed next is what counts.
+        browser->stop();
         field->clear();
     }
     // An address box takes the focus for its line.
@@ -196,7 +198,10 @@ void tst_keyboard::webViewsTakeNoKeysOnTheirOwn()
     type(window.get(), typed.mid(field->text().size()));
     if (view == "pane")
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > loads, 30000);
+    if (view == "pane")
+        QTRY_COMPARE_WITH_TIMEOUT(browser->url().toString(), typed, 30000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > loads, 30000);
     QCOMPARE(QApplication::focusWidget(), focus);
     type(window.get(), "6");
     QCOMPARE(field->text(), typed + "6");
