@@ -13,6 +13,9 @@
 #include "messages.h"
 #include "ModalFocus.h"
 #include "pagefile.h"
+#include "toolkitlanguage.h"
+#include "preview.h"
+#include "PreviewPane.h"
 #include "paths.h"
 #include "profile.h"
 #include "readytext.h"
@@ -41,6 +44,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 
@@ -88,6 +92,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
     ModalFocus::install(this);
+    ui->PreviewSplitter->setStretchFactor(0, 1);
+    ui->PreviewSplitter->setStretchFactor(1, 0);
+    ui->PreviewPane1->setEditor(ui->Memo1);
+    // The width the member drags to is kept, also while another tab is shown.
+    connect(ui->PreviewSplitter, &QSplitter::splitterMoved, this, [this] {
+        if (ui->PreviewPane1->isVisible())
+            m_previewWidth = ui->PreviewPane1->width();
+    });
+    ui->PreviewPane1->setLanguageSource([] { return Preview::languageOf(ToolkitLanguage::current()); });
     connectCommands();
     startRecovery();
     FormCreate();
@@ -238,6 +251,7 @@ void TForm1::connectCommands()
     connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
     connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
+    connect(ui->Preview1, &QAction::triggered, this, &TForm1::Preview1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -405,6 +419,10 @@ void TForm1::readSettings()
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
     ui->Memo1->setFont(withFixedFallback(font));
+
+    m_previewWidth = v.previewWidth;
+    ui->Preview1->setChecked(v.preview);
+    showPreview(v.preview);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -418,6 +436,9 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     ui->BrowserPane1->FormShow();
+    // The splitter knows its width only now.
+    if (ui->Preview1->isChecked())
+        showPreview(true);
 }
 
 void TForm1::FormDestroy()
@@ -442,6 +463,8 @@ void TForm1::FormDestroy()
         v.size = ui->Memo1->font().pointSize();
         v.spelling = ui->CheckSpelling1->isChecked();
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
+        v.preview = ui->Preview1->isChecked();
+        v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -595,6 +618,26 @@ void TForm1::showTabHeaders(bool on)
     // Without headers the other pages are out of reach, Ctrl+Tab included.
     for (QWidget *page : { ui->TabSheet3, ui->TabSheet4 })
         ui->PageControl1->setTabEnabled(ui->PageControl1->indexOf(page), on);
+}
+
+void TForm1::Preview1Click()
+{
+    showPreview(ui->Preview1->isChecked());
+}
+
+void TForm1::showPreview(bool on)
+{
+    constexpr int MinWidth = 120;
+    PreviewPane *pane = ui->PreviewPane1;
+    if (!on && pane->isVisible())
+        m_previewWidth = pane->width();
+    pane->setVisible(on);
+    if (!on)
+        return;
+    QSplitter *splitter = ui->PreviewSplitter;
+    const int total = splitter->width() - splitter->handleWidth();
+    const int width = qBound(MinWidth, m_previewWidth, qMax(MinWidth, total - MinWidth));
+    splitter->setSizes({ total - width, width });
 }
 
 void TForm1::Nick1Click()

@@ -2,6 +2,7 @@
 
 #include "BrowserPane.h"
 #include "addresses.h"
+#include "settings.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -100,6 +101,7 @@ public slots:
     void options1Click();
     void CheckSpelling1Click();
     void Spelling1Click();
+    void Preview1Click();
 
     void Convert1Click();
 
@@ -177,6 +179,8 @@ private:
     void setUpIcons();
     void setUpSpelling();
     void readSettings();
+    // Shows or hides the preview beside the page editor at its kept width.
+    void showPreview(bool on);
     void startRecovery();
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
@@ -202,5 +206,6 @@ private:
     AccountSource m_account;
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
+    int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
 };

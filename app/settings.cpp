@@ -29,6 +29,8 @@ Values read(const Profile::Document &ini)
     v.browser = ini.readBool(Section, QStringLiteral("Browser"), d.browser);
     v.font = ini.readString(Section, QStringLiteral("Font"), d.font);
     v.size = ini.readInteger(Section, QStringLiteral("Size"), d.size);
+    v.preview = ini.readBool(Section, QStringLiteral("Preview"), d.preview);
+    v.previewWidth = ini.readInteger(Section, QStringLiteral("PreviewWidth"), d.previewWidth);
     v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
     v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
@@ -62,6 +64,8 @@ bool write(Profile::File &ini, const Values &v)
             && ini.writeBool(Section, QStringLiteral("Browser"), v.browser)
             && ini.writeString(Section, QStringLiteral("Font"), v.font)
             && ini.writeInteger(Section, QStringLiteral("Size"), v.size)
+            && ini.writeBool(Section, QStringLiteral("Preview"), v.preview)
+            && ini.writeInteger(Section, QStringLiteral("PreviewWidth"), v.previewWidth)
             && ini.writeBool(SpellingSection, QStringLiteral("Check"), v.spelling)
             && ini.writeString(SpellingSection, QStringLiteral("Dictionaries"), v.dictionaries);
 }

@@ -226,6 +226,7 @@ const std::vector<Key> &addedKeys()
         { "General", "SpellSkipAll", "TSpellingF", "ButtonSkipAll", Text, 0, "Пропустить все" },
         { "General", "AddToDictionary", "TSpellingF", "ButtonAdd", Text, 0, "Добавить в словарь" },
         { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
+        { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
     };
     return table;
 }

@@ -98,6 +98,7 @@ public:
         emit m_browser->progressChange(0, 100);
         emit m_browser->loadFinished(ok);
     }
+    void linkClicked(const QUrl &url) override { emit m_browser->linkClicked(url); }
 
 private:
     WebBrowser *m_browser;
@@ -124,6 +125,7 @@ WebEngine::View *WebBrowser::view()
         m_view.reset(module->createView(m_relay.get(), this));
         m_view->setImagesEnabled(m_images);
         m_view->setJavaScriptEnabled(m_javaScript);
+        m_view->setLinksOpenOutside(m_linksOutside);
         layout()->addWidget(m_view->widget());
     }
     return m_view.get();
@@ -135,6 +137,7 @@ void WebBrowser::navigate(const QString &address)
         return;
     if (!m_view && !isVisible()) {
         m_waiting = address;
+        m_waitingHtml.reset();
         return;
     }
     if (WebEngine::View *v = view())
@@ -145,15 +148,47 @@ void WebBrowser::start()
 {
     WebEngine::View *v = view();
     const QString waiting = std::exchange(m_waiting, QString());
+    const std::optional<QString> html = std::exchange(m_waitingHtml, std::nullopt);
     if (v && !waiting.isEmpty())
         v->load(QUrl(waiting));
+    else if (v && html)
+        v->setHtml(*html);
 }
 
 void WebBrowser::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_view && !m_waiting.isEmpty())
+    if (!m_view && (!m_waiting.isEmpty() || m_waitingHtml))
         start();
+}
+
+void WebBrowser::setHtml(const QString &html)
+{
+    if (!m_view && !isVisible()) {
+        m_waiting.clear();
+        m_waitingHtml = html;
+        return;
+    }
+    if (WebEngine::View *v = view())
+        v->setHtml(html);
+}
+
+void WebBrowser::setLinksOpenOutside(bool on)
+{
+    m_linksOutside = on;
+    if (m_view)
+        m_view->setLinksOpenOutside(on);
+}
+
+void WebBrowser::runScript(const QString &script)
+{
+    if (m_view)
+        m_view->runScript(script);
+}
+
+QPointF WebBrowser::scrollPosition() const
+{
+    return m_view ? m_view->scrollPosition() : QPointF();
 }
 
 bool WebBrowser::goBack()
@@ -176,8 +211,10 @@ void WebBrowser::stop()
 {
     if (m_view)
         m_view->stop();
-    else
+    else {
         m_waiting.clear();
+        m_waitingHtml.reset();
+    }
 }
 
 void WebBrowser::setImagesEnabled(bool on)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace WebEngine {
 class View;
@@ -34,6 +35,14 @@ public:
     // Starts the engine now and begins the address waiting, if any.
     void start();
 
+    // A document of the program's own instead of an address; it waits like one.
+    void setHtml(const QString &html);
+    // While on, a clicked link is not followed: linkClicked reports it.
+    void setLinksOpenOutside(bool on);
+    // A script of the program's, run apart from the page's own (which may be off).
+    void runScript(const QString &script);
+    QPointF scrollPosition() const;
+
     // Both apply to pages loaded afterwards.
     void setImagesEnabled(bool on);
     bool imagesEnabled() const { return m_images; }
@@ -58,6 +67,7 @@ signals:
     void beforeNavigate(const QString &address);
     void progressChange(int progress, int progressMax);
     void loadFinished(bool ok);
+    void linkClicked(const QUrl &url);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +82,8 @@ private:
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<WebEngine::View> m_view;
     QString m_waiting;
+    std::optional<QString> m_waitingHtml;
+    bool m_linksOutside = false;
     bool m_images = true;
     bool m_javaScript = true;
     bool m_followsLinks = true;

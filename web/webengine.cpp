@@ -147,6 +147,9 @@ bool follows(bool followsLinks, const QUrl &url, bool byProgram, bool mainFrame)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return true;
+    // A page the program made itself.
+    if (byProgram && mainFrame && scheme == QLatin1String("data"))
+        return true;
     // A frame's own empty document leaves nothing.
     return !mainFrame && scheme == QLatin1String("about")
             && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));

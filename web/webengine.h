@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QStringList>
 #include <QUrl>
 #include <QtPlugin>
@@ -23,6 +24,8 @@ public:
     virtual void newWindowRequested(const QUrl &url) = 0;
     virtual void progress(int percent) = 0;
     virtual void loadFinished(bool ok) = 0;
+    // A link the user clicked while links open outside; it was not followed.
+    virtual void linkClicked(const QUrl &url) { Q_UNUSED(url); }
 
 protected:
     ~Events() = default;
@@ -45,6 +48,15 @@ public:
     virtual void setImagesEnabled(bool on) = 0;
     virtual void setJavaScriptEnabled(bool on) = 0;
     virtual QUrl url() const = 0;
+
+    // A document of the program's own, with no address of its own.
+    virtual void setHtml(const QString &html) = 0;
+    // While on, a clicked link is not followed but reported.
+    virtual void setLinksOpenOutside(bool on) = 0;
+    // Runs a script of the program's, apart from the page's own scripts,
+    // which may be off.
+    virtual void runScript(const QString &script) = 0;
+    virtual QPointF scrollPosition() const = 0;
 };
 
 // The module's root object.
@@ -82,5 +94,5 @@ QString avoidSandboxFailure();
 
 } // namespace WebEngine
 
-#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.0"
+#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.1"
 Q_DECLARE_INTERFACE(WebEngine::Module, VX_WEBENGINE_MODULE_IID)

@@ -14,7 +14,7 @@ class tst_settings : public QObject
 private slots:
     void read_data();
     void read();
-    void writeAllTenKeysInOrder();
+    void writeEveryKeyInOrder();
     void writeKeepsOthersKeys();
     void writeStopsWhereItFails();
     void writeOnAFullDiskKeepsTheFile();
@@ -48,6 +48,11 @@ void tst_settings::read_data()
     flags.wordWrap = false;
     flags.browser = false;
     flags.left = -20;
+    Settings::Values preview;
+    preview.preview = true;
+    preview.previewWidth = 400;
+    QTest::newRow("preview on") << "[Settings]\nPreview=1\nPreviewWidth=400\n" << preview;
+
     QTest::newRow("flags and off-screen left")
             << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
             << flags;
@@ -82,20 +87,24 @@ void tst_settings::read()
     QCOMPARE(v.spelling, expected.spelling);
     QCOMPARE(v.dictionaries, expected.dictionaries);
     QCOMPARE(v.placed, expected.placed);
+    QCOMPARE(v.preview, expected.preview);
+    QCOMPARE(v.previewWidth, expected.previewWidth);
 }
 
-void tst_settings::writeAllTenKeysInOrder()
+void tst_settings::writeEveryKeyInOrder()
 {
     QTemporaryDir dir;
     Profile::File ini(dir.filePath("Settings.ini"));
     Settings::Values v;
     v.font = "DejaVu Sans Mono";
     v.size = 12;
+    v.preview = true;
+    v.previewWidth = 300;
     QVERIFY(Settings::write(ini, v));
     QCOMPARE(TestEnv::readAll(ini.path()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=DejaVu Sans Mono\r\nSize=12\r\n"
+                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\n"
                         "[Spelling]\r\nCheck=1\r\nDictionaries=ru_RU,uk_UA,en_US\r\n"));
 }
 

@@ -6,7 +6,7 @@
 #include "VXApplication.h"
 #include "icons.h"
 #include "paths.h"
-#include "startup.h"
+#include "Forms.h"
 #include "testenv.h"
 
 #include <QColorDialog>
@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -102,7 +104,7 @@ int main(int argc, char *argv[])
     TSplashF splash;
     splash.setProgress(55);
     shoot(&splash, out + "/splash.png");
-    Startup::createForms(&splash);
+    auto forms = std::make_unique<Forms>(&splash);
     splash.hide();
     auto list = topLevel("TOptionsF")->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     list->setCurrentText(language);
@@ -156,6 +158,6 @@ int main(int argc, char *argv[])
         fonts.hide();
     }
 
-    Startup::destroyForms();
+    forms.reset();
     return 0;
 }

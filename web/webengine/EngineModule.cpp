@@ -3,6 +3,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -28,11 +29,19 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        if (m_linksOutside && type == NavigationTypeLinkClicked) {
+            m_events->linkClicked(url);
+            return false;
+        }
         return m_events->navigationRequested(url, type == NavigationTypeTyped, isMainFrame);
     }
 
+public:
+    void setLinksOutside(bool on) { m_linksOutside = on; }
+
 private:
     WebEngine::Events *m_events;
+    bool m_linksOutside = false;
 };
 
 class EngineView : public QWebEngineView, public WebEngine::View
@@ -41,7 +50,8 @@ public:
     EngineView(WebEngine::Events *events, QWidget *parent)
         : QWebEngineView(parent)
     {
-        setPage(new Page(events, this));
+        m_page = new Page(events, this);
+        setPage(m_page);
         // The page never takes the keyboard by itself; a click into it does.
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         // As in any browser, a page opens windows only on the user's click.
@@ -86,6 +96,17 @@ public:
     }
 
     QUrl url() const override { return QWebEngineView::url(); }
+
+    void setHtml(const QString &html) override { QWebEngineView::setHtml(html); }
+    void setLinksOpenOutside(bool on) override { m_page->setLinksOutside(on); }
+    void runScript(const QString &script) override
+    {
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+    QPointF scrollPosition() const override { return m_page->scrollPosition(); }
+
+private:
+    Page *m_page;
 };
 
 } // namespace
