@@ -209,6 +209,8 @@ void TForm1::setUpStatusBar()
         auto label = new QLabel(ui->StatusBar1);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setAlignment(panels[i].alignment);
+        // Panel 0 shows a file name, whatever it holds.
+        label->setTextFormat(Qt::PlainText);
         if (i == 0) {
             // Panel 0 gives way, so the window keeps its stored width; a long
             // path is cut rather than widening the window.
@@ -404,7 +406,7 @@ void TForm1::readSettings()
     ui->Memo1->setReadOnly(v.readOnly);
     ui->StatusBar1->setVisible(v.statusBar);
     ui->Memo1->setWordWrap(v.wordWrap);
-    ui->PageControl1->tabBar()->setVisible(v.browser);
+    showTabHeaders(v.browser);
     m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
     m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
     ui->CheckSpelling1->setChecked(v.spelling);
@@ -606,8 +608,16 @@ void TForm1::visstbar1Click()
 
 void TForm1::browser1Click()
 {
-    ui->PageControl1->tabBar()->setVisible(ui->browser1->isChecked());
+    showTabHeaders(ui->browser1->isChecked());
     ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+}
+
+void TForm1::showTabHeaders(bool on)
+{
+    ui->PageControl1->tabBar()->setVisible(on);
+    // Without headers the other pages are out of reach, Ctrl+Tab included.
+    for (QWidget *page : { ui->TabSheet3, ui->TabSheet4 })
+        ui->PageControl1->setTabEnabled(ui->PageControl1->indexOf(page), on);
 }
 
 void TForm1::Preview1Click()

@@ -171,6 +171,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showTabHeaders(bool on);
     void FormCreate();
     void connectCommands();
     void setUpPopupMenus();

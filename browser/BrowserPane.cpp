@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStyle>
 
@@ -30,6 +31,9 @@ BrowserPane::BrowserPane(QWidget *parent)
     connect(ui->ToolButton1, &QAction::triggered, this, &BrowserPane::ToolButton1Click);
     connect(ui->ToolButton6, &QAction::triggered, this, &BrowserPane::ToolButton6Click);
     connect(IEAddress1, &QComboBox::activated, this, &BrowserPane::IEAddress1Select);
+    // The box would also choose the entry that equals its text when the line is
+    // left or Enter pressed: only Enter and a choice from the list go, once.
+    disconnect(IEAddress1->lineEdit(), &QLineEdit::editingFinished, IEAddress1, nullptr);
     IEAddress1->installEventFilter(this);
     connect(ui->WebBrowser1, &WebBrowser::beforeNavigate, this,
         &BrowserPane::WebBrowser1BeforeNavigate2);
@@ -172,7 +176,7 @@ void BrowserPane::go()
     QString address = IEAddress1->currentText();
     for (const Account &a : accountsShown())
         address = Browsing::sentAddress(address, a.login, a.password);
-    ui->WebBrowser1->navigate(address);
+    ui->WebBrowser1->navigate(Browsing::typedAddress(address));
 }
 
 void BrowserPane::WebBrowser1BeforeNavigate2(const QString &address)

@@ -62,4 +62,13 @@ QString sentAddress(const QString &shown, const QString &login, const QString &p
     return shown;
 }
 
+QString typedAddress(const QString &typed)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return typed;
+    const QUrl url = QUrl::fromUserInput(trimmed);
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : typed;
+}
+
 } // namespace Browsing

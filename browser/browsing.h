@@ -22,4 +22,9 @@ QString shownAddress(const QString &address, const QString &login, const QString
 // personal page gets its password back.
 QString sentAddress(const QString &shown, const QString &login, const QString &password);
 
+// What a browser makes of an address typed into its address box: one without
+// a scheme gets the web's ("vextori.example/page", "localhost:8080/x"). A
+// blank text stays as it is; a text no address can be made of goes on as typed.
+QString typedAddress(const QString &typed);
+
 } // namespace Browsing

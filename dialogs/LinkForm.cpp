@@ -13,6 +13,8 @@ TLinkF::TLinkF(ReplaceSelection target, QWidget *parent) : TagDialog(target, par
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
     ui->LabelLink->installEventFilter(this);
+    // The preview shows the page's text as it stands: markup in it loads nothing.
+    ui->LabelLink->setTextFormat(Qt::PlainText);
     connect(ui->EditText, &QLineEdit::textChanged, this, &TLinkF::EditTextChange);
     connect(ui->EditLink, &QLineEdit::textChanged, this, &TLinkF::EditLinkChange);
     // Only a change of kind offers its prefix; clicking the checked one keeps the typed address.

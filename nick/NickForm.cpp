@@ -27,6 +27,8 @@ TNickF::TNickF(QWidget *parent) : VXDialog(parent), ui(new Ui::TNickF)
     // The page holds the parts' text as typed: it needs no script and fetches nothing.
     ui->WebBrowser1->setImagesEnabled(false);
     ui->WebBrowser1->setJavaScriptEnabled(false);
+    // Nor does it go anywhere: a link or a refresh in a part's text stays put.
+    ui->WebBrowser1->setFollowsLinks(false);
     setPreviewNavigator({});
 
     connect(ui->Memo1, &QListWidget::itemSelectionChanged, this, [this] {

@@ -77,8 +77,18 @@ QByteArray previewBytes(const QStringList &lines)
 
 QString previewAddress(const QByteArray &page)
 {
+    // The parts' texts are markup as typed: the page may style itself and
+    // nothing else, so it fetches nothing from anywhere. Ahead of the page the
+    // policy joins its head and leaves the page's own lines as they are.
+    static const QByteArray policy = "<meta http-equiv=\"Content-Security-Policy\" content=\""
+            + contentSecurityPolicy().toLatin1() + "\">";
     return QStringLiteral("data:text/html;charset=windows-1251;base64,")
-            + QString::fromLatin1(page.toBase64());
+            + QString::fromLatin1((policy + page).toBase64());
+}
+
+QString contentSecurityPolicy()
+{
+    return QStringLiteral("default-src 'none'; style-src 'unsafe-inline'");
 }
 
 } // namespace Nick

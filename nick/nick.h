@@ -40,6 +40,10 @@ QByteArray previewBytes(const QStringList &lines);
 
 // The address that shows the page as an HTML page in code page 1251: the
 // engine shows a local file by its name, and one ending in ".tmp" as plain text.
+// The page carries a content security policy that lets it fetch nothing.
 QString previewAddress(const QByteArray &page);
+
+// Inline style, and nothing else.
+QString contentSecurityPolicy();
 
 } // namespace Nick

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
+#include <QTextDocument>
 #include <QLayout>
 #include <QPointer>
 #include <QSet>
@@ -133,6 +135,13 @@ QObject *target(const QHash<QString, QWidget *> &windows, const Assignment &a)
     return findIn(window, a.object);
 }
 
+// A hint shows rich text when its text looks like markup; a file's text is
+// shown as it stands.
+QString plainTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 void put(QObject *object, const Assignment &a)
 {
     switch (a.property) {
@@ -141,6 +150,9 @@ void put(QObject *object, const Assignment &a)
             w->setWindowTitle(a.text);
         break;
     case Property::Text:
+        // A language file's text is never markup, nor a picture to load.
+        if (auto label = qobject_cast<QLabel *>(object))
+            label->setTextFormat(Qt::PlainText);
         object->setProperty("text", a.text);
         break;
     case Property::Title:
@@ -157,7 +169,7 @@ void put(QObject *object, const Assignment &a)
         break;
     }
     case Property::ToolTip:
-        object->setProperty("toolTip", a.text);
+        object->setProperty("toolTip", plainTip(a.text));
         // An action without a tip of its own offers its caption as one; an
         // empty hint means no tip at all on its buttons.
         if (auto action = qobject_cast<QAction *>(object)) {

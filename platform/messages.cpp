@@ -29,6 +29,8 @@ void show(QWidget *parent, Icon icon, const QString &caption, const QString &tex
     if (parent && !parent->window()->isVisible())
         parent = nullptr;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    // Messages quote file names and texts from outside, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -3,6 +3,9 @@
 #include "termination.h"
 #include "webengine.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -17,6 +20,55 @@ bool isBlank(const QString &address)
     return true;
 }
 
+// The engine draws through the window's graphics stack, so the toolkit makes
+// the window anew when the first page area appears in it, at the first load.
+// The new window is neither active nor has it a focus: the keys the user types
+// on would be lost. This gives the window back what it had.
+class WindowKeeper : public QObject
+{
+public:
+    static constexpr auto Name = "WebBrowserWindowKeeper";
+
+    explicit WindowKeeper(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            // Taken away in this very turn of the loop, by the remaking.
+            m_focus = m_window->focusWidget();
+            m_deactivated = true;
+            QTimer::singleShot(0, this, [this] { m_deactivated = false; });
+            break;
+        case QEvent::WinIdChange:
+            if (m_deactivated && m_window->windowHandle() && m_window->isVisible()) {
+                m_deactivated = false;
+                m_window->activateWindow();
+                if (m_focus)
+                    m_focus->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QWidget> m_focus;
+    bool m_deactivated = false;
+};
+
 } // namespace
 
 class WebBrowser::Relay : public WebEngine::Events
@@ -27,9 +79,18 @@ public:
     {
     }
 
-    void beforeNavigate(const QUrl &url) override
+    bool navigationRequested(const QUrl &url, bool byProgram, bool mainFrame) override
     {
+        if (!WebEngine::follows(m_browser->m_followsLinks, url, byProgram, mainFrame))
+            return false;
         emit m_browser->beforeNavigate(url.toString());
+        return true;
+    }
+    void newWindowRequested(const QUrl &url) override
+    {
+        // The page's new window is this one, as a phone browser has it.
+        if (m_browser->m_followsLinks && WebEngine::follows(true, url, false, true))
+            m_browser->navigate(url.toString(QUrl::FullyEncoded));
     }
     void progress(int percent) override { emit m_browser->progressChange(percent, 100); }
     void loadFinished(bool ok) override
@@ -59,6 +120,8 @@ WebEngine::View *WebBrowser::view()
         WebEngine::Module *module = WebEngine::module(this);
         if (!module)
             return nullptr;
+        if (!window()->findChild<QObject *>(WindowKeeper::Name, Qt::FindDirectChildrenOnly))
+            new WindowKeeper(window());
         m_relay = std::make_unique<Relay>(this);
         m_view.reset(module->createView(m_relay.get(), this));
         // The first view starts the engine, which resets the signal handlers.

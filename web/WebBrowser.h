@@ -49,6 +49,13 @@ public:
     void setJavaScriptEnabled(bool on);
     bool javaScriptEnabled() const { return m_javaScript; }
 
+    // A browser that follows links goes where the page's links, scripts and
+    // new windows lead, on http and https; one that does not (a preview)
+    // shows only what navigate() gives it. Either way no other program is
+    // started from a page.
+    void setFollowsLinks(bool on) { m_followsLinks = on; }
+    bool followsLinks() const { return m_followsLinks; }
+
     bool engineStarted() const { return m_view != nullptr; }
     QUrl url() const;
 
@@ -56,6 +63,7 @@ public:
     static bool engineLoaded();
 
 signals:
+    // A navigation the browser has begun: only those it follows.
     void beforeNavigate(const QString &address);
     void progressChange(int progress, int progressMax);
     void loadFinished(bool ok);
@@ -78,4 +86,5 @@ private:
     bool m_linksOutside = false;
     bool m_images = true;
     bool m_javaScript = true;
+    bool m_followsLinks = true;
 };

@@ -5,8 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
@@ -83,6 +91,7 @@ WebEngine::Module *load(QString *error)
         return nullptr;
     }
     createShareContext();
+    WebEngine::avoidSandboxFailure();
     // Never unloaded: the engine cannot be shut down and started again.
     QObject *root = loader.instance();
     auto *module = qobject_cast<WebEngine::Module *>(root);
@@ -129,6 +138,69 @@ void setModuleFolders(const QStringList &folders)
 {
     state().foldersSet = true;
     state().folders = folders;
+}
+
+bool follows(bool followsLinks, const QUrl &url, bool byProgram, bool mainFrame)
+{
+    if (!followsLinks)
+        return byProgram && mainFrame;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    // A page the program made itself.
+    if (byProgram && mainFrame && scheme == QLatin1String("data"))
+        return true;
+    // A frame's own empty document leaves nothing.
+    return !mainFrame && scheme == QLatin1String("about")
+            && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
+}
+
+QString sandboxObstacle(bool root, bool userNamespaces)
+{
+    if (root)
+        return QStringLiteral("running as root");
+    if (!userNamespaces)
+        return QStringLiteral("this system gives no user namespaces");
+    return QString();
+}
+
+namespace {
+
+// The engine's sandbox is built on user namespaces; a child tries to make one.
+bool userNamespacesWork()
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return true; // nothing known: leave the engine its default
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET) == 0 ? 0 : 1);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool sandboxAlreadyOff()
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+            || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}
+
+} // namespace
+
+QString avoidSandboxFailure()
+{
+    if (sandboxAlreadyOff())
+        return QString();
+    const bool root = ::geteuid() == 0;
+    const QString obstacle = sandboxObstacle(root, root || userNamespacesWork());
+    if (obstacle.isEmpty())
+        return QString();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const QString line = QStringLiteral("%1: %2: the browser engine runs without its sandbox\n")
+                                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), obstacle);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    return line;
 }
 
 } // namespace WebEngine

@@ -16,9 +16,12 @@ namespace WebEngine {
 class Events
 {
 public:
-    // Every navigation the engine begins, whoever starts it: the program, a
-    // link, a script or a frame. It always goes on.
-    virtual void beforeNavigate(const QUrl &url) = 0;
+    // Every navigation the engine is about to begin, whoever starts it: the
+    // program (`byProgram`), a link, a script, a redirect or a frame. It goes
+    // on only when this says so.
+    virtual bool navigationRequested(const QUrl &url, bool byProgram, bool mainFrame) = 0;
+    // A page asks for a new window (a link's target, a script).
+    virtual void newWindowRequested(const QUrl &url) = 0;
     virtual void progress(int percent) = 0;
     virtual void loadFinished(bool ok) = 0;
     // A link the user clicked while links open outside; it was not followed.
@@ -75,6 +78,19 @@ bool moduleLoaded();
 // program alike). Tests point it elsewhere.
 QStringList moduleFolders();
 void setModuleFolders(const QStringList &folders);
+
+// Whether a view follows a navigation. A view that follows links follows
+// http and https only (and a frame's blank document); one that does not shows
+// only what the program loads into it.
+bool follows(bool followsLinks, const QUrl &url, bool byProgram, bool mainFrame);
+
+// Why the engine cannot use its sandbox here, or nothing when it can. Without
+// one the engine ends the whole program at its first page.
+QString sandboxObstacle(bool root, bool userNamespaces);
+
+// Switches the sandbox off where it cannot work, before the engine starts;
+// returns the line written on standard error, or nothing.
+QString avoidSandboxFailure();
 
 } // namespace WebEngine
 

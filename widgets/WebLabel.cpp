@@ -7,6 +7,7 @@
 
 WebLabel::WebLabel(QWidget *parent) : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, p.color(QPalette::Link));

@@ -262,6 +262,8 @@ void tst_editcommands::inputBoxes()
         auto box = qobject_cast<QInputDialog *>(modal);
         QVERIFY(box);
         seenCaption = box->windowTitle();
+        // The window manager shows the whole title.
+        QVERIFY2(box->width() >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + 96, qPrintable(QString::number(box->width())));
         seenPrompt = box->labelText();
         QLineEdit *edit = box->findChild<QLineEdit *>();
         seenText = edit->text();

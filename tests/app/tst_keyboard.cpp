@@ -1,14 +1,24 @@
+#include "BrowserPane.h"
+#include "ImageForm.h"
 #include "Memo.h"
+#include "NickForm.h"
 #include "VXEditor.h"
+#include "WebBrowser.h"
 #include "messages.h"
+#include "pagetarget.h"
 #include "testenv.h"
+#include "testserver.h"
 #include "xserver.h"
 
 #include <QAction>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 // Where the keys go, on a real X server: the offscreen platform has no
@@ -29,6 +39,8 @@ private slots:
     void pageEditorHasTheKeysAtStart();
     void keysComeBackAfterTheFileDialogs_data();
     void keysComeBackAfterTheFileDialogs();
+    void webViewsTakeNoKeysOnTheirOwn_data();
+    void webViewsTakeNoKeysOnTheirOwn();
 
 private:
     // Xvfb runs without a window manager, so the test activates what a window manager would.
@@ -44,8 +56,15 @@ private:
         for (const QChar c : text)
             QTest::keyClick(window, c.toLatin1());
     }
+    // The window may be made anew between two keys.
+    static void type(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(widget->windowHandle(), c.toLatin1());
+    }
 
     QStringList m_messages;
+    TestServer m_server;
 };
 
 void tst_keyboard::init()
@@ -114,6 +133,78 @@ void tst_keyboard::keysComeBackAfterTheFileDialogs()
     const QString before = w.pageEditor()->text();
     type(w.windowHandle(), "x");
     QCOMPARE(w.pageEditor()->text(), before + "x");
+}
+
+void tst_keyboard::webViewsTakeNoKeysOnTheirOwn_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("image preview") << "image";
+    QTest::newRow("nick preview") << "nick";
+    QTest::newRow("browser pane") << "pane";
+}
+
+// The page area starts and loads while the member types on elsewhere: no key
+// may end up in it until the member clicks into it.
+void tst_keyboard::webViewsTakeNoKeysOnTheirOwn()
+{
+    QFETCH(QString, view);
+    m_server.setPage("/origin/0000001234/origin.jpg", "", "image/jpeg");
+    m_server.setPage("/origin/0000012345/origin.jpg", "", "image/jpeg");
+    m_server.setPage("/page.html", "<html><body><input autofocus></body></html>");
+    qputenv("VX_IMAGE_STORE", m_server.address().toLatin1());
+    qputenv("VX_SITE_ADDRESS", m_server.address().toLatin1());
+    TMemo page;
+    std::unique_ptr<QWidget> window;
+    QLineEdit *field = nullptr;
+    WebBrowser *browser = nullptr;
+    QString typed = "12345";
+    if (view == "image") {
+        auto dialog = new TImageF(into(&page));
+        window.reset(dialog);
+        field = TestEnv::child<QLineEdit>(dialog, "EditID");
+        browser = TestEnv::child<WebBrowser>(dialog, "WebBrowser1");
+    } else if (view == "nick") {
+        auto dialog = new TNickF;
+        window.reset(dialog);
+        field = TestEnv::child<QLineEdit>(dialog, "Edit1");
+        browser = TestEnv::child<WebBrowser>(dialog, "WebBrowser1");
+        typed = "User12345";
+    } else {
+        auto main = new TForm1;
+        window.reset(main);
+        field = TestEnv::child<QComboBox>(main->browserPane(), "IEAddress1")->lineEdit();
+        browser = main->browser();
+        typed = m_server.address() + "/page.html";
+    }
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    QVERIFY(showActive(window.get()));
+    const int loads = 0;
+    if (view == "pane") {
+        // The member clicks the browser tab, which starts the engine and the start-up load.
+        auto tabs = TestEnv::child<QTabWidget>(window.get(), "PageControl1");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(browser->engineStarted(), 30000);
+        QTRY_VERIFY(window->isActiveWindow());
+        // Whatever the start-up load did is over; the address typed next is what counts.
+        browser->stop();
+        field->clear();
+    }
+    // An address box takes the focus for its line.
+    QWidget *focus = field->focusProxy() ? field->focusProxy() : field;
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    field->end(false);
+    // Typed in one go: the engine starts on the way (the fourth digit of the picture's ID).
+    type(window.get(), typed.mid(field->text().size()));
+    if (view == "pane")
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    if (view == "pane")
+        QTRY_COMPARE_WITH_TIMEOUT(browser->url().toString(), typed, 30000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > loads, 30000);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    type(window.get(), "6");
+    QCOMPARE(field->text(), typed + "6");
 }
 
 QTEST_MAIN(tst_keyboard)

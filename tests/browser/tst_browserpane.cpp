@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QImage>
 #include <QLayout>
 #include <QLineEdit>
@@ -50,8 +51,26 @@ private slots:
     void imageDownload_data();
     void imageDownload();
     void imageDialogPreviewSharesTheEngine();
+    void leavingTheBoxGoesNowhere_data();
+    void leavingTheBoxGoesNowhere();
+    void addressWithoutScheme_data();
+    void addressWithoutScheme();
+    void malformedAddressShowsTheErrorPage();
+    void newWindowOpensInThePane_data();
+    void newWindowOpensInThePane();
+    void otherProgramsAreNeverStarted();
+
+public slots:
+    void otherProgram(const QUrl &url) { m_handed << url.toString(); }
 
 private:
+    // A link that covers the whole page, clicked.
+    void clickThePage()
+    {
+        QWidget *area = m_pane->browser()->layout()->itemAt(0)->widget()->focusProxy();
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+    }
+
     template<typename T = QAction>
     T *find(const char *name) const
     {
@@ -79,6 +98,7 @@ private:
     std::unique_ptr<QSignalSpy> m_loaded;
     BrowserPane::Account m_account;
     QStringList m_messages;
+    QStringList m_handed;
 };
 
 void tst_browserpane::initTestCase()
@@ -111,6 +131,14 @@ void tst_browserpane::initTestCase()
     m_server.setPage("/picture.png", png, "image/png");
     m_server.setPage("/origin/0000001234/origin.jpg", jpeg, "image/jpeg");
     m_server.setStalled("/stalled.html");
+    const QByteArray cover = "style='display:block;position:fixed;left:0;top:0;width:100%;height:100%'";
+    m_server.setPage("/blank-target.html", "<html><body><a href='/linked.html' target='_blank' " + cover + ">go</a></body></html>");
+    m_server.setPage("/window-open.html", "<html><body><a href='#' onclick=\"window.open('/linked.html')\" " + cover
+                                           + ">go</a></body></html>");
+    m_server.setPage("/other-program.html", "<html><body><a href='vxtest://run' " + cover + ">go</a></body></html>");
+    m_server.setPage("/other-program-script.html",
+                     "<html><body><script>location.href = 'vxtest://script';</script></body></html>");
+    QDesktopServices::setUrlHandler("vxtest", this, "otherProgram");
 }
 
 void tst_browserpane::init()
@@ -409,6 +437,109 @@ void tst_browserpane::imageDialogPreviewSharesTheEngine()
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
     QVERIFY(loaded.first().at(0).toBool());
     QVERIFY(asked().contains("/origin/0000001234/origin.jpg"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_browserpane::leavingTheBoxGoesNowhere_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("Enter, once") << "Enter";
+}
+
+void tst_browserpane::leavingTheBoxGoesNowhere()
+{
+    QFETCH(QString, key);
+    QApplication::setActiveWindow(m_pane.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_pane.get()));
+    // The text typed is one of the list's entries.
+    box()->setFocus();
+    box()->lineEdit()->clear();
+    QTest::keyClicks(box()->lineEdit(), page("/rub?rid=50"));
+    QTest::keyClick(box()->lineEdit(), key == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    QVERIFY(key != "Tab" || !box()->hasFocus());
+    if (key == "Enter")
+        QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
+    // A page loaded beside the pane's, so as not to cut short whatever the pane began.
+    WebBrowser beside;
+    QSignalSpy besideLoaded(&beside, &WebBrowser::loadFinished);
+    beside.show();
+    beside.navigate(page("/fence.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(besideLoaded.count(), 1, 30000);
+    QCOMPARE(asked(), key == "Tab" ? QStringList("/fence.html") : QStringList({ "/rub?rid=50", "/fence.html" }));
+    QCOMPARE(m_begun->count(), key == "Tab" ? 0 : 1);
+}
+
+void tst_browserpane::addressWithoutScheme_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("address") << "127.0.0.1";
+    QTest::newRow("host name and port") << "localhost";
+}
+
+void tst_browserpane::addressWithoutScheme()
+{
+    QFETCH(QString, host);
+    const QString port = m_server.address().section(':', -1);
+    box()->setEditText(host + ':' + port + "/a.html");
+    find("ToolButton1")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
+    QVERIFY(m_loaded->first().at(0).toBool());
+    QCOMPARE(asked(), QStringList("/a.html"));
+    QCOMPARE(box()->currentText(), "http://" + host + ':' + port + "/a.html");
+}
+
+void tst_browserpane::malformedAddressShowsTheErrorPage()
+{
+    box()->setEditText("http://exa mple.invalid/");
+    find("ToolButton1")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
+    QVERIFY(!m_loaded->first().at(0).toBool());
+    QCOMPARE(m_begun->count(), 1);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_browserpane::newWindowOpensInThePane_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("link with a target") << "/blank-target.html";
+    QTest::newRow("script opening a window on a click") << "/window-open.html";
+}
+
+void tst_browserpane::newWindowOpensInThePane()
+{
+    QFETCH(QString, start);
+    m_pane->browser()->navigate(page(start));
+    QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
+    clickThePage();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pane->browser()->url().toString(), page("/linked.html"), 30000);
+    QCOMPARE(asked(), QStringList({ start, "/linked.html" }));
+    QCOMPARE(box()->currentText(), page("/linked.html"));
+}
+
+void tst_browserpane::otherProgramsAreNeverStarted()
+{
+    m_handed.clear();
+    // Whatever the page did before has run its course once the fence page is up.
+    const auto settle = [this] {
+        m_pane->browser()->navigate(page("/fence.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pane->browser()->url() == QUrl(page("/fence.html")) && !asked().isEmpty()
+                                         && asked().last() == "/fence.html" && m_loaded->last().at(0).toBool(),
+                                 30000);
+    };
+    m_pane->browser()->navigate(page("/other-program.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
+    clickThePage();
+    QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 2, 30000);
+    settle();
+    m_pane->browser()->navigate(page("/other-program-script.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(asked().contains("/other-program-script.html"), 30000);
+    settle();
+    // Nor typed into the box.
+    box()->setEditText("vxtest://typed");
+    find("ToolButton1")->trigger();
+    settle();
+    QCOMPARE(m_handed, QStringList());
     QVERIFY(m_messages.isEmpty());
 }
 

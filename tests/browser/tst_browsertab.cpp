@@ -136,12 +136,20 @@ void tst_browsertab::tabHeadersHiddenAndShown()
     QVERIFY(!browser1->isChecked());
     QVERIFY(!pages->tabBar()->isVisible());
     QCOMPARE(pages->currentWidget()->objectName(), "TabSheet2");
+    // Nor do the page switching keys reach the hidden pages.
+    w.pageEditor()->setFocus();
+    for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier }) {
+        QTest::keyClick(w.pageEditor(), Qt::Key_Tab, modifiers);
+        QCOMPARE(pages->currentWidget()->objectName(), "TabSheet2");
+    }
 
     browser1->trigger();
     QVERIFY(browser1->isChecked());
     QVERIFY(pages->tabBar()->isVisible());
     QCOMPARE(pages->tabBar()->count(), 3);
     QCOMPARE(pages->currentWidget()->objectName(), "TabSheet2");
+    QTest::keyClick(w.pageEditor(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentWidget()->objectName(), "TabSheet3");
 }
 
 void tst_browsertab::ctrlEnterInTheAddressBoxGoesNowhere()

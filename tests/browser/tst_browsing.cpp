@@ -19,6 +19,8 @@ private slots:
     void addressList();
     void personalPageShownMasked_data();
     void personalPageShownMasked();
+    void typedAddress_data();
+    void typedAddress();
 };
 
 void tst_browsing::progressPosition_data()
@@ -100,6 +102,25 @@ void tst_browsing::personalPageShownMasked()
     QCOMPARE(Browsing::sentAddress(shown, login, password), sent);
     // What is sent reaches the same page as the address shown.
     QCOMPARE(QUrl(Browsing::sentAddress(shown, login, password)), QUrl(address));
+}
+
+void tst_browsing::typedAddress_data()
+{
+    // What a browser's address box makes of the same text.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("host and path") << "vextori.example/page" << "http://vextori.example/page";
+    QTest::newRow("host and port") << "localhost:8080/x" << "http://localhost:8080/x";
+    QTest::newRow("with a scheme, as it is") << "https://vextori.example/a?b=c" << "https://vextori.example/a?b=c";
+    QTest::newRow("blanks around") << "  vextori.example  " << "http://vextori.example";
+    QTest::newRow("blank") << "   " << "   ";
+}
+
+void tst_browsing::typedAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QCOMPARE(Browsing::typedAddress(typed), address);
 }
 
 QTEST_MAIN(tst_browsing)

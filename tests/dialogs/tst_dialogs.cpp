@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -50,6 +53,8 @@ private slots:
     void linkPreviewKeepsItsSize();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void imageDialogTabOrder();
+    void linkPreviewShowsThePageTextAsItStands();
     void editableListsTakeTextAsTyped_data();
     void editableListsTakeTextAsTyped();
     void imageTags_data();
@@ -268,6 +273,37 @@ void tst_dialogs::enterPressesTheFocusedButton()
     });
     QCOMPARE(text != "sel", inserted);
     QCOMPARE(result, inserted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+// The fields top to bottom, then the buttons.
+void tst_dialogs::imageDialogTabOrder()
+{
+    std::unique_ptr<TagDialog> d = make("TImageF");
+    QStringList order;
+    QWidget *w = child<QWidget>(d.get(), "EditID");
+    for (int i = 0; i < 40; ++i) {
+        if (!w->objectName().isEmpty() && w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    }
+    order.removeDuplicates();
+    QCOMPARE(order.mid(0, 7), QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1", "Button2" }));
+}
+
+// Markup in the selection is text: a picture named in it is never loaded.
+void tst_dialogs::linkPreviewShowsThePageTextAsItStands()
+{
+    QTemporaryDir dir;
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath("big.png")));
+    const QString text = "<img src=\"" + dir.filePath("big.png") + "\"><b>bold</b>";
+    std::unique_ptr<TagDialog> d = make("TLinkF");
+    child<QLineEdit>(d.get(), "EditText")->setText(text);
+    auto preview = child<QLabel>(d.get(), "LabelLink");
+    QCOMPARE(preview->text(), text);
+    QCOMPARE(preview->textFormat(), Qt::PlainText);
+    QVERIFY(preview->sizeHint().height() < 300);
 }
 
 void tst_dialogs::editableListsTakeTextAsTyped_data()

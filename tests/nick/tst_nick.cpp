@@ -8,9 +8,11 @@
 #include "shell.h"
 #include "messagelog.h"
 #include "testenv.h"
+#include "testserver.h"
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,8 @@ private slots:
     void copyAndEnterCopy();
     void unwritableCacheFolder();
     void previewRendersWithoutScript();
+    void previewFetchesNothing_data();
+    void previewFetchesNothing();
 
 private:
     // Shows a fresh builder whose preview loads are recorded, not started.
@@ -497,6 +501,66 @@ void tst_nick::previewRendersWithoutScript()
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     QCOMPARE(text.trimmed(), "Ник");
     QCOMPARE(view->title(), "Nick");
+}
+
+void tst_nick::previewFetchesNothing_data()
+{
+    // %1 is the server's address, %2 who asks.
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("style sheet") << "<link rel=stylesheet href='%1/s.css?%2'>x" << "/s.css";
+    QTest::newRow("imported style") << "<style>@import url(%1/i.css?%2);</style>x" << "/i.css";
+    QTest::newRow("font") << "<style>@font-face{font-family:f;src:url(%1/f.woff?%2)}</style>"
+                             "<span style='font-family:f'>x</span>" << "/f.woff";
+    QTest::newRow("frame") << "<iframe src='%1/f.html?%2'></iframe>" << "/f.html";
+    QTest::newRow("video") << "<video src='%1/v.mp4?%2' autoplay></video>" << "/v.mp4";
+    QTest::newRow("refresh away") << "<meta http-equiv=refresh content='0;url=%1/r.html?%2'>" << "/r.html";
+    QTest::newRow("refresh to another program") << "<meta http-equiv=refresh content='0;url=vxtest://run/%2'><!-- %1 -->" << "";
+}
+
+// The same part in a plain browser shows that the part would fetch; the preview fetches nothing.
+void tst_nick::previewFetchesNothing()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, path);
+    TestServer server;
+    QStringList handed;
+    struct Recorder : QObject {
+        QStringList *handed;
+        Q_INVOKABLE void open(const QUrl &url) { *handed << url.toString(); }
+    } recorder;
+    recorder.handed = &handed;
+    QDesktopServices::setUrlHandler("vxtest", &recorder, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("vxtest"); });
+
+    TNickF form;
+    form.show();
+    auto preview = child<WebBrowser>(&form, "WebBrowser1");
+    QSignalSpy loaded(preview, &WebBrowser::loadFinished);
+    child<QLineEdit>(&form, "Edit1")->setText(part.arg(server.address(), "nick"));
+    // A refresh refused ends a load of its own, unsuccessful.
+    const auto shown = [&loaded] {
+        for (const QList<QVariant> &load : loaded)
+            if (load.first().toBool())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+
+    WebBrowser plain;
+    QSignalSpy plainLoaded(&plain, &WebBrowser::loadFinished);
+    plain.show();
+    server.setPage("/plain.html", "<html><body>" + part.arg(server.address(), "plain").toUtf8() + "</body></html>");
+    plain.navigate(server.address() + "/plain.html");
+    if (path.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!plainLoaded.isEmpty(), 30000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().contains(path + "?plain"), 30000);
+
+    QCOMPARE(server.requests().filter("nick"), QStringList());
+    QCOMPARE(handed.filter("nick"), QStringList());
+    QCOMPARE(preview->url().toString(),
+             Nick::previewAddress(Nick::previewBytes(form.MemoTemp())));
 }
 
 QTEST_MAIN(tst_nick)

@@ -3,6 +3,7 @@
 #include "messagelog.h"
 #include "testenv.h"
 #include "testserver.h"
+#include "webengine.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,6 +23,8 @@ private slots:
     void stopDropsTheWaitingAddress();
     void scripts_data();
     void scripts();
+    void follows_data();
+    void follows();
 
 private:
     QStringList pagesAsked() const
@@ -120,6 +123,35 @@ void tst_webbrowser::scripts()
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(), asked, 30000);
+}
+
+void tst_webbrowser::follows_data()
+{
+    QTest::addColumn<bool>("followsLinks");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("byProgram");
+    QTest::addColumn<bool>("mainFrame");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("link on the web") << true << "http://vextori.example/a" << false << true << true;
+    QTest::newRow("secure link") << true << "HTTPS://vextori.example/a" << false << true << true;
+    QTest::newRow("another program's scheme") << true << "vxtest://run" << false << true << false;
+    QTest::newRow("mail") << true << "mailto:a@vextori.example" << false << true << false;
+    QTest::newRow("local file, even typed") << true << "file:///etc/passwd" << true << true << false;
+    QTest::newRow("blank frame") << true << "about:blank" << false << false << true;
+    QTest::newRow("blank page") << true << "about:blank" << false << true << false;
+    QTest::newRow("preview: its own page") << false << "data:text/html,x" << true << true << true;
+    QTest::newRow("preview: a link") << false << "http://vextori.example/a" << false << true << false;
+    QTest::newRow("preview: a frame") << false << "http://vextori.example/a" << false << false << false;
+}
+
+void tst_webbrowser::follows()
+{
+    QFETCH(bool, followsLinks);
+    QFETCH(QString, url);
+    QFETCH(bool, byProgram);
+    QFETCH(bool, mainFrame);
+    QFETCH(bool, followed);
+    QCOMPARE(WebEngine::follows(followsLinks, QUrl(url), byProgram, mainFrame), followed);
 }
 
 QTEST_MAIN(tst_webbrowser)

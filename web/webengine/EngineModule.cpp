@@ -1,6 +1,7 @@
 #include "webengine.h"
 
 #include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -8,7 +9,9 @@
 
 namespace {
 
-// Reports every navigation, whoever starts it, and lets it go on.
+// Asks about every navigation, whoever starts it. A navigation refused here
+// never reaches the desktop either: an address of another program's scheme is
+// handed to that program only when the page accepts it.
 class Page : public QWebEnginePage
 {
 public:
@@ -16,17 +19,21 @@ public:
         : QWebEnginePage(parent)
         , m_events(events)
     {
+        // A new window opens nowhere of its own: the browser decides where.
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+            [events](QWebEngineNewWindowRequest &request) {
+                events->newWindowRequested(request.requestedUrl());
+            });
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (m_linksOutside && type == NavigationTypeLinkClicked) {
             m_events->linkClicked(url);
             return false;
         }
-        m_events->beforeNavigate(url);
-        return true;
+        return m_events->navigationRequested(url, type == NavigationTypeTyped, isMainFrame);
     }
 
 public:
@@ -45,6 +52,10 @@ public:
     {
         m_page = new Page(events, this);
         setPage(m_page);
+        // The page never takes the keyboard by itself; a click into it does.
+        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+        // As in any browser, a page opens windows only on the user's click.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
             [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this,
