@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -60,6 +61,7 @@ private slots:
     void firstStartShowsEveryCaption_data();
     void firstStartShowsEveryCaption();
     void toolkitDialogsFollowTheLanguage();
+    void labelsShowTheFileAsPlainText();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -124,6 +126,33 @@ QString tst_language::textOf(const Assignment &a)
         return qobject_cast<QComboBox *>(o)->itemText(a.index);
     }
     return QString();
+}
+
+void tst_language::labelsShowTheFileAsPlainText()
+{
+    // Every key of a file from anyone holds markup that would open a local file if shown as HTML.
+    QByteArray file;
+    QString section;
+    for (const Language::Key &k : Language::keys()) {
+        if (section != QLatin1String(k.section)) {
+            section = QLatin1String(k.section);
+            file += "[" + section.toLatin1() + "]\r\n";
+        }
+        file += QByteArray(k.key) + "=<img src=\"/dev/zero\"><b>" + k.key + "</b>\r\n";
+    }
+    Language::applyFile(writeFile("markup.lng", file));
+    int labels = 0;
+    for (const Language::Key &k : Language::keys()) {
+        auto label = qobject_cast<QLabel *>(targetOf({ QLatin1String(k.window), QLatin1String(k.object),
+                                                       k.property, k.index, {} }));
+        if (!label || k.property != Property::Text)
+            continue;
+        ++labels;
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(QLatin1String(k.window) + u'.' + label->objectName()));
+        QVERIFY(label->text().startsWith(QLatin1String("<img")));
+    }
+    QVERIFY(labels > 0);
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
 }
 
 QString tst_language::writeFile(const QString &name, const QByteArray &content)
