@@ -4,6 +4,7 @@
 #include "FinishForm.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
+#include "samplepage.h"
 #include "readytext.h"
 #include "search.h"
 #include "SplashForm.h"
@@ -26,19 +27,7 @@ namespace {
 // About 200,000 lines of mixed tags, Latin and Cyrillic text: 10 MB in code page 1251.
 QString bigPage()
 {
-    const QString lines[] = {
-        "^center^^bolder^Привет, это моя страница на Vextori! ^br^",
-        "^url^http://vextori.example/rub?rid=4^Моя рубрика^ and some plain English text",
-        "^jpg12345:64^Закат над морем^ 2026 year, 17 December, 42 photos",
-        "^run:Scroll:FFFFFF:left:100:000000^Бегущая строка с текстом^ ^hr^",
-        "Обычный текст без тегов, просто слова и цифры 1234567890 ...",
-    };
-    QString page;
-    page.reserve(10'500'000);
-    int i = 0;
-    while (page.size() < 10'000'000)
-        page += lines[i++ % 5] + u'\n';
-    return page;
+    return samplePage(10'000'000, true);
 }
 
 // One line of 1 MB: the big page joined into its ready text, or the densest

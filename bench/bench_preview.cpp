@@ -5,38 +5,13 @@
 #include "VXEditor.h"
 #include "WebBrowser.h"
 #include "preview.h"
+#include "samplepage.h"
 
 #include <QAction>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <ctime>
-
-namespace {
-
-// The ready text of a page of mixed tags, Latin and Cyrillic text; with
-// `lines`, the page itself, a line for each piece.
-QString readyText(qsizetype size, bool lines = false)
-{
-    const QString pieces[] = {
-        "^center^^bolder^Привет, это моя страница на Vextori! ^br^",
-        "^url^http://vextori.example/rub?rid=4^Моя рубрика^ and some plain English text",
-        "^jpg12345:64^Закат над морем^ 2026 year, 17 December, 42 photos",
-        "^run:Scroll:FFFFFF:left:100:000000^Бегущая строка с текстом^ ^hr^",
-        "Обычный текст без тегов, просто слова и цифры 1234567890 ...",
-    };
-    QString page;
-    int i = 0;
-    while (page.size() < size) {
-        page += pieces[i++ % 5];
-        if (lines)
-            page += u'\n';
-    }
-    page.truncate(size);
-    return page;
-}
-
-} // namespace
 
 class bench_preview : public QObject
 {
@@ -72,7 +47,7 @@ void bench_preview::render_data()
 void bench_preview::render()
 {
     QFETCH(qsizetype, size);
-    const QString page = readyText(size);
+    const QString page = samplePage(size, false);
     Preview::Options options;
     options.imageStore = QStringLiteral("http://img.vextori.example");
     options.htmlBudget = qsizetype(1) << 30; // the page's size alone decides
@@ -95,7 +70,7 @@ void bench_preview::render()
 void bench_preview::renderInThePane()
 {
     TForm1 w;
-    w.pageEditor()->setPlainText(readyText(64 * 1024, true));
+    w.pageEditor()->setPlainText(samplePage(64 * 1024, true));
     PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
     w.show();
@@ -130,7 +105,7 @@ void bench_preview::typeOneCharacter()
     if (preview)
         w.findChild<QAction *>("Preview1")->trigger();
     TMemo *memo = w.pageEditor();
-    memo->setPlainText(readyText(64 * 1024, true));
+    memo->setPlainText(samplePage(64 * 1024, true));
     if (preview)
         QVERIFY(loaded.wait(30000));
     memo->setFocus();

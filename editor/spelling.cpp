@@ -1,5 +1,7 @@
 #include "spelling.h"
 
+#include "colorcode.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -38,16 +40,6 @@ bool isWordChar(QChar c)
 bool isJoiner(QChar c)
 {
     return c == u'\'' || c == u'-' || c == QChar(0x2019) || c == QChar(0x02BC);
-}
-
-// An HTML colour code as the colour command writes it.
-bool isColourCode(QStringView word)
-{
-    if (word.size() != 6)
-        return false;
-    return std::all_of(word.begin(), word.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-    });
 }
 
 bool looksLikeAddress(QStringView chunk)
@@ -95,7 +87,7 @@ void wordsOfStretch(QStringView line, qsizetype from, qsizetype to, QList<Word> 
             const bool hasDigit = std::any_of(word.begin(), word.end(),
                                               [](QChar c) { return c.isNumber() || c == u'_'; });
             // One letter is a preposition, a conjunction or an initial.
-            if (!hasDigit && word.size() > 1 && !isColourCode(word))
+            if (!hasDigit && word.size() > 1 && !ColorCode::isHtml(word))
                 out.append({ i, j - i });
             i = j;
         }

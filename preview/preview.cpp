@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include "colorcode.h"
 #include "markup.h"
 #include "tags.h"
 
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Preview {
@@ -136,16 +138,9 @@ QString cssColour(QStringView value)
 // digits is more likely a number, so black's code alone stands for them.
 bool isColourCode(QStringView word)
 {
-    if (word.size() != 6)
+    if (!ColorCode::isHtml(word))
         return false;
-    bool letter = false;
-    for (QChar c : word) {
-        if (c >= u'A' && c <= u'F')
-            letter = true;
-        else if (c < u'0' || c > u'9')
-            return false;
-    }
-    return letter || word == u"000000";
+    return word == u"000000" || std::any_of(word.begin(), word.end(), [](QChar c) { return c >= u'A'; });
 }
 
 // The image store as a policy source: scheme, host and port, nothing else.

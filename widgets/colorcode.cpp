@@ -40,6 +40,17 @@ QString html(const ColorValue &colour)
             .toUpper();
 }
 
+bool isHtml(QStringView text)
+{
+    if (text.size() != 6)
+        return false;
+    for (QChar c : text) {
+        if ((c < u'0' || c > u'9') && (c < u'A' || c > u'F'))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QColor> fromHtml(const QString &code)
 {
     if (code.size() != 6)

@@ -45,6 +45,9 @@ QColor rgb(const ColorValue &colour);
 // gives "000000", no colour "FFFFFF", a system colour its current RGB.
 QString html(const ColorValue &colour);
 
+// True for text in the form html() writes.
+bool isHtml(QStringView text);
+
 // The reverse: exactly six characters, three two-digit hexadecimal numbers in either case.
 std::optional<QColor> fromHtml(const QString &code);
 
