@@ -50,6 +50,10 @@ void makeInvisible(QTextBlock &block)
 // every row it fills, so a run without a space costs the square of its length.
 constexpr int LongUnbrokenRun = 1024;
 
+// A paint judges words new to the checker for at most this long; the rest are
+// checked between events and their rows painted again.
+constexpr int CheckInPaintMs = 4;
+
 bool hasLongUnbrokenRun(const QTextBlock &block)
 {
     if (block.length() <= LongUnbrokenRun)
@@ -252,8 +256,11 @@ void TMemo::setSpelling(WordCheck *check)
     if (m_spelling)
         disconnect(m_spelling, nullptr, this, nullptr);
     m_spelling = check;
-    if (check)
+    m_awaited = QRegion();
+    if (check) {
         connect(check, &WordCheck::changed, viewport(), qOverload<>(&QWidget::update));
+        connect(check, &WordCheck::judged, this, &TMemo::paintJudged);
+    }
     viewport()->update();
 }
 
@@ -296,8 +303,24 @@ void TMemo::replaceRange(const QTextCursor &range, const QString &text)
     setTextCursor(c);
 }
 
+void TMemo::paintJudged()
+{
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (scroll != m_awaitedScroll)
+        viewport()->update(); // the rows have moved since
+    else if (!m_awaited.isEmpty())
+        viewport()->update(m_awaited);
+    m_awaited = QRegion();
+}
+
 void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
 {
+    const QDeadlineTimer deadline(CheckInPaintMs);
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (scroll != m_awaitedScroll) {
+        m_awaited = QRegion();
+        m_awaitedScroll = scroll;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(255, 0, 0), 1));
     const QPointF offset = contentOffset();
@@ -319,7 +342,8 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
             continue;
         const QString text = block.text();
         for (const Spelling::Word &w : words) {
-            if (m_spelling->verdict(text.mid(w.start, w.length)) != WordCheck::Verdict::Wrong)
+            const auto verdict = m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
+            if (verdict == WordCheck::Verdict::Right)
                 continue;
             const int start = int(w.start), end = int(w.start + w.length);
             for (int i = firstRow; i < endRow; ++i) {
@@ -328,8 +352,12 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
                 const int b = qMin(end, row.textStart() + row.textLength());
                 if (a >= b)
                     continue;
-                drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
-                         geometry.top() + row.y() + row.ascent() + 1);
+                const qreal top = geometry.top() + row.y();
+                if (verdict == WordCheck::Verdict::Pending)
+                    m_awaited += QRect(0, int(top), viewport()->width(), int(row.height()) + 2);
+                else
+                    drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
+                             top + row.ascent() + 1);
             }
         }
     }

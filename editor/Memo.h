@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -90,9 +91,13 @@ private:
     // Paints the coloured text of the long lines in the area, under the editor's own drawing.
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
+    // Paints again the rows whose words were still being checked.
+    void paintJudged();
 
     QPointer<QLabel> m_caretLabel;
     bool m_applyingFormats = false;
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
+    QRegion m_awaited; // rows on screen with words still being checked
+    QPoint m_awaitedScroll; // the scroll position those rows were seen at
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,21 @@ public:
 
     enum class Verdict { Right, Wrong, Pending };
 
-    // Pending: not known yet; changed() follows once it is.
+    // Pending: not known yet; judged() follows once it is.
     virtual Verdict verdict(const QString &word) = 0;
+    // Asked while painting: a checker may judge a new word at once while the
+    // deadline allows, so what is typed is underlined in the same paint.
+    virtual Verdict verdictWithin(const QString &word, const QDeadlineTimer &deadline)
+    {
+        Q_UNUSED(deadline);
+        return verdict(word);
+    }
     virtual QStringList suggestions(const QString &word, int max) = 0;
     virtual void addWord(const QString &word) = 0;
 
 signals:
-    // Verdicts came in or changed; what shows should be painted again.
+    // Verdicts changed (other dictionaries, a word added): paint everything again.
     void changed();
+    // Words that were pending have verdicts now: paint again where they show.
+    void judged();
 };

@@ -229,6 +229,18 @@ WordCheck::Verdict SpellChecker::verdict(const QString &word)
     return Verdict::Pending;
 }
 
+WordCheck::Verdict SpellChecker::verdictWithin(const QString &word, const QDeadlineTimer &deadline)
+{
+    const auto it = m_cache.constFind(word);
+    if (it != m_cache.constEnd())
+        return it.value() ? Verdict::Right : Verdict::Wrong;
+    if (deadline.hasExpired() || !loaded())
+        return verdict(word);
+    const bool right = spell(word);
+    m_cache.insert(word, right);
+    return right ? Verdict::Right : Verdict::Wrong;
+}
+
 void SpellChecker::checkPending()
 {
     if (!loaded()) {
@@ -242,14 +254,15 @@ void SpellChecker::checkPending()
     qsizetype done = 0;
     while (done < m_pending.size() && clock.elapsed() < SliceMs) {
         const QString &word = m_pending[done++];
-        m_cache.insert(word, spell(word));
+        if (!m_cache.contains(word)) // judged in a paint meanwhile
+            m_cache.insert(word, spell(word));
         m_queued.remove(word);
     }
     m_pending.remove(0, done);
     if (!m_pending.isEmpty())
         m_timer.start(0);
     if (done > 0)
-        emit changed();
+        emit judged();
 }
 
 bool SpellChecker::isRight(const QString &word)

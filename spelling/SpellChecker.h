@@ -39,6 +39,7 @@ public:
     QStringList userWords() const { return m_userWords; }
 
     Verdict verdict(const QString &word) override;
+    Verdict verdictWithin(const QString &word, const QDeadlineTimer &deadline) override;
     QStringList suggestions(const QString &word, int max) override;
     // Kept in the member's word list; fails only where the file cannot be
     // written, with the system's reason.

@@ -481,8 +481,9 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
                 return false;
         return true;
     };
+    // The verdicts come in later: only the rows that waited for them are painted again.
     check.ready = true;
-    emit check.changed();
+    emit check.judged();
     QTRY_VERIFY(memo.viewport()->grab().toImage() != plain);
     QSet<int> columns = changedColumns(plain, memo.viewport()->grab().toImage());
     for (const QString &word : { "Превед", "медвед", "дила", "сылка" })

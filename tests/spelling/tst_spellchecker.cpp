@@ -30,6 +30,7 @@ private slots:
     void verdicts_data();
     void verdicts();
     void verdictComesLaterAndIsKept();
+    void typedWordJudgedInItsOwnPaint();
     void suggestions();
     void likeliestFirst_data();
     void likeliestFirst();
@@ -125,13 +126,39 @@ void tst_spellchecker::verdicts()
 void tst_spellchecker::verdictComesLaterAndIsKept()
 {
     SpellChecker checker;
-    QSignalSpy changed(&checker, &WordCheck::changed);
+    QSignalSpy judged(&checker, &WordCheck::judged);
     QCOMPARE(checker.verdict("дила"), WordCheck::Verdict::Pending);
     QCOMPARE(checker.verdict("дела"), WordCheck::Verdict::Pending);
     QTRY_VERIFY_WITH_TIMEOUT(checker.verdict("дила") != WordCheck::Verdict::Pending, 10000);
-    QVERIFY(changed.count() > 0);
+    QVERIFY(judged.count() > 0);
     QCOMPARE(checker.verdict("дила"), WordCheck::Verdict::Wrong);
     QCOMPARE(checker.verdict("дела"), WordCheck::Verdict::Right);
+}
+
+void tst_spellchecker::typedWordJudgedInItsOwnPaint()
+{
+    SpellChecker checker;
+    checker.waitUntilLoaded();
+    TMemo memo;
+    memo.resize(400, 100);
+    memo.setSpelling(&checker);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    const QImage before = memo.viewport()->grab().toImage();
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, "дила");
+    QApplication::sendEvent(&memo, &key);
+    QCOMPARE(memo.toPlainText(), "дила");
+    // One paint, no event handled in between: the word is judged and nothing waits.
+    const QImage typed = memo.viewport()->grab().toImage();
+    QCOMPARE(checker.pending(), 0);
+    QCOMPARE(checker.verdict("дила"), WordCheck::Verdict::Wrong);
+    // The wave is drawn in red below the word.
+    bool red = false;
+    for (int y = 0; y < typed.height() && !red; ++y)
+        for (int x = 0; x < typed.width() && !red; ++x)
+            red = typed.pixelColor(x, y) != before.pixelColor(x, y) && typed.pixelColor(x, y).red() > 200
+                    && typed.pixelColor(x, y).green() < 100;
+    QVERIFY(red);
 }
 
 void tst_spellchecker::suggestions()
