@@ -35,8 +35,6 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setCentredOnScreen(true);
 
-    // Drawn for the screen's scale, so it stays sharp on a high-density display.
-    ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
     // The one version number of the build, as the package and --version give it.
     ui->Label2->setText(QStringLiteral("Version " VX_VERSION));
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
@@ -62,10 +60,24 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     connect(ui->Label11, &LinkLabel::mouseLeft, this, &TAboutF::Label11MouseLeave);
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutF::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TAboutF::Button2Click);
-    setFixedSize(sizeHint().expandedTo(QSize(401, 199)));
 }
 
 TAboutF::~TAboutF() = default;
+
+void TAboutF::setVisible(bool visible)
+{
+    // Measured and drawn when first shown, after the language file has set the
+    // texts, rather than while the program starts.
+    if (visible && !m_laidOut) {
+        m_laidOut = true;
+        // Drawn for the screen's scale, so it stays sharp on a high-density display.
+        const QIcon icon = QApplication::windowIcon().isNull() ? Icons::application()
+                                                               : QApplication::windowIcon();
+        ui->Image1->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));
+        setFixedSize(sizeHint().expandedTo(QSize(401, 199)));
+    }
+    VXDialog::setVisible(visible);
+}
 
 void TAboutF::Label4Click()
 {

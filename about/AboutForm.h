@@ -35,6 +35,9 @@ public slots:
     void Button1Click();
     void Button2Click();
 
+    void setVisible(bool visible) override;
+
 private:
     std::unique_ptr<Ui::TAboutF> ui;
+    bool m_laidOut = false;
 };

@@ -1,39 +1,50 @@
 #include "cp1251.h"
 
-#include <QStringDecoder>
-
 #include <array>
+#include <memory>
 
 namespace {
 
-struct Tables
-{
-    std::array<char16_t, 256> toUnicode{};
-    std::array<qint16, 65536> fromUnicode{}; // -1: no byte for it
+// The upper half of the code page; the lower half is ASCII. Written out rather
+// than asked of ICU, whose converter costs start-up time and a megabyte of
+// tables for these 128 characters. The one unassigned byte (0x98) maps to its
+// C1 control, as Windows does, so every byte survives a round trip.
+constexpr char16_t upperHalf[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-const Tables &tables()
+constexpr char16_t toUnicode(uchar b)
 {
-    static const Tables t = [] {
-        Tables t;
-        t.fromUnicode.fill(-1);
-        QByteArray all(256, '\0');
-        for (int i = 0; i < 256; ++i)
-            all[i] = char(i);
-        QStringDecoder decoder("windows-1251");
-        const QString decoded = decoder.isValid() ? decoder.decode(all) : QString();
-        for (int i = 0; i < 256; ++i) {
-            char16_t u = decoded.size() == 256 ? decoded.at(i).unicode() : char16_t(i);
-            // The one unassigned byte (0x98) maps to its C1 control, as Windows
-            // does, so every byte survives a round trip.
-            if (u == 0xFFFD)
-                u = char16_t(i);
-            t.toUnicode[i] = u;
-            t.fromUnicode[u] = qint16(i);
-        }
+    return b < 0x80 ? char16_t(b) : upperHalf[b - 0x80];
+}
+
+// Every UTF-16 unit to its byte, -1 where the code page has none. Built on the
+// first encode, so reading files at start-up never pays for it.
+const std::array<qint16, 65536> &fromUnicode()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<qint16, 65536>>();
+        t->fill(-1);
+        for (int b = 0; b < 256; ++b)
+            (*t)[toUnicode(uchar(b))] = qint16(b);
         return t;
     }();
-    return t;
+    return *table;
 }
 
 } // namespace
@@ -42,22 +53,21 @@ namespace Cp1251 {
 
 QString decode(const QByteArray &bytes)
 {
-    const auto &table = tables().toUnicode;
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        dst[i] = QChar(table[uchar(bytes[i])]);
+        dst[i] = QChar(toUnicode(uchar(bytes[i])));
     return out;
 }
 
 bool canEncode(QChar c)
 {
-    return tables().fromUnicode[c.unicode()] >= 0;
+    return fromUnicode()[c.unicode()] >= 0;
 }
 
 QByteArray encode(const QString &text)
 {
-    const auto &map = tables().fromUnicode;
+    const auto &map = fromUnicode();
     QByteArray out(text.size(), Qt::Uninitialized);
     char *dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {

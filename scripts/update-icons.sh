@@ -83,7 +83,9 @@ done
     echo '<!DOCTYPE RCC>'
     echo '<RCC version="1.0">'
     echo '<qresource prefix="/icons">'
-    echo '    <file alias="application.svg">../../packaging/vextori-dodi-raderi.svg</file>'
+    for size in 16 22 24 32 48 64 128 256; do
+        echo "    <file alias=\"application/$size.png\">../../packaging/icons/${size}x$size/vextori-dodi-raderi.png</file>"
+    done
     (cd "$out" && find vx-breeze vx-breeze-dark -type f | sort | sed 's|.*|    <file>&</file>|')
     echo '</qresource>'
     echo '</RCC>'

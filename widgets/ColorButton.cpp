@@ -27,7 +27,22 @@ ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMen
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setMenu(m_menu);
+    // Forty swatch buttons per colour button are made when first dropped down,
+    // not while the program starts.
+    connect(m_menu, &QMenu::aboutToShow, this, &ColorButton::fillPalette);
+    setColorValue(ColorValue::defaultColor());
+}
 
+QMenu *ColorButton::palette()
+{
+    fillPalette();
+    return m_menu;
+}
+
+void ColorButton::fillPalette()
+{
+    if (!m_menu->isEmpty())
+        return;
     QAction *automatic = m_menu->addAction(Texts::automaticColour());
     automatic->setObjectName(QStringLiteral("Automatic"));
     automatic->setToolTip(Texts::automaticColour());
@@ -90,8 +105,6 @@ ColorButton::ColorButton(QWidget *parent) : QToolButton(parent), m_menu(new QMen
     other->setObjectName(QStringLiteral("Other"));
     other->setToolTip(Texts::otherColoursHint());
     connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
-
-    setColorValue(ColorValue::defaultColor());
 }
 
 void ColorButton::setColorValue(const ColorValue &value)

@@ -18,12 +18,14 @@ public:
     ColorValue colorValue() const { return m_value; }
     void setColorValue(const ColorValue &value);
 
-    QMenu *palette() const { return m_menu; }
+    // The drop-down, filled on first use.
+    QMenu *palette();
 
 signals:
     void colorChanged(const ColorValue &value);
 
 private:
+    void fillPalette();
     void select(const ColorValue &value);
     void chooseOther();
 

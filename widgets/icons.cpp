@@ -169,9 +169,12 @@ QIcon application()
     // The icon loader settles its themes at the first look-up, so the fallback goes first.
     if (!fallbackSet)
         setUpFallback(QApplication::palette());
-    const QString id = QGuiApplication::desktopFileName();
-    QIcon bundled(QStringLiteral(":/icons/application.svg"));
-    return id.isEmpty() ? bundled : QIcon::fromTheme(id, bundled);
+    // Drawn sizes, not the scalable picture: no SVG renderer loads before the
+    // main window shows, and each size is the one the desktop's theme installs.
+    QIcon icon;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128 })
+        icon.addFile(QStringLiteral(":/icons/application/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace Icons

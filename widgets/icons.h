@@ -31,7 +31,7 @@ QString fallbackTheme(const QPalette &palette);
 // Sets the icon of every action and tab page under owner that the table names.
 void apply(QWidget *owner);
 
-// The program's own icon: the installed one, else the copy in the resources.
+// The program's own icon, in the sizes the package installs.
 QIcon application();
 
 } // namespace Icons

@@ -410,8 +410,8 @@ void tst_dialogs::runningLine()
     QString tag = use(&dialog, "t", [&] {
         child<QComboBox>(&dialog, "ComboBoxType")->setCurrentIndex(0);
         child<QComboBox>(&dialog, "ComboBoxPosition")->setCurrentIndex(1);
-        child<QToolButton>(background, "StandardFFFF00")->click();
-        child<QToolButton>(text, "Standard0000FF")->click();
+        child<QToolButton>(background->palette(), "StandardFFFF00")->click();
+        child<QToolButton>(text->palette(), "Standard0000FF")->click();
         child<QPushButton>(&dialog, "Button1")->click();
     });
     QCOMPARE(tag, "^run:Alternate:FFFF00:right:100:0000FF^t^");
@@ -440,6 +440,21 @@ void tst_dialogs::runningLine()
     });
     text->palette()->findChild<QAction *>("Other")->trigger();
     QCOMPARE(dialog.textColourCode(), "010203");
+
+    // The drop-down is filled when it first shows, as the member opens it.
+    ColorButton fresh;
+    fresh.show();
+    bool swatches = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &fresh, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            swatches = popup->findChild<QToolButton *>("StandardFFFF00") != nullptr;
+            popup->close();
+        }
+    });
+    poll.start(10);
+    fresh.showMenu();
+    QVERIFY(swatches);
 }
 
 void tst_dialogs::lineFormat()
