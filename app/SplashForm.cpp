@@ -11,7 +11,17 @@ TSplashF::TSplashF(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(new Ui::TSplashF)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_StyledBackground);
+    // Colours by palette rather than a style sheet, which would put every
+    // paint of the bar through the style sheet engine while the program starts.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(92, 135, 205));
+    setPalette(background);
+    setAutoFillBackground(true);
+    for (QLabel *title : { ui->Label1, ui->Label4 }) {
+        QPalette dark = title->palette();
+        dark.setColor(QPalette::WindowText, QColor(65, 65, 65));
+        title->setPalette(dark);
+    }
     setFixedSize(278, 168);
     auto shadow = new QGraphicsDropShadowEffect(ui->Label4);
     shadow->setColor(Qt::gray);

@@ -76,8 +76,9 @@ QFont asShown(QFont font)
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
     ui->setupUi(this);
+    // Lucida Console 10, set once with its fallback: every font change lays the text out again.
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
-        QFont f = memo->font();
+        QFont f(QStringLiteral("Lucida Console"), 10);
         f.setStyleHint(QFont::Monospace);
         memo->setFont(withFixedFallback(f));
         memo->setWordWrap(true);
