@@ -2,7 +2,7 @@
 // one run under the same X server: the time from starting the process to its
 // window being mapped (for the program also to its splash screen), and the
 // memory it holds 2 s later; medians of alternating runs. Not run by CI.
-//   xvfb-run -a build/bench/bench_startup [runs]
+//   xvfb-run -a build/bench/bench_startup [runs]   (or on a desktop with a window manager)
 #include "mapwatch.h"
 
 #include <QCoreApplication>

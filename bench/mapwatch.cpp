@@ -57,6 +57,25 @@ QString title(::Display *x, Window w, Atom name, Atom type)
     return text;
 }
 
+// The window itself, or under a window manager the frame it was put in.
+bool holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
+{
+    if (title(x, w, netWmName, utf8).contains(part) || title(x, w, XA_WM_NAME, AnyPropertyType).contains(part))
+        return true;
+    if (depth == 0)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, w, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = holdsTitle(x, children[i], netWmName, utf8, part, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 bool MapWatch::waitForMap(const QString &titlePart, int timeoutMs)
@@ -70,9 +89,7 @@ bool MapWatch::waitForMap(const QString &titlePart, int timeoutMs)
             XNextEvent(d->x, &e);
             if (e.type != MapNotify)
                 continue;
-            const Window w = e.xmap.window;
-            if (title(d->x, w, d->netWmName, d->utf8).contains(titlePart)
-                || title(d->x, w, XA_WM_NAME, AnyPropertyType).contains(titlePart))
+            if (holdsTitle(d->x, e.xmap.window, d->netWmName, d->utf8, titlePart, 2))
                 return true;
         }
         fd_set read;
