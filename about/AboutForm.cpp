@@ -71,9 +71,7 @@ void TAboutF::setVisible(bool visible)
     if (visible && !m_laidOut) {
         m_laidOut = true;
         // Drawn for the screen's scale, so it stays sharp on a high-density display.
-        const QIcon icon = QApplication::windowIcon().isNull() ? Icons::application()
-                                                               : QApplication::windowIcon();
-        ui->Image1->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));
+        ui->Image1->setPixmap(Icons::application().pixmap(QSize(32, 32), devicePixelRatioF()));
         setFixedSize(sizeHint().expandedTo(QSize(401, 199)));
     }
     VXDialog::setVisible(visible);

@@ -2,7 +2,6 @@
 
 #include "ui_SplashForm.h"
 
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,7 +27,6 @@ TSplashF::TSplashF(QWidget *parent)
     shadow->setBlurRadius(4);
     shadow->setOffset(1, 1);
     ui->Label4->setGraphicsEffect(shadow);
-    ui->Gauge1->installEventFilter(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
@@ -37,17 +35,7 @@ TSplashF::~TSplashF() = default;
 
 void TSplashF::setProgress(int value)
 {
-    // Only the bar changes, so only the bar is painted, and once: the bar
-    // repaints itself at once when the step shows, and is made to when it did not.
-    m_barPainted = false;
     ui->Gauge1->setValue(value);
-    if (!m_barPainted)
-        ui->Gauge1->repaint();
-}
-
-bool TSplashF::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->Gauge1 && event->type() == QEvent::Paint)
-        m_barPainted = true;
-    return QWidget::eventFilter(watched, event);
+    // Only the bar changes; the shadowed title need not be blurred again each step.
+    ui->Gauge1->repaint();
 }

@@ -18,10 +18,6 @@ public:
     // Sets the progress bar and repaints at once: the event loop is not running yet.
     void setProgress(int value);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     std::unique_ptr<Ui::TSplashF> ui;
-    bool m_barPainted = false;
 };

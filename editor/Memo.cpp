@@ -303,10 +303,14 @@ void TMemo::replaceRange(const QTextCursor &range, const QString &text)
     setTextCursor(c);
 }
 
+QPoint TMemo::scrollPosition() const
+{
+    return { horizontalScrollBar()->value(), verticalScrollBar()->value() };
+}
+
 void TMemo::paintJudged()
 {
-    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    if (scroll != m_awaitedScroll)
+    if (scrollPosition() != m_awaitedScroll)
         viewport()->update(); // the rows have moved since
     else if (!m_awaited.isEmpty())
         viewport()->update(m_awaited);
@@ -316,10 +320,9 @@ void TMemo::paintJudged()
 void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
 {
     const QDeadlineTimer deadline(CheckInPaintMs);
-    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    if (scroll != m_awaitedScroll) {
+    if (scrollPosition() != m_awaitedScroll) {
         m_awaited = QRegion();
-        m_awaitedScroll = scroll;
+        m_awaitedScroll = scrollPosition();
     }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(255, 0, 0), 1));

@@ -93,6 +93,7 @@ private:
     void paintMisspelt(QPainter *painter, const QRect &area);
     // Paints again the rows whose words were still being checked.
     void paintJudged();
+    QPoint scrollPosition() const;
 
     QPointer<QLabel> m_caretLabel;
     bool m_applyingFormats = false;

@@ -231,14 +231,9 @@ WordCheck::Verdict SpellChecker::verdict(const QString &word)
 
 WordCheck::Verdict SpellChecker::verdictWithin(const QString &word, const QDeadlineTimer &deadline)
 {
-    const auto it = m_cache.constFind(word);
-    if (it != m_cache.constEnd())
-        return it.value() ? Verdict::Right : Verdict::Wrong;
-    if (deadline.hasExpired() || !loaded())
-        return verdict(word);
-    const bool right = spell(word);
-    m_cache.insert(word, right);
-    return right ? Verdict::Right : Verdict::Wrong;
+    if (!deadline.hasExpired() && !m_cache.contains(word) && loaded())
+        m_cache.insert(word, spell(word));
+    return verdict(word);
 }
 
 void SpellChecker::checkPending()
