@@ -140,7 +140,13 @@ void setUpFallback(const QPalette &palette)
 {
     // The bundled themes live under :/icons, which Qt always searches.
     initResources();
-    QIcon::setFallbackThemeName(fallbackTheme(palette));
+    const QString bundle = fallbackTheme(palette);
+    QIcon::setFallbackThemeName(bundle);
+    // A desktop without an icon theme of its own leaves the base theme, whose
+    // long index the loader would read before reaching the bundle.
+    const QString desktop = QIcon::themeName();
+    if (desktop.isEmpty() || desktop == QLatin1String("hicolor"))
+        QIcon::setThemeName(bundle);
     fallbackSet = true;
 }
 

@@ -24,6 +24,8 @@ private slots:
     void everyNameResolvesWithoutTheDesktopTheme();
     void windowsShowTheTablesIcons();
     void darkPaletteDrawsLightGlyphs();
+    void bundleStandsInForTheBaseTheme_data();
+    void bundleStandsInForTheBaseTheme();
 
 private:
     static double meanLightness(const QImage &image);
@@ -100,6 +102,26 @@ void tst_icons::darkPaletteDrawsLightGlyphs()
     const double onDark = glyph(QStringLiteral("vx-breeze-dark"));
     QIcon::setThemeName(QStringLiteral("no-desktop-theme"));
     QVERIFY2(onLight < 0.3 && onDark > 0.7, qPrintable(QStringLiteral("%1 %2").arg(onLight).arg(onDark)));
+}
+
+void tst_icons::bundleStandsInForTheBaseTheme_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("base theme only") << "hicolor" << "vx-breeze";
+    QTest::newRow("a theme of its own") << "Adwaita" << "Adwaita";
+}
+
+void tst_icons::bundleStandsInForTheBaseTheme()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, expected);
+    QIcon::setThemeName(desktop);
+    Icons::setUpFallback(QPalette(Qt::white));
+    const QString used = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-desktop-theme"));
+    QCOMPARE(used, expected);
+    QCOMPARE(QIcon::fallbackThemeName(), QStringLiteral("vx-breeze"));
 }
 
 // Mean lightness of the drawn pixels, 0 to 1; -1 when nothing is drawn.

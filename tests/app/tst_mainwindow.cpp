@@ -44,6 +44,8 @@ private slots:
     void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
     void startupProgress();
+    void splashBarFillsToItsValue_data();
+    void splashBarFillsToItsValue();
     void openSaveAndNew();
     void saveUntitledAsksForAName_data();
     void saveUntitledAsksForAName();
@@ -232,6 +234,37 @@ void tst_mainwindow::settingsSurviveARestart()
     QVERIFY(!find<QTabWidget>(&w, "PageControl1")->tabBar()->isVisibleTo(&w));
     QCOMPARE(w.pageEditor()->font().family(), chosen.family());
     QCOMPARE(w.pageEditor()->font().pointSize(), 14);
+}
+
+void tst_mainwindow::splashBarFillsToItsValue_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("filledUpTo"); // share of the bar's width
+    QTest::newRow("empty") << 0 << 0.0;
+    QTest::newRow("step") << 55 << 0.55;
+    QTest::newRow("last step") << 99 << 0.99;
+    QTest::newRow("full") << 100 << 1.0;
+}
+
+void tst_mainwindow::splashBarFillsToItsValue()
+{
+    QFETCH(int, value);
+    QFETCH(double, filledUpTo);
+    TSplashF splash;
+    splash.setProgress(value);
+    auto bar = find<QProgressBar>(&splash, "Gauge1");
+    const QImage image = bar->grab().toImage();
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    const QColor base = bar->palette().color(QPalette::Base);
+    const int y = image.height() / 2;
+    // Inside the frame, every column left of the value is filled and every one right of it is not.
+    for (int x = 2; x < image.width() - 2; ++x) {
+        const double at = double(x) / image.width();
+        if (qAbs(at - filledUpTo) < 0.02)
+            continue;
+        const QColor expected = at < filledUpTo ? highlight : base;
+        QVERIFY2(image.pixelColor(x, y) == expected, qPrintable(QString("column %1").arg(x)));
+    }
 }
 
 void tst_mainwindow::unwritableSettingsAreReported()
