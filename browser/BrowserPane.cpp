@@ -3,6 +3,7 @@
 #include "ui_BrowserPane.h"
 
 #include "icons.h"
+#include "EditCombo.h"
 #include "HeaderControl.h"
 #include "WebBrowser.h"
 #include "addresses.h"
@@ -48,9 +49,8 @@ void BrowserPane::setUpToolBar()
     Icons::apply(this);
 
     // Designer cannot place widgets between a toolbar's actions, so these are made here.
-    IEAddress1 = new QComboBox(this);
+    IEAddress1 = new EditCombo(this);
     IEAddress1->setObjectName(QStringLiteral("IEAddress1"));
-    IEAddress1->setEditable(true);
     IEAddress1->setInsertPolicy(QComboBox::NoInsert);
     // Completing a typed address to a listed one would send what was not typed.
     IEAddress1->setCompleter(nullptr);
