@@ -34,6 +34,12 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setCentredOnScreen(true);
+    // The header's own colours, whatever the desktop's palette.
+    for (QLabel *label : { ui->Label1, ui->Label8, ui->Label7 }) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, label == ui->Label7 ? Qt::black : Qt::white);
+        label->setPalette(p);
+    }
 
     // The one version number of the build, as the package and --version give it.
     ui->Label2->setText(QStringLiteral("Version " VX_VERSION));

@@ -8,6 +8,7 @@
 #include "language.h"
 #include "messages.h"
 #include "optionflag.h"
+#include "passwordstars.h"
 #include "paths.h"
 #include "shell.h"
 #include "texts.h"
@@ -38,8 +39,7 @@ TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui->FileListBox1->hide();
     ui->LabelEmail->setText(Addresses::supportEmail());
-    // Every character of the password shows as a star, whatever the style's own choice.
-    ui->Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    showPasswordAsStars(ui->Edit2);
     setFixedSize(sizeHint().expandedTo(QSize(456, 199)));
     setCentredOnScreen(true);
 
