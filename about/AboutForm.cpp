@@ -4,6 +4,7 @@
 
 #include "addresses.h"
 #include "errorreport.h"
+#include "formfont.h"
 #include "icons.h"
 #include "messages.h"
 #include "shell.h"
@@ -31,6 +32,7 @@ QColor hoverColor()
 
 TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
 {
+    setFont(FormFont::font(8));
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setCentredOnScreen(true);
@@ -46,7 +48,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
     ui->Label4->setText(Addresses::supportEmail());
     for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {
-        QFont f(QStringLiteral("Tahoma"), 8);
+        QFont f = FormFont::font(8);
         f.setUnderline(true);
         label->setFont(f);
         label->setColor(linkColor());

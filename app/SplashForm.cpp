@@ -2,6 +2,8 @@
 
 #include "ui_SplashForm.h"
 
+#include "formfont.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +11,10 @@
 TSplashF::TSplashF(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(new Ui::TSplashF)
 {
+    setFont(FormFont::font());
     ui->setupUi(this);
+    ui->Label1->setFont(FormFont::font(14, true));
+    ui->Label4->setFont(FormFont::font(16, true));
     // Colours by palette rather than a style sheet, which would put every
     // paint of the bar through the style sheet engine while the program starts.
     QPalette background = palette();

@@ -8,6 +8,8 @@
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "fontsetup.h"
+#include "formfont.h"
 #include "inputbox.h"
 #include "Memo.h"
 #include "messages.h"
@@ -57,8 +59,8 @@ namespace {
 QFont withFixedFallback(QFont font)
 {
     // The desktop names an alias ("monospace"); the dialog lists real families.
-    static const QString fixed =
-            QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    static const QString fixed = FontSetup::installedFamily(
+            QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     font.setFamilies({ font.family(), fixed });
     return font;
 }
@@ -75,6 +77,8 @@ QFont asShown(QFont font)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
+    // Before the controls exist, which then take it as they are made.
+    setFont(FormFont::font(8));
     ui->setupUi(this);
     // Lucida Console 10, set once with its fallback: every font change lays the text out again.
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {

@@ -1,6 +1,7 @@
 #include "VXApplication.h"
 #include "commandline.h"
 #include "fontsetup.h"
+#include "formfont.h"
 #include "icons.h"
 #include "startup.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
     const CommandLine::Request request = CommandLine::parse(CommandLine::arguments(argc, argv));
     if (request.action != CommandLine::Action::Run)
         return CommandLine::answer(request, argc, argv);
-    const FontSetup fonts;
+    const FontSetup fonts({ FormFont::requested() });
     VXApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VX_DESKTOP_ID));

@@ -2,12 +2,15 @@
 
 #include "ui_FinishForm.h"
 
+#include "formfont.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
 
 TFinishF::TFinishF(QWidget *parent) : VXDialog(parent), ui(new Ui::TFinishF)
 {
+    setFont(FormFont::font(8));
     ui->setupUi(this);
     setFixedSize(sizeHint().expandedTo(QSize(351, 112)));
     ui->Edit1->installEventFilter(this);

@@ -1,0 +1,48 @@
+#include "fontsetup.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QtTest>
+
+// A family named outright must draw exactly as the family asked for would.
+class tst_fontsetup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void standInDrawsAsTheFamilyAskedFor_data();
+    void standInDrawsAsTheFamilyAskedFor();
+    void workedOutOnTheSecondThread();
+};
+
+void tst_fontsetup::standInDrawsAsTheFamilyAskedFor_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("installed") << QFontInfo(QGuiApplication::font()).family();
+    QTest::newRow("the forms' family") << "Tahoma";
+    QTest::newRow("the editor's family") << "Lucida Console";
+    QTest::newRow("an alias") << "monospace";
+    QTest::newRow("no such family") << "No Such Family 4711";
+}
+
+void tst_fontsetup::standInDrawsAsTheFamilyAskedFor()
+{
+    QFETCH(QString, family);
+    const QString standIn = FontSetup::installedFamily(family);
+    QVERIFY2(QFontDatabase::hasFamily(standIn), qPrintable(standIn));
+    QCOMPARE(QFontInfo(QFont(standIn, 8)).family(), QFontInfo(QFont(family, 8)).family());
+    if (QFontDatabase::hasFamily(family) && !QFontDatabase::isPrivateFamily(family))
+        QCOMPARE(standIn.toCaseFolded(), family.toCaseFolded());
+}
+
+void tst_fontsetup::workedOutOnTheSecondThread()
+{
+    const QString family = QStringLiteral("Another Missing Family");
+    {
+        const FontSetup setup({ family });
+    }
+    QVERIFY(QFontDatabase::hasFamily(FontSetup::installedFamily(family)));
+}
+
+QTEST_MAIN(tst_fontsetup)
+#include "tst_fontsetup.moc"
