@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
         return CommandLine::answer(request, argc, argv);
     const FontSetup fonts({ FormFont::requested() });
     VXApplication app(argc, argv);
+    FontSetup::nameTheDesktopFont();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VX_DESKTOP_ID));
     QApplication::setWindowIcon(Icons::application());

@@ -1,10 +1,14 @@
 #include "fontsetup.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QHash>
 
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,7 +50,8 @@ QString matchFamily(const QString &family)
 FontSetup::FontSetup(const QStringList &families)
     : m_thread([families] {
           FcInit();
-          for (const QString &family : families)
+          // The names a desktop without settings of its own gives its fonts.
+          for (const QString &family : families + QStringList{ u"Sans Serif"_s, u"monospace"_s })
               installedFamily(family);
       })
 {
@@ -55,6 +60,16 @@ FontSetup::FontSetup(const QStringList &families)
 FontSetup::~FontSetup()
 {
     m_thread.join();
+}
+
+void FontSetup::nameTheDesktopFont()
+{
+    QFont font = QApplication::font();
+    const QString family = installedFamily(font.family());
+    if (family == font.family())
+        return;
+    font.setFamily(family);
+    QApplication::setFont(font);
 }
 
 QString FontSetup::installedFamily(const QString &family)

@@ -25,6 +25,11 @@ public:
     // once for each family, by whichever thread asks first.
     static QString installedFamily(const QString &family);
 
+    // Once the application object exists: a desktop font named by an alias
+    // ("Sans Serif") is named by its installed family instead, before any
+    // window lays out text in it.
+    static void nameTheDesktopFont();
+
 private:
     std::thread m_thread;
 };

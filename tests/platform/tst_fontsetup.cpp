@@ -13,6 +13,8 @@ private slots:
     void standInDrawsAsTheFamilyAskedFor_data();
     void standInDrawsAsTheFamilyAskedFor();
     void workedOutOnTheSecondThread();
+    void desktopFontNamedByItsFamily_data();
+    void desktopFontNamedByItsFamily();
 };
 
 void tst_fontsetup::standInDrawsAsTheFamilyAskedFor_data()
@@ -42,6 +44,33 @@ void tst_fontsetup::workedOutOnTheSecondThread()
         const FontSetup setup({ family });
     }
     QVERIFY(QFontDatabase::hasFamily(FontSetup::installedFamily(family)));
+}
+
+void tst_fontsetup::desktopFontNamedByItsFamily_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("alias") << "Sans Serif" << true;
+    QTest::newRow("installed family") << QFontInfo(QFont("Sans Serif")).family() << false;
+}
+
+void tst_fontsetup::desktopFontNamedByItsFamily()
+{
+    QFETCH(QString, desktop);
+    QFETCH(bool, renamed);
+    const QFont before = QGuiApplication::font();
+    QFont font(desktop, 13);
+    font.setItalic(true);
+    QGuiApplication::setFont(font);
+    const QString drawnIn = QFontInfo(font).family();
+    FontSetup::nameTheDesktopFont();
+    const QFont after = QGuiApplication::font();
+    QGuiApplication::setFont(before);
+    QCOMPARE(after.family() != desktop, renamed);
+    QCOMPARE(after.family(), drawnIn);
+    // Only the name changes.
+    QCOMPARE(after.pointSize(), 13);
+    QVERIFY(after.italic());
 }
 
 QTEST_MAIN(tst_fontsetup)
