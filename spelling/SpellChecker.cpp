@@ -35,8 +35,9 @@ constexpr qint64 MaxUserFile = 16 * 1024 * 1024;
 
 std::shared_ptr<LoadedDictionary> load(const QString &name)
 {
-    // Kept to the end of the process: loading one takes most of a second.
-    static QHash<QString, std::shared_ptr<LoadedDictionary>> shared;
+    // Kept to the end of the process and never freed: loading one takes most of
+    // a second, freeing one a tenth at exit, when the system takes it all back at once.
+    static auto &shared = *new QHash<QString, std::shared_ptr<LoadedDictionary>>;
     const std::optional<Dictionaries::Files> files = Dictionaries::find(name);
     if (!files)
         return nullptr;
