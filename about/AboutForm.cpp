@@ -48,7 +48,7 @@ TAboutF::TAboutF(QWidget *parent) : VXDialog(parent), ui(new Ui::TAboutF)
     ui->Label9->setText(QUrl(Addresses::makerWap()).host());
     ui->Label4->setText(Addresses::supportEmail());
     for (LinkLabel *label : { ui->Label4, ui->Label9, ui->Label10, ui->Label11 }) {
-        QFont f = FormFont::font(8);
+        QFont f = font();
         f.setUnderline(true);
         label->setFont(f);
         label->setColor(linkColor());

@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
-int SmoothGauge::filledWidth(int inner, int minimum, int maximum, int value)
+namespace {
+
+// Width in pixels of the filled part inside a frame of the given width.
+int filledWidth(int inner, int minimum, int maximum, int value)
 {
     if (maximum <= minimum || value <= minimum || inner <= 0)
         return 0;
@@ -10,6 +13,8 @@ int SmoothGauge::filledWidth(int inner, int minimum, int maximum, int value)
         return inner;
     return int(qint64(inner) * (qint64(value) - minimum) / (qint64(maximum) - minimum));
 }
+
+} // namespace
 
 void SmoothGauge::paintEvent(QPaintEvent *)
 {

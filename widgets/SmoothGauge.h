@@ -10,9 +10,6 @@ class SmoothGauge : public QProgressBar
 public:
     using QProgressBar::QProgressBar;
 
-    // Width in pixels of the filled part inside a frame of the given width.
-    static int filledWidth(int inner, int minimum, int maximum, int value);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
