@@ -492,7 +492,8 @@ void tst_mainwindow::allFilesListsEveryFile()
             n.sort();
             return n;
         };
-        QTest::qWaitFor([&] { return names().size() == 3; });
+        // What it lists is compared below, whether or not all three came.
+        (void)QTest::qWaitFor([&] { return names().size() == 3; });
         listed = names();
         dialog->reject();
     });

@@ -462,8 +462,8 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
     // Nothing is known yet: the page shows as before, and only text was asked about.
     QCOMPARE(memo.viewport()->grab().toImage(), plain);
     QVERIFY(check.asked.contains("дила"));
-    for (const QString &markup : { "url", "http", "example", "org" })
-        QVERIFY2(!check.asked.contains(markup), qPrintable(markup));
+    for (const char *markup : { "url", "http", "example", "org" })
+        QVERIFY2(!check.asked.contains(markup), markup);
     // Lines off the screen are never looked at.
     QVERIFY(!check.asked.contains("невидимка"));
 
@@ -486,8 +486,8 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
     emit check.judged();
     QTRY_VERIFY(memo.viewport()->grab().toImage() != plain);
     QSet<int> columns = changedColumns(plain, memo.viewport()->grab().toImage());
-    for (const QString &word : { "Превед", "медвед", "дила", "сылка" })
-        QVERIFY2(underlined(columns, word), qPrintable(word));
+    for (const char *word : { "Превед", "медвед", "дила", "сылка" })
+        QVERIFY2(underlined(columns, word), word);
     // Nothing else changed: no line under right words, and the colours stay.
     const QList<QPair<int, int>> wrongSpans = { span("Превед"), span("медвед"), span("дила"), span("сылка") };
     for (int x : std::as_const(columns)) {

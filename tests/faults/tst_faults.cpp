@@ -393,6 +393,8 @@ void tst_faults::write()
     case Fault::FillsMidSave:
         QVERIFY(TestEnv::writeAll(path, old));
         break;
+    case Fault::Garbage:
+        QFAIL("garbage is a fault of reads only");
     }
     const mode_t typeBefore = nodeType(path);
     const QStringList before = entries(dir);
