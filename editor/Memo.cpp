@@ -27,7 +27,7 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 
 namespace {
 
-constexpr int Coloured = 1; // block user state once its formats match its text
+constexpr int Colored = 1; // block user state once its formats match its text
 
 // A line longer than this is not coloured through its layout but painted row
 // by row as it shows: each coloured run would be a piece of the layout, and Qt
@@ -43,7 +43,7 @@ void makeInvisible(QTextBlock &block)
     f.setForeground(Qt::transparent);
     block.layout()->setFormats({ { 0, block.length(), f } });
     block.layout()->setCacheEnabled(true);
-    block.setUserState(Coloured);
+    block.setUserState(Colored);
 }
 
 // Wrapping at word boundaries, Qt looks for the end of the current word on
@@ -170,13 +170,13 @@ void TMemo::highlightVisibleBlocks()
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        if (block.userState() == Coloured)
+        if (block.userState() == Colored)
             continue;
         if (block.length() > LongLine) {
             makeInvisible(block);
         } else {
             block.layout()->setFormats(Highlight::formats(block.text()));
-            block.setUserState(Coloured);
+            block.setUserState(Colored);
         }
         document()->markContentsDirty(block.position(), block.length());
     }
@@ -370,11 +370,6 @@ void TMemo::setCaretLabel(QLabel *label)
 {
     m_caretLabel = label;
     UpdateCaretDisplay();
-}
-
-int TMemo::FirstVisibleLine() const
-{
-    return verticalScrollBar()->value();
 }
 
 int TMemo::VisibleLineCount() const

@@ -53,7 +53,7 @@ private slots:
     void fixedTextsAndFocus();
     void inputBoxes_data();
     void inputBoxes();
-    void colourCode();
+    void colorCode();
     void clipboardCommands();
     void copyAll();
     void findAndReplace();
@@ -280,7 +280,7 @@ void tst_editcommands::inputBoxes()
     QCOMPARE(m_page->text(), result);
 }
 
-void tst_editcommands::colourCode()
+void tst_editcommands::colorCode()
 {
     setPage("x", 1, 1);
     TestEnv::whenModal([](QWidget *modal) {
