@@ -2,6 +2,7 @@
 #include "SplashForm.h"
 #include "cp1251.h"
 #include "Forms.h"
+#include "catalogue.h"
 #include "language.h"
 #include "messages.h"
 #include "paths.h"
@@ -205,7 +206,8 @@ void tst_language::readsInTheirOrder()
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size()));
+    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size())
+                                 + int(Catalogue::entries().size()));
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
@@ -453,6 +455,8 @@ void tst_language::shippedFiles()
     const QString missing = QStringLiteral("\x01");
     std::vector<Language::Key> all = Language::keys();
     all.insert(all.end(), Language::addedKeys().begin(), Language::addedKeys().end());
+    for (const Catalogue::Entry &e : Catalogue::entries())
+        all.push_back({ "Texts", e.key, "", "", Language::Property::Message, 0, e.builtIn });
     for (const Language::Key &k : all) {
         const QString value = file.readString(k.section, k.key, missing);
         QVERIFY2(value != missing, qPrintable(QString("%1/%2 missing").arg(k.section, k.key)));
@@ -489,7 +493,9 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
 {
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "unknown tag");
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "неизвестный тег");
     QVERIFY(!m_builtIn.isEmpty());
     QCOMPARE(differencesFromTheBuiltInTexts(VX_LANGUAGE_DIR "/Russian.lng"), QStringList());
 }
