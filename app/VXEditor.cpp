@@ -204,7 +204,8 @@ void TForm1::setUpMarkupCheck()
     m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
     m_problemHere->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->StatusBar1->addWidget(m_problemCount);
-    ui->StatusBar1->addWidget(m_problemHere, 1);
+    // The message takes the room the file name leaves; the whole of it shows on hover.
+    ui->StatusBar1->addWidget(m_problemHere, 2);
     connect(m_markupCheck, &MarkupCheck::marksChanged, this, &TForm1::showMarkupProblems);
     connect(ui->Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TForm1::showMarkupProblems);
 }
@@ -228,6 +229,7 @@ void TForm1::showMarkupProblems()
     const MarkupCheck::Mark *here = on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
     m_problemHere->setVisible(here != nullptr);
     m_problemHere->setText(here ? problemText(here->finding) : QString());
+    m_problemHere->setToolTip(m_problemHere->text());
 }
 
 void TForm1::selectProblem(bool forward)
@@ -235,8 +237,10 @@ void TForm1::selectProblem(bool forward)
     if (!ui->Memo1->markupCheck())
         return;
     QTextCursor c = ui->Memo1->textCursor();
-    // Read at once, so F8 right after a key goes to what is on the page now.
-    m_markupCheck->checkNow();
+    // Read at once, so F8 right after a key goes to what is on the page now; a
+    // large page's marks are those of the last reading, moved with the text.
+    if (ui->Memo1->document()->characterCount() <= MarkupCheck::ReadAtOnce)
+        m_markupCheck->checkNow();
     const MarkupCheck::Mark *m = forward ? m_markupCheck->nextMark(c.selectionStart())
                                          : m_markupCheck->previousMark(c.selectionStart());
     if (!m)

@@ -135,6 +135,7 @@ private slots:
     void markupScroll();
     void markupLongLineKey_data();
     void markupLongLineKey();
+    void markupReadAfterPause_data();
     void markupReadAfterPause();
 
 private:
@@ -519,13 +520,25 @@ void bench_editor::markupLongLineKey()
 }
 
 // What the interface thread pays once typing pauses on the 10 MB page: the
-// page's text taken for the reading thread (here the reading itself too).
+// page's text taken for the reading thread. The reading itself, on that
+// thread, is the second figure.
+void bench_editor::markupReadAfterPause_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("text taken, interface thread") << false;
+    QTest::newRow("page read, its own thread") << true;
+}
+
 void bench_editor::markupReadAfterPause()
 {
+    QFETCH(bool, whole);
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     QBENCHMARK {
-        w.markupCheck()->checkNow();
+        if (whole)
+            w.markupCheck()->checkNow();
+        else
+            QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
     }
 }
 

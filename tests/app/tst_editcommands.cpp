@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 struct Message
@@ -577,6 +578,11 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     QCOMPARE(m_page->selectedText(), "^url^http://example.org^ссылка");
     action("NextProblem1")->trigger(); // round to the first
     QCOMPARE(m_page->selectedText(), "bodl");
+    // Its message as a tool tip over it.
+    const QPoint over = m_page->cursorRect().center() - QPoint(4, 0);
+    QHelpEvent help(QEvent::ToolTip, over, m_page->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(m_page->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), "Неизвестный тег; может быть, ^bold^?");
     action("PreviousProblem1")->trigger(); // back round to the last
     QVERIFY(m_page->selectedText().startsWith("^url^"));
 
