@@ -402,6 +402,14 @@ void tst_preview::longPageShowsItsStart()
     const QString denseHtml = Preview::render(dense, o);
     QVERIFY(denseHtml.contains(note));
     QVERIFY(denseHtml.size() < o.htmlBudget + 64 * 1024);
+
+    // Text without tags and lone codes count against the budget too: the
+    // engine shows nothing of a document past its limit.
+    for (const QString &heavy : { QString(250'000, u'"'), QString("FF00AA ").repeated(40'000) }) {
+        const QString heavyHtml = Preview::render(heavy, o);
+        QVERIFY(heavyHtml.contains(note));
+        QVERIFY2(heavyHtml.size() < o.htmlBudget + 64 * 1024, qPrintable(QString::number(heavyHtml.size())));
+    }
 }
 
 void tst_preview::caretPlace()
