@@ -1,5 +1,6 @@
 #include "language.h"
 
+#include "catalogue.h"
 #include "paths.h"
 #include "profile.h"
 #include "toolkitlanguage.h"
@@ -183,6 +184,8 @@ void put(QObject *object, const Assignment &a)
             }
         }
         break;
+    case Property::Message:
+        break; // not a widget's text: apply() hands it to the catalogue
     case Property::ItemText:
         if (auto combo = qobject_cast<QComboBox *>(object); combo && a.index < combo->count())
             combo->setItemText(a.index, a.text);
@@ -212,6 +215,10 @@ QList<Assignment> texts(const Profile::Document &file)
         out.append({ QLatin1String(k.window), QLatin1String(k.object), k.property, k.index,
                      file.readString(QLatin1String(k.section), QLatin1String(k.key),
                                      QString::fromUtf8(k.def)) });
+    for (const Catalogue::Entry &e : Catalogue::entries())
+        out.append({ QString(), QLatin1String(e.key), Property::Message, 0,
+                     file.readString(QStringLiteral("Texts"), QLatin1String(e.key),
+                                     QString::fromUtf8(e.builtIn)) });
     return out;
 }
 
@@ -270,6 +277,10 @@ void apply(const QList<Assignment> &texts)
     const auto windows = windowsByName();
     QSet<QWidget *> touched;
     for (const Assignment &a : texts) {
+        if (a.property == Property::Message) {
+            Catalogue::set(a.object, a.text);
+            continue;
+        }
         if (QObject *object = target(windows, a)) {
             put(object, a);
             touched.insert(windows.value(a.window));
@@ -292,6 +303,8 @@ QList<Assignment> missingTargets(const QList<Assignment> &texts)
     const auto windows = windowsByName();
     QList<Assignment> missing;
     for (const Assignment &a : texts) {
+        if (a.property == Property::Message)
+            continue;
         QObject *object = target(windows, a);
         const bool listEntry = a.property == Property::ItemText;
         auto combo = qobject_cast<QComboBox *>(object);

@@ -23,6 +23,7 @@ enum class Property {
     TabText,     // the caption of a page's tab
     ToolTip,     // the hint of a tool button
     ItemText,    // one entry of a list
+    Message,     // a text shown from code: the object names its catalogue key
 };
 
 // One read of a language file. Windows and objects are named by objectName.
@@ -62,7 +63,8 @@ struct Assignment
 
 // Everything a file sets, in order: one assignment per read, each even when
 // empty, then the copies that give the image dialogs' shared labels and the
-// editor's tool buttons the texts just read.
+// editor's tool buttons the texts just read, then the additions' captions and
+// the texts shown from code ([Texts]).
 QList<Assignment> texts(const Profile::Document &file);
 
 // The locale of the file's texts, for the toolkit's own dialogs: its

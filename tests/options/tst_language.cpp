@@ -2,6 +2,7 @@
 #include "SplashForm.h"
 #include "cp1251.h"
 #include "Forms.h"
+#include "catalogue.h"
 #include "language.h"
 #include "messages.h"
 #include "paths.h"
@@ -79,6 +80,9 @@ private:
 
 QObject *tst_language::targetOf(const Assignment &a)
 {
+    // A text shown from code has no widget of its own: the application shows it.
+    if (a.property == Property::Message)
+        return qApp;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == a.window)
             return a.object.isEmpty() ? w : w->findChild<QObject *>(a.object);
@@ -93,6 +97,8 @@ QString tst_language::textOf(const Assignment &a)
     if (!o)
         return QString();
     switch (a.property) {
+    case Property::Message:
+        return Catalogue::text(a.object.toLatin1().constData());
     case Property::WindowTitle:
         return static_cast<QWidget *>(o)->windowTitle();
     case Property::Text:
@@ -205,7 +211,8 @@ void tst_language::readsInTheirOrder()
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size()));
+    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size())
+                                 + int(Catalogue::entries().size()));
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
@@ -453,6 +460,8 @@ void tst_language::shippedFiles()
     const QString missing = QStringLiteral("\x01");
     std::vector<Language::Key> all = Language::keys();
     all.insert(all.end(), Language::addedKeys().begin(), Language::addedKeys().end());
+    for (const Catalogue::Entry &e : Catalogue::entries())
+        all.push_back({ "Texts", e.key, "", "", Language::Property::Message, 0, e.builtIn });
     for (const Language::Key &k : all) {
         const QString value = file.readString(k.section, k.key, missing);
         QVERIFY2(value != missing, qPrintable(QString("%1/%2 missing").arg(k.section, k.key)));
@@ -489,7 +498,9 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
 {
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "Unknown tag");
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "Неизвестный тег");
     QVERIFY(!m_builtIn.isEmpty());
     QCOMPARE(differencesFromTheBuiltInTexts(VX_LANGUAGE_DIR "/Russian.lng"), QStringList());
 }

@@ -1,0 +1,82 @@
+#include "catalogue.h"
+
+#include <QHash>
+
+namespace Catalogue {
+
+namespace {
+
+QHash<QString, QString> &replaced()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+const Entry *find(QStringView key)
+{
+    for (const Entry &e : entries())
+        if (key == QLatin1String(e.key))
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<Entry> &entries()
+{
+    static const std::vector<Entry> table = {
+        // The markup check
+        { "MarkupProblems", "Ошибок разметки: %1" },
+        { "MarkupUnclosedHead", "Нет закрывающего знака ^" },
+        { "MarkupUnknownTag", "Неизвестный тег" },
+        { "MarkupUnknownTagMaybe", "Неизвестный тег; может быть, %1?" },
+        { "MarkupContentUnclosed", "Не хватает знака ^ после текста: он идёт до конца страницы" },
+        { "MarkupContentRunsOver", "Не хватает знака ^ после текста: он захватывает тег %1" },
+        { "MarkupStrayCaret", "Знак ^ внутри значения: тег кончился раньше" },
+        { "MarkupRunValues", "Бегущей строке нужны пять значений через двоеточие" },
+        { "MarkupRunType", "Тип бегущей строки бывает Scroll, Slide или Alternate" },
+        { "MarkupRunDirection", "Направление бегущей строки бывает Left или Right" },
+        { "MarkupRunDuration", "Длительность бегущей строки не число" },
+        { "MarkupColour", "Цвет не код HTML из шести шестнадцатеричных цифр" },
+        { "MarkupLoneColour", "Код цвета вне тега" },
+        { "MarkupLineFormat", "Формату строки нужны два цвета: ^left:#FFFFFF:#000000^" },
+        { "MarkupNoId", "Нет ID" },
+        { "MarkupIdNotNumber", "ID не число" },
+        { "MarkupWidth", "Ширина не число" },
+        { "MarkupNoLogin", "Нет логина" },
+        { "MarkupEmptyAddress", "Пустой адрес ссылки" },
+        { "MarkupBlankInAddress", "Пробел в адресе ссылки" },
+        // The page preview
+        { "PreviewRubric", "рубрика" },
+        { "PreviewFile", "файл" },
+        { "PreviewArticle", "статья" },
+        { "PreviewMember", "Страница пользователя на сайте" },
+        { "PreviewNotShown", "Дальше страница не показана: просмотр показывает её первые %1 КБ." },
+        { "PreviewAddress", "Ссылка бывает только на http, https или mailto" },
+    };
+    return table;
+}
+
+QString text(const char *key)
+{
+    const QString name = QLatin1String(key);
+    const auto it = replaced().constFind(name);
+    if (it != replaced().cend())
+        return *it;
+    if (const Entry *e = find(name))
+        return QString::fromUtf8(e->builtIn);
+    return name;
+}
+
+void set(const QString &key, const QString &text)
+{
+    if (find(key))
+        replaced().insert(key, text);
+}
+
+void reset()
+{
+    replaced().clear();
+}
+
+} // namespace Catalogue
