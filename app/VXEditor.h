@@ -60,7 +60,8 @@ public:
     void replaceSelection(const QString &text);
 
     // The dialogs the commands open; handed over by their owner once they all exist.
-    struct Dialogs {
+    struct Dialogs
+    {
         TagDialog *link = nullptr;
         TagDialog *image = nullptr;
         TagDialog *imageWidth = nullptr;

@@ -15,9 +15,23 @@ namespace {
 // The options QGuiApplication, QApplication and the X11 platform read for
 // themselves; the first group takes a value.
 constexpr const char *qtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "session", "display",
-    "name", "visual", "style", "stylesheet", "qmljsdebugger",
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowtitle",
+    "qwindowicon",
+    "geometry",
+    "title",
+    "icon",
+    "session",
+    "display",
+    "name",
+    "visual",
+    "style",
+    "stylesheet",
+    "qmljsdebugger",
 };
 constexpr const char *qtFlagOptions[] = {
     "reverse", "widgetcount", "testability", "nograb", "dograb", "sync",
@@ -33,8 +47,7 @@ void setUp(QCommandLineParser &parser)
                        QStringLiteral("Show this help and exit.") });
     parser.addOption({ { QStringLiteral("v"), QStringLiteral("version") },
                        QStringLiteral("Show the version and exit.") });
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Page file (.vx) to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Page file (.vx) to open."),
                                  QStringLiteral("[FILE]"));
     for (const char *name : qtValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -112,17 +125,14 @@ int answer(const Request &request, int &argc, char **argv)
         print(stdout, parser.helpText());
         return EXIT_SUCCESS;
     }
-    case Action::Version:
-        print(stdout, versionText() + u'\n');
-        return EXIT_SUCCESS;
+    case Action::Version: print(stdout, versionText() + u'\n'); return EXIT_SUCCESS;
     case Action::Fail:
         print(stderr,
               QStringLiteral("%1: %2\nTry '%1 --help'.\n")
                       .arg(QFileInfo(QCoreApplication::arguments().value(0)).fileName(),
                            request.error));
         return EXIT_FAILURE;
-    case Action::Run:
-        break;
+    case Action::Run: break;
     }
     return EXIT_SUCCESS;
 }

@@ -33,7 +33,8 @@ Values read(const Profile::Document &ini)
     v.previewWidth = ini.readInteger(Section, QStringLiteral("PreviewWidth"), d.previewWidth);
     v.markupCheck = ini.readBool(Section, QStringLiteral("CheckMarkup"), d.markupCheck);
     v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
-    v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
+    v.dictionaries =
+            ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
 }
 

@@ -52,7 +52,8 @@ void bench_preview::render()
     options.imageStore = QStringLiteral("http://img.vextori.example");
     options.htmlBudget = qsizetype(1) << 30; // the page's size alone decides
     QString html;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         html = Preview::render(page, options);
     }
     QVERIFY(html.size() > page.size() / 2);
@@ -76,7 +77,8 @@ void bench_preview::renderInThePane()
     w.show();
     w.findChild<QAction *>("Preview1")->trigger();
     QVERIFY(loaded.wait(30000));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         pane->renderNow();
     }
     const double start = cpuMs();
@@ -114,7 +116,8 @@ void bench_preview::typeOneCharacter()
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }

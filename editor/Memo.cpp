@@ -6,14 +6,14 @@
 #include "wordcheck.h"
 
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QHelpEvent>
 #include <QToolTip>
 
 namespace {
@@ -205,11 +205,13 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
         if (block.length() <= LongLine || !layout->preeditAreaText().isEmpty())
             continue;
         const QString text = block.text();
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         for (int i = firstRow; i < endRow; ++i) {
             const QTextLine row = layout->lineAt(i);
             // The part of the row in the area, a character wider on each side.
-            const int from = qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
+            const int from =
+                    qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
             const int to = qMin(row.textStart() + row.textLength(),
                                 row.xToCursor(area.right() - geometry.left()) + 1);
             const QList<QTextLayout::FormatRange> formats = Highlight::formats(text, from, to);
@@ -231,8 +233,10 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
                 const QTextLine line = piece.createLine();
                 piece.endLayout();
                 if (line.isValid())
-                    piece.draw(painter, geometry.topLeft() + QPointF(row.cursorToX(start),
-                                                                     row.y() + row.ascent() - line.ascent()));
+                    piece.draw(painter,
+                               geometry.topLeft()
+                                       + QPointF(row.cursorToX(start),
+                                                 row.y() + row.ascent() - line.ascent()));
                 start = end + 1;
             }
         }
@@ -287,7 +291,8 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
         const QTextLayout *layout = block.layout();
         if (!block.isVisible() || !layout || layout->lineCount() == 0)
             continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         if (firstRow >= endRow)
             continue;
         const int blockStart = block.position();
@@ -361,7 +366,8 @@ QTextCursor TMemo::checkableWordAt(const QPoint &point) const
     const QTextCursor at = cursorForPosition(point);
     const QTextBlock block = at.block();
     const int offset = at.positionInBlock();
-    for (const Words::Word &w : Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+    for (const Words::Word &w :
+         Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
         if (w.start <= offset && offset <= w.start + w.length) {
             QTextCursor word(block);
             word.setPosition(block.position() + int(w.start));
@@ -412,13 +418,14 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         const QTextLayout *layout = block.layout();
         if (!block.isVisible() || !layout || layout->lineCount() == 0)
             continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         if (firstRow >= endRow)
             continue;
         const QTextLine last = layout->lineAt(endRow - 1);
         const QList<Words::Word> words =
                 Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
-                                       last.textStart() + last.textLength());
+                                    last.textStart() + last.textLength());
         if (words.isEmpty())
             continue;
         const QString text = block.text();
@@ -437,8 +444,8 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
                 if (verdict == WordCheck::Verdict::Pending)
                     m_awaited += QRect(0, int(top), viewport()->width(), int(row.height()) + 2);
                 else
-                    drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
-                             top + row.ascent() + 1);
+                    drawWave(painter, geometry.left() + row.cursorToX(a),
+                             geometry.left() + row.cursorToX(b), top + row.ascent() + 1);
             }
         }
     }

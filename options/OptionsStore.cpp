@@ -34,8 +34,8 @@ OptionsStore::OptionsStore(Keyring *keyring)
         keyring = m_ownKeyring.get();
     }
     m_box = std::make_unique<SecretBox>();
-    m_vault
-        = std::make_unique<PasswordVault>(*keyring, *m_box, QStringLiteral("Options/Program/P"));
+    m_vault =
+            std::make_unique<PasswordVault>(*keyring, *m_box, QStringLiteral("Options/Program/P"));
 }
 
 OptionsStore::~OptionsStore() = default;

@@ -39,7 +39,7 @@ public:
     {
         Action action = Action::Leave;
         QByteArray blob;
-        QString error;  // nothing could keep it
+        QString error; // nothing could keep it
         QString notice; // kept, but the user should hear how
     };
     // Offers a changed password to the keyring; an unchanged one, or a

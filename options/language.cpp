@@ -13,11 +13,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
-#include <QTextDocument>
 #include <QLayout>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
 
@@ -70,13 +70,12 @@ const Copy toolButtonCopies[] = {
     { "TForm1", "ToolButton26", Property::ToolTip, "TForm1", "justify1", Property::Text },
 };
 
-template<size_t N>
-void appendCopies(QList<Assignment> &out, const Copy (&copies)[N])
+template<size_t N> void appendCopies(QList<Assignment> &out, const Copy (&copies)[N])
 {
     for (const Copy &c : copies) {
         const auto source = std::find_if(out.crbegin(), out.crend(), [&c](const Assignment &a) {
-            return a.window == QLatin1String(c.fromWindow) && a.object == QLatin1String(c.fromObject)
-                    && a.property == c.fromProperty;
+            return a.window == QLatin1String(c.fromWindow)
+                    && a.object == QLatin1String(c.fromObject) && a.property == c.fromProperty;
         });
         Q_ASSERT(source != out.crend());
         out.append({ QLatin1String(c.window), QLatin1String(c.object), c.property, 0,
@@ -156,9 +155,7 @@ void put(QObject *object, const Assignment &a)
             label->setTextFormat(Qt::PlainText);
         object->setProperty("text", a.text);
         break;
-    case Property::Title:
-        object->setProperty("title", a.text);
-        break;
+    case Property::Title: object->setProperty("title", a.text); break;
     case Property::TabText: {
         auto page = qobject_cast<QWidget *>(object);
         for (QWidget *p = page ? page->parentWidget() : nullptr; p; p = p->parentWidget()) {
@@ -184,8 +181,7 @@ void put(QObject *object, const Assignment &a)
             }
         }
         break;
-    case Property::Message:
-        break; // not a widget's text: apply() hands it to the catalogue
+    case Property::Message: break; // not a widget's text: apply() hands it to the catalogue
     case Property::ItemText:
         if (auto combo = qobject_cast<QComboBox *>(object); combo && a.index < combo->count())
             combo->setItemText(a.index, a.text);

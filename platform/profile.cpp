@@ -252,7 +252,7 @@ bool File::writeString(const QString &section, const QString &key, const QString
 {
     // A file that is not there yet is written in code page 1251; one that is,
     // in the encoding it has.
-    Encoding::Decoded current { QString(), Encoding::Kind::Cp1251 };
+    Encoding::Decoded current{ QString(), Encoding::Kind::Cp1251 };
     if (QFileInfo::exists(m_path)) {
         QByteArray bytes;
         if (FileIO::readRegular(m_path, MaxFileSize, bytes))

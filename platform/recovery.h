@@ -19,10 +19,10 @@ class RecoveryCopies : public QObject
 public:
     struct Limits
     {
-        int delayMs = 3000;                 // after the last change
-        int copies = 10;                    // kept in the folder, the newest first
-        qint64 bytes = 128 * 1024 * 1024;   // all copies together
-        qint64 reserve = 16 * 1024 * 1024;  // free space a copy never takes
+        int delayMs = 3000; // after the last change
+        int copies = 10; // kept in the folder, the newest first
+        qint64 bytes = 128 * 1024 * 1024; // all copies together
+        qint64 reserve = 16 * 1024 * 1024; // free space a copy never takes
     };
 
     RecoveryCopies(const QString &folder, std::function<QString()> currentText,

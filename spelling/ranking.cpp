@@ -63,8 +63,9 @@ double distance(QStringView a, QStringView b)
         d[0][j] = d[0][j - 1] + insertion(b, j - 1);
     for (qsizetype i = 1; i <= n; ++i) {
         for (qsizetype j = 1; j <= m; ++j) {
-            double best = std::min({ d[i - 1][j] + insertion(a, i - 1), d[i][j - 1] + insertion(b, j - 1),
-                                     d[i - 1][j - 1] + substitution(a[i - 1], b[j - 1]) });
+            double best =
+                    std::min({ d[i - 1][j] + insertion(a, i - 1), d[i][j - 1] + insertion(b, j - 1),
+                               d[i - 1][j - 1] + substitution(a[i - 1], b[j - 1]) });
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 best = std::min(best, d[i - 2][j - 2] + 0.6);
             d[i][j] = best;

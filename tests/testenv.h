@@ -42,8 +42,7 @@ inline void whenModal(std::function<void(QWidget *)> act, int triesLeft = 1000)
 }
 
 // A form's widget by its name; a missing one ends the test run at once.
-template<typename T>
-T *child(QWidget *w, const char *name)
+template<typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)

@@ -29,9 +29,7 @@ class WindowKeeper : public QObject
 public:
     static constexpr auto Name = "WebBrowserWindowKeeper";
 
-    explicit WindowKeeper(QWidget *window)
-        : QObject(window)
-        , m_window(window)
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QLatin1String(Name));
         window->installEventFilter(this);
@@ -57,8 +55,7 @@ protected:
                     m_focus->setFocus(Qt::ActiveWindowFocusReason);
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -74,10 +71,7 @@ private:
 class WebBrowser::Relay : public WebEngine::Events
 {
 public:
-    explicit Relay(WebBrowser *browser)
-        : m_browser(browser)
-    {
-    }
+    explicit Relay(WebBrowser *browser) : m_browser(browser) { }
 
     bool navigationRequested(const QUrl &url, bool byProgram, bool mainFrame) override
     {
@@ -105,8 +99,7 @@ private:
     WebBrowser *m_browser;
 };
 
-WebBrowser::WebBrowser(QWidget *parent)
-    : QWidget(parent)
+WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 {
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -94,8 +94,7 @@ void ColorButton::fillPalette()
         { QPalette::ToolTipText, Texts::toolTipTextColor() },
     };
     for (const auto &r : roles) {
-        QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)),
-                                       r.name);
+        QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)), r.name);
         const QPalette::ColorRole role = r.role;
         connect(a, &QAction::triggered, this, [this, role] { select(ColorValue::system(role)); });
     }
@@ -111,8 +110,9 @@ void ColorButton::setColorValue(const ColorValue &value)
 {
     m_value = value;
     setIcon(swatch(ColorCode::rgb(value)));
-    setText(value.kind() == ColorValue::Kind::Default ? Texts::automaticColorShort()
-                                                       : QStringLiteral("#") + ColorCode::html(value));
+    setText(value.kind() == ColorValue::Kind::Default
+                    ? Texts::automaticColorShort()
+                    : QStringLiteral("#") + ColorCode::html(value));
 }
 
 void ColorButton::select(const ColorValue &value)

@@ -2,8 +2,8 @@
 #include "texts.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -41,7 +41,8 @@ LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
 QSize LongLineEdit::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return { fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * Margin, fm.height() + 2 * Margin + 2 };
+    return { fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * Margin,
+             fm.height() + 2 * Margin + 2 };
 }
 
 QSize LongLineEdit::minimumSizeHint() const
@@ -182,8 +183,10 @@ void LongLineEdit::paintEvent(QPaintEvent *)
         QTextLayout::FormatRange r;
         r.start = int(from);
         r.length = int(to - from);
-        r.format.setBackground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
-        r.format.setForeground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText));
+        r.format.setBackground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                               QPalette::Highlight));
+        r.format.setForeground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                               QPalette::HighlightedText));
         selections.append(r);
     }
     p.setPen(palette().color(QPalette::Text));
@@ -234,7 +237,8 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
 void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        moveCursor(positionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
+        moveCursor(positionAt(event->position().toPoint().x()),
+                   event->modifiers() & Qt::ShiftModifier);
 }
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
@@ -256,7 +260,8 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(Texts::paste(), this, &LongLineEdit::paste)
             ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)->setEnabled(!m_text.isEmpty());
+    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)
+            ->setEnabled(!m_text.isEmpty());
     menu.exec(event->globalPos());
 }
 
@@ -283,13 +288,9 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
-    case Qt::ImCursorRectangle:
-        return QRect(textArea().topLeft(), QSize(1, textArea().height()));
-    case Qt::ImCursorPosition:
-        return int(m_cursor - m_first);
-    case Qt::ImSurroundingText:
-        return visibleSlice();
-    default:
-        return QWidget::inputMethodQuery(query);
+    case Qt::ImCursorRectangle: return QRect(textArea().topLeft(), QSize(1, textArea().height()));
+    case Qt::ImCursorPosition: return int(m_cursor - m_first);
+    case Qt::ImSurroundingText: return visibleSlice();
+    default: return QWidget::inputMethodQuery(query);
     }
 }

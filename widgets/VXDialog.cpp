@@ -41,8 +41,8 @@ void VXDialog::setVisible(bool visible)
                 adjustSize();
             // move() places the frame, whose size is not known before the
             // first show: the owner's frame says what the window manager adds.
-            const QSize frame = size()
-                    + (owner ? owner->frameGeometry().size() - owner->size() : QSize());
+            const QSize frame =
+                    size() + (owner ? owner->frameGeometry().size() - owner->size() : QSize());
             const QRect area = screen->availableGeometry();
             move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
         }

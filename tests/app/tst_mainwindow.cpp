@@ -1,10 +1,10 @@
+#include "Forms.h"
 #include "Memo.h"
 #include "NickForm.h"
+#include "OptionsForm.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
-#include "Forms.h"
 #include "messages.h"
-#include "OptionsForm.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "profile.h"
@@ -12,8 +12,8 @@
 #include "testenv.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -61,16 +61,12 @@ private slots:
     void onlyAChangeWakesTheRecovery();
 
 private:
-    template<typename T = QAction>
-    static T *find(QWidget *w, const char *name)
+    template<typename T = QAction> static T *find(QWidget *w, const char *name)
     {
         return TestEnv::child<T>(w, name);
     }
 
-    static QStringList recoveryCopies()
-    {
-        return QDir(Paths::tempFolder()).entryList(QDir::Files);
-    }
+    static QStringList recoveryCopies() { return QDir(Paths::tempFolder()).entryList(QDir::Files); }
 
     QStringList m_messages;
 };
@@ -78,7 +74,8 @@ private:
 void tst_mainwindow::init()
 {
     m_messages.clear();
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Messages::setHandler(
+            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
     QFile::remove(Paths::settingsFile());
     QDir(Paths::tempFolder()).removeRecursively();
 }
@@ -121,12 +118,15 @@ void tst_mainwindow::startFromSettingsFile_data()
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<bool>("readOnly");
     const QPoint wm(INT_MIN, INT_MIN); // no place stored: the window manager's
-    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(wm, QSize(535, 368)) << 14 << false;
+    QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n")
+                                  << QRect(wm, QSize(535, 368)) << 14 << false;
     QTest::newRow("partly off screen")
             << QByteArray("[Position]\r\nLeft=-100\r\nTop=20\r\nWidth=0x1F4\r\nHeight=abc\r\n")
             << QRect(-100, 20, 500, 368) << 10 << false;
-    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(wm, QSize(535, 368)) << 10 << false;
-    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(wm, QSize(535, 368)) << 10 << true;
+    QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n")
+                                              << QRect(wm, QSize(535, 368)) << 10 << false;
+    QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n")
+                                                << QRect(wm, QSize(535, 368)) << 10 << true;
     QByteArray garbage(5000, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 31);
@@ -134,8 +134,10 @@ void tst_mainwindow::startFromSettingsFile_data()
     // As large as the screens, and a corner of it on them.
     const QRect s = QGuiApplication::primaryScreen()->virtualGeometry();
     QTest::newRow("absurd place and size")
-            << QByteArray("[Position]\r\nLeft=2147483647\r\nWidth=2147483647\r\nTop=-$80000000\r\nHeight=$7FFFFFFF\r\n")
-            << QRect(s.right() + 1 - 32, s.top() - s.height() + 32, s.width(), s.height()) << 10 << false;
+            << QByteArray("[Position]\r\nLeft=2147483647\r\nWidth=2147483647\r\nTop=-$"
+                          "80000000\r\nHeight=$7FFFFFFF\r\n")
+            << QRect(s.right() + 1 - 32, s.top() - s.height() + 32, s.width(), s.height()) << 10
+            << false;
 }
 
 void tst_mainwindow::startFromSettingsFile()
@@ -335,9 +337,12 @@ void tst_mainwindow::saveUntitledAsksForAName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written"); // empty: cancelled
-    QTest::newRow("default extension added") << "test" << "test.vx";
-    QTest::newRow("own extension kept") << "notes.txt" << "notes.txt";
-    QTest::newRow("cancel writes nothing") << "test" << "";
+    QTest::newRow("default extension added") << "test"
+                                             << "test.vx";
+    QTest::newRow("own extension kept") << "notes.txt"
+                                        << "notes.txt";
+    QTest::newRow("cancel writes nothing") << "test"
+                                           << "";
 }
 
 void tst_mainwindow::saveUntitledAsksForAName()
@@ -376,7 +381,8 @@ void tst_mainwindow::openFailureKeepsThePage()
     QVERIFY(!w.openPage(dir.path()));
     QVERIFY(!w.openPage(dir.filePath("missing.vx")));
     QCOMPARE(m_messages.size(), 2);
-    QVERIFY(m_messages.at(1).startsWith("Cannot open file \"" + dir.filePath("missing.vx") + "\". "));
+    QVERIFY(m_messages.at(1).startsWith("Cannot open file \"" + dir.filePath("missing.vx")
+                                        + "\". "));
     QCOMPARE(w.pageEditor()->text(), "my text");
     QCOMPARE(w.CurrentFileName(), PageFile::untitledName());
 
@@ -390,7 +396,9 @@ void tst_mainwindow::openFailureKeepsThePage()
 void tst_mainwindow::pageSurvivesTheEditorByteForByte()
 {
     // NUL bytes, a no-break space, CR LF inside and at the end, Cyrillic.
-    const QByteArray bytes("a\0b\xA0" "c\r\n\xCF\xF0\xE8\xE2\xE5\xF2 ^br^\r\n", 20);
+    const QByteArray bytes("a\0b\xA0"
+                           "c\r\n\xCF\xF0\xE8\xE2\xE5\xF2 ^br^\r\n",
+                           20);
     QTemporaryDir dir;
     const QString path = dir.filePath("nul.vx");
     QVERIFY(TestEnv::writeAll(path, bytes));
@@ -439,9 +447,10 @@ void tst_mainwindow::windowKeepsItsStoredSize_data()
     QTest::addColumn<QString>("page"); // opened before the end
     QTest::addColumn<QSize>("size");
     QTest::newRow("first start") << QByteArray() << "" << QSize(535, 368);
-    QTest::newRow("hex width 500") << QByteArray("[Position]\r\nWidth=0x1F4\r\n") << "" << QSize(500, 368);
-    QTest::newRow("long path in panel 0")
-            << QByteArray("[Position]\r\nWidth=0x1F4\r\n") << QString(200, u'x') + ".vx" << QSize(500, 368);
+    QTest::newRow("hex width 500")
+            << QByteArray("[Position]\r\nWidth=0x1F4\r\n") << "" << QSize(500, 368);
+    QTest::newRow("long path in panel 0") << QByteArray("[Position]\r\nWidth=0x1F4\r\n")
+                                          << QString(200, u'x') + ".vx" << QSize(500, 368);
 }
 
 void tst_mainwindow::windowKeepsItsStoredSize()
@@ -540,7 +549,8 @@ void tst_mainwindow::unsavedTextIsKept()
     QCOMPARE(copies.size(), kept ? 1 : 0);
     if (kept) {
         QString text;
-        QCOMPARE(PageFile::load(QDir(Paths::tempFolder()).filePath(copies.at(0)), text), std::nullopt);
+        QCOMPARE(PageFile::load(QDir(Paths::tempFolder()).filePath(copies.at(0)), text),
+                 std::nullopt);
         QCOMPARE(text, typed);
         QVERIFY(copies.at(0).startsWith("page "));
     }

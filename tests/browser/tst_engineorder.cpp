@@ -2,8 +2,8 @@
 #include "ImageForm.h"
 #include "Memo.h"
 #include "WebBrowser.h"
-#include "messages.h"
 #include "messagelog.h"
+#include "messages.h"
 #include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
@@ -69,8 +69,8 @@ void tst_engineorder::previewFirstThenPane()
     QVERIFY(loaded.first().at(0).toBool());
     QWidget *area = pane.browser();
     QTRY_COMPARE_WITH_TIMEOUT(
-        area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2), QColor(Qt::red),
-        10000);
+            area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
+            QColor(Qt::red), 10000);
     QCOMPARE(server.requests().filter(".html"), QStringList("/red.html"));
     QVERIFY(messages.isEmpty());
     Messages::setHandler({});

@@ -9,22 +9,21 @@
 #include "RunLineForm.h"
 #include "WebLabel.h"
 #include "addresses.h"
-#include "shell.h"
 #include "pagetarget.h"
+#include "shell.h"
 #include "testenv.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
-#include <QImage>
-#include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -86,7 +85,8 @@ void tst_dialogs::cleanup()
     Shell::setOpener({});
 }
 
-QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std::function<void()> &act)
+QString tst_dialogs::use(TagDialog *dialog, const QString &selection,
+                         const std::function<void()> &act)
 {
     m_page->setText(selection);
     m_page->selectAll();
@@ -119,11 +119,16 @@ void tst_dialogs::linkPreview_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("bare http prefix") << "http://" << "Home" << false;
-    QTest::newRow("bare mailto prefix") << "mailto:" << "Home" << false;
-    QTest::newRow("one more character") << "http://x" << "Home" << true;
-    QTest::newRow("no link text") << "http://x.example" << "" << false;
-    QTest::newRow("any prefix will do") << "ftp://host" << "t" << true;
+    QTest::newRow("bare http prefix") << "http://"
+                                      << "Home" << false;
+    QTest::newRow("bare mailto prefix") << "mailto:"
+                                        << "Home" << false;
+    QTest::newRow("one more character") << "http://x"
+                                        << "Home" << true;
+    QTest::newRow("no link text") << "http://x.example"
+                                  << "" << false;
+    QTest::newRow("any prefix will do") << "ftp://host"
+                                        << "t" << true;
 }
 
 void tst_dialogs::linkPreview()
@@ -138,7 +143,8 @@ void tst_dialogs::linkPreview()
     QCOMPARE(preview->isEnabled(), usable);
     QCOMPARE(preview->text(), text);
     QCOMPARE(preview->font().underline(), usable);
-    QCOMPARE(preview->palette().color(QPalette::WindowText), usable ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    QCOMPARE(preview->palette().color(QPalette::WindowText),
+             usable ? QColor(0, 0, 255) : QColor(0, 0, 0));
     QCOMPARE(preview->cursor().shape(), usable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(preview->toolTip(), usable ? "Щелкните для перехода по ссылке" : "Ссылка недоступна");
 
@@ -191,10 +197,18 @@ void tst_dialogs::linkKindChoice_data()
     QTest::addColumn<QString>("before"); // the kind checked before the address is typed
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("address");
-    QTest::newRow("URL again keeps the address") << "RadioButton1" << "RadioButton1" << "typed";
-    QTest::newRow("E-mail again keeps the address") << "RadioButton2" << "RadioButton2" << "typed";
-    QTest::newRow("URL to E-mail") << "RadioButton1" << "RadioButton2" << "mailto:";
-    QTest::newRow("E-mail to URL") << "RadioButton2" << "RadioButton1" << "http://";
+    QTest::newRow("URL again keeps the address") << "RadioButton1"
+                                                 << "RadioButton1"
+                                                 << "typed";
+    QTest::newRow("E-mail again keeps the address") << "RadioButton2"
+                                                    << "RadioButton2"
+                                                    << "typed";
+    QTest::newRow("URL to E-mail") << "RadioButton1"
+                                   << "RadioButton2"
+                                   << "mailto:";
+    QTest::newRow("E-mail to URL") << "RadioButton2"
+                                   << "RadioButton1"
+                                   << "http://";
 }
 
 void tst_dialogs::linkKindChoice()
@@ -233,7 +247,10 @@ void tst_dialogs::enterPressesTheFocusedButton_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("focused"); // in order; Enter goes to the last
     QTest::addColumn<bool>("inserted");
-    const struct { const char *dialog, *field, *ok, *cancel; } forms[] = {
+    const struct
+    {
+        const char *dialog, *field, *ok, *cancel;
+    } forms[] = {
         { "TLinkF", "EditText", "Button1", "Button2" },
         { "TImageF", "Edit1", "Button1", "Button2" },
         { "TImageWidthF", "Edit1", "Button1", "Button2" },
@@ -243,11 +260,11 @@ void tst_dialogs::enterPressesTheFocusedButton_data()
     };
     for (const auto &f : forms) {
         const QString name = f.dialog;
-        QTest::addRow("%s, field", f.dialog) << name << QStringList { f.field } << true;
-        QTest::addRow("%s, OK", f.dialog) << name << QStringList { f.ok } << true;
-        QTest::addRow("%s, Cancel", f.dialog) << name << QStringList { f.cancel } << false;
+        QTest::addRow("%s, field", f.dialog) << name << QStringList{ f.field } << true;
+        QTest::addRow("%s, OK", f.dialog) << name << QStringList{ f.ok } << true;
+        QTest::addRow("%s, Cancel", f.dialog) << name << QStringList{ f.cancel } << false;
         QTest::addRow("%s, field after Cancel", f.dialog)
-                << name << QStringList { f.cancel, f.field } << true;
+                << name << QStringList{ f.cancel, f.field } << true;
     }
 }
 
@@ -287,7 +304,9 @@ void tst_dialogs::imageDialogTabOrder()
         w = w->nextInFocusChain();
     }
     order.removeDuplicates();
-    QCOMPARE(order.mid(0, 7), QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1", "Button2" }));
+    QCOMPARE(order.mid(0, 7),
+             QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1",
+                           "Button2" }));
 }
 
 // Markup in the selection is text: a picture named in it is never loaded.
@@ -312,12 +331,25 @@ void tst_dialogs::editableListsTakeTextAsTyped_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("typed"); // a prefix of an entry
     QTest::addColumn<QString>("tag");
-    QTest::newRow("image format") << "TImageF" << "ComboBox2" << "jp" << "^jp^^";
-    QTest::newRow("image with width format") << "TImageWidthF" << "ComboBox2" << "pn" << "^pn:64^^";
-    QTest::newRow("image link format") << "TImageLinkF" << "ComboBox2" << "gi" << "^url^http://^gi^^";
-    QTest::newRow("running line type") << "TRunLineF" << "ComboBoxType" << "Alt"
+    QTest::newRow("image format") << "TImageF"
+                                  << "ComboBox2"
+                                  << "jp"
+                                  << "^jp^^";
+    QTest::newRow("image with width format") << "TImageWidthF"
+                                             << "ComboBox2"
+                                             << "pn"
+                                             << "^pn:64^^";
+    QTest::newRow("image link format") << "TImageLinkF"
+                                       << "ComboBox2"
+                                       << "gi"
+                                       << "^url^http://^gi^^";
+    QTest::newRow("running line type") << "TRunLineF"
+                                       << "ComboBoxType"
+                                       << "Alt"
                                        << "^run:Alt:FFFFFF:left:100:000000^^";
-    QTest::newRow("running line direction") << "TRunLineF" << "ComboBoxPosition" << "ri"
+    QTest::newRow("running line direction") << "TRunLineF"
+                                            << "ComboBoxPosition"
+                                            << "ri"
                                             << "^run:Scroll:FFFFFF:ri:100:000000^^";
 }
 
@@ -357,8 +389,10 @@ void tst_dialogs::imageTags_data()
     QTest::newRow("image, original size") << "TImageF" << true << "^jpgo12345^Sunset^";
     QTest::newRow("with width") << "TImageWidthF" << false << "^jpg12345:64^Sunset^";
     QTest::newRow("with width, original size") << "TImageWidthF" << true << "^jpgo12345:64^Sunset^";
-    QTest::newRow("image link") << "TImageLinkF" << false << "^url^http://l.example^jpg12345^Sunset^";
-    QTest::newRow("image link, original size") << "TImageLinkF" << true << "^url^http://l.example^jpgo12345^Sunset^";
+    QTest::newRow("image link") << "TImageLinkF" << false
+                                << "^url^http://l.example^jpg12345^Sunset^";
+    QTest::newRow("image link, original size")
+            << "TImageLinkF" << true << "^url^http://l.example^jpgo12345^Sunset^";
 }
 
 void tst_dialogs::imageTags()
@@ -503,19 +537,21 @@ void tst_dialogs::helpLabels()
     TImageLinkF imageLink(into(m_page));
     TRunLineF run(into(m_page));
     TFormatF format(into(m_page));
-    for (QDialog *d : std::initializer_list<QDialog *> { &link, &image, &width, &imageLink, &run, &format }) {
+    for (QDialog *d :
+         std::initializer_list<QDialog *>{ &link, &image, &width, &imageLink, &run, &format }) {
         WebLabel *help = child<WebLabel>(d, "sWebLabel1");
         QCOMPARE(help->text(), "Помощь");
         d->show();
         QTest::mouseClick(help, Qt::LeftButton);
         d->hide();
     }
-    QCOMPARE(m_opened, QStringList({ "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/vx?&rid=32&id=60907",
-                                     "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/textdetailed?rid=32&text_id=311655",
-                                     "http://site.test/vx?rid=32&id=146822" }));
+    QCOMPARE(m_opened,
+             QStringList({ "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/vx?&rid=32&id=60907",
+                           "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/textdetailed?rid=32&text_id=311655",
+                           "http://site.test/vx?rid=32&id=146822" }));
 }
 
 QTEST_MAIN(tst_dialogs)

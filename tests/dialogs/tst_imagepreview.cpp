@@ -31,7 +31,10 @@ public:
         m_server.listen(QHostAddress::LocalHost);
     }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
     QStringList pictures() const { return m_pictures; }
 
 private:
@@ -92,8 +95,9 @@ void tst_imagepreview::previewFollowsTheId()
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i + 1, 30000);
         QVERIFY(loaded.last().at(0).toBool());
     }
-    QCOMPARE(store.pictures(), QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
-                                             "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
+    QCOMPARE(store.pictures(),
+             QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
+                           "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
     QCOMPARE(browser->url().toString(), store.address() + "/origin/0001234567/origin.jpg");
 
     // Ten characters are used without zeros; eleven load nothing and the preview stays.
@@ -110,7 +114,8 @@ void tst_imagepreview::previewFollowsTheId()
     usePreview->setChecked(true);
     id->setText("55555");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 6, 30000);
-    QCOMPARE(store.pictures().mid(4), QStringList({ "/origin/1234567890/origin.jpg", "/origin/0000055555/origin.jpg" }));
+    QCOMPARE(store.pictures().mid(4),
+             QStringList({ "/origin/1234567890/origin.jpg", "/origin/0000055555/origin.jpg" }));
 }
 
 QTEST_MAIN(tst_imagepreview)

@@ -26,12 +26,18 @@ void tst_finishform::readyText_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("ready");
-    QTest::newRow("three lines") << "one\ntwo\nthree" << "onetwothree";
-    QTest::newRow("break tags stay where breaks were") << "a^br^\nb^br^\nc" << "a^br^b^br^c";
-    QTest::newRow("blank lines give nothing, spaces stay") << "a\n\n  \nb" << "a  b";
-    QTest::newRow("tabs and tags kept") << "\t^url^x^y^" << "\t^url^x^y^";
-    QTest::newRow("final break") << "a\n" << "a";
-    QTest::newRow("empty page") << "" << "";
+    QTest::newRow("three lines") << "one\ntwo\nthree"
+                                 << "onetwothree";
+    QTest::newRow("break tags stay where breaks were") << "a^br^\nb^br^\nc"
+                                                       << "a^br^b^br^c";
+    QTest::newRow("blank lines give nothing, spaces stay") << "a\n\n  \nb"
+                                                           << "a  b";
+    QTest::newRow("tabs and tags kept") << "\t^url^x^y^"
+                                        << "\t^url^x^y^";
+    QTest::newRow("final break") << "a\n"
+                                 << "a";
+    QTest::newRow("empty page") << ""
+                                << "";
 }
 
 void tst_finishform::readyText()

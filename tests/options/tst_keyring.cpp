@@ -1,8 +1,8 @@
 #include "Keyring.h"
 #include "OptionsForm.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "paths.h"
-#include "messagelog.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -234,10 +234,9 @@ void tst_keyring::keyringThatWouldAsk()
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     const auto login = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0));
     QVERIFY(login.path() != "/");
-    QDBusMessage change = locked
-            ? QDBusMessage::createMethodCall(service, path, iface, "Lock")
+    QDBusMessage change = locked ? QDBusMessage::createMethodCall(service, path, iface, "Lock")
                     << QVariant::fromValue(QList<QDBusObjectPath>({ login }))
-            : QDBusMessage::createMethodCall(service, path, iface, "SetAlias")
+                                 : QDBusMessage::createMethodCall(service, path, iface, "SetAlias")
                     << QString("default") << QVariant::fromValue(QDBusObjectPath("/"));
     QCOMPARE(bus.call(change).type(), QDBusMessage::ReplyMessage);
 

@@ -4,10 +4,10 @@
 #include "WebLabel.h"
 #include "addresses.h"
 #include "fakekeyring.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "paths.h"
 #include "shell.h"
-#include "messagelog.h"
 #include "testenv.h"
 
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
@@ -120,20 +120,31 @@ void tst_options::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("GroupBox1") << "GroupBox1" << "Персональня страница";
-    QTest::newRow("Label1") << "Label1" << "Логин:";
-    QTest::newRow("Label2") << "Label2" << "Пароль:";
-    QTest::newRow("GroupBox2") << "GroupBox2" << "Другое";
-    QTest::newRow("CheckBox1") << "CheckBox1" << "Загружать изображения";
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "Персональня страница";
+    QTest::newRow("Label1") << "Label1"
+                            << "Логин:";
+    QTest::newRow("Label2") << "Label2"
+                            << "Пароль:";
+    QTest::newRow("GroupBox2") << "GroupBox2"
+                               << "Другое";
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "Загружать изображения";
     QTest::newRow("CheckBox2") << "CheckBox2"
                                << "Обновлять браузер при запуске";
-    QTest::newRow("GroupBox3") << "GroupBox3" << "Язык";
-    QTest::newRow("LabelAutor2") << "LabelAutor2" << "Автор:";
-    QTest::newRow("LabelEmail2") << "LabelEmail2" << "E-mail:";
-    QTest::newRow("LabelAutor") << "LabelAutor" << "Derrow SoftWare";
+    QTest::newRow("GroupBox3") << "GroupBox3"
+                               << "Язык";
+    QTest::newRow("LabelAutor2") << "LabelAutor2"
+                                 << "Автор:";
+    QTest::newRow("LabelEmail2") << "LabelEmail2"
+                                 << "E-mail:";
+    QTest::newRow("LabelAutor") << "LabelAutor"
+                                << "Derrow SoftWare";
     QTest::newRow("LabelEmail") << "LabelEmail" << Addresses::supportEmail();
-    QTest::newRow("Button2") << "Button2" << "OK";
-    QTest::newRow("Button1") << "Button1" << "Отмена";
+    QTest::newRow("Button2") << "Button2"
+                             << "OK";
+    QTest::newRow("Button1") << "Button1"
+                             << "Отмена";
 }
 
 void tst_options::controls()
@@ -157,7 +168,8 @@ void tst_options::controls()
     QCOMPARE(f.windowTitle(), "Настройки");
     QVERIFY(child<QPushButton>(&f, "Button2")->isDefault());
     TestEnv::child<QLineEdit>(&f, "Edit2")->setText("pw");
-    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->displayText(), "**"); // stars, whatever the style's own mask
+    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->displayText(),
+             "**"); // stars, whatever the style's own mask
     QVERIFY(child<QWidget>(&f, "FileListBox1")->isHidden());
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->count(), 1);
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->itemText(0), "Русский");
@@ -267,10 +279,10 @@ void tst_options::wrongKind_data()
     const QVariant bytes = QByteArray("1");
     QTest::newRow("login as bytes") << "Program/L" << bytes << "" << true << false;
     QTest::newRow("password as a list")
-        << "Program/P" << QVariant(QStringList { "a", "b" }) << "member" << true << false;
+            << "Program/P" << QVariant(QStringList{ "a", "b" }) << "member" << true << false;
     QTest::newRow("images as bytes") << "Program/Images" << bytes << "member" << true << false;
     QTest::newRow("refresh as bytes")
-        << "Program/RefreshBrowser" << bytes << "member" << false << false;
+            << "Program/RefreshBrowser" << bytes << "member" << false << false;
     QTest::newRow("language as bytes") << "Language/Current" << bytes << "member" << false << true;
 }
 
@@ -295,7 +307,7 @@ void tst_options::wrongKind()
     QCOMPARE(browser.imagesEnabled(), images);
     QCOMPARE(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked(), refresh);
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->currentText(),
-        "Русский"); // read last, never reached: the built-in text stays
+             "Русский"); // read last, never reached: the built-in text stays
 }
 
 void tst_options::blobThatDoesNotOpen()
@@ -392,7 +404,8 @@ void tst_options::imagesBoxSwitchesTheBrowser()
     WebBrowser main;
     WebBrowser other;
     TOptionsF f(&main);
-    QTest::mouseClick(TestEnv::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {}, QPoint(4, TestEnv::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
+    QTest::mouseClick(TestEnv::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {},
+                      QPoint(4, TestEnv::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
     QVERIFY(!TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
     QVERIFY(!main.imagesEnabled());
     QVERIFY(other.imagesEnabled());
@@ -519,7 +532,8 @@ void tst_options::centredOnTheScreen()
     const QRect screen = f.screen()->availableGeometry();
     QVERIFY2(qAbs(f.geometry().center().x() - screen.center().x()) <= 2
                      && qAbs(f.geometry().center().y() - screen.center().y()) <= 2,
-             qPrintable(QString("%1,%2 on %3,%4").arg(f.geometry().center().x())
+             qPrintable(QString("%1,%2 on %3,%4")
+                                .arg(f.geometry().center().x())
                                 .arg(f.geometry().center().y())
                                 .arg(screen.center().x())
                                 .arg(screen.center().y())));
@@ -541,7 +555,8 @@ void tst_options::startMessageIsCentred()
     TOptionsF f(nullptr);
     QVERIFY(text.contains("-missing"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 2,
+    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2
+                     && qAbs(centre.y() - screen.center().y()) <= 2,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
@@ -606,7 +621,9 @@ void tst_options::storeThatIsNoFile()
         QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
         TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
     QVERIFY(fifo ? QFile::remove(file) : QDir(file).removeRecursively());

@@ -73,10 +73,13 @@ void tst_passwordvault::sealAndOpen()
 void tst_passwordvault::keyIsTheUsersAlone()
 {
     SecretBox box(keyFile());
-    QVERIFY(box.open(QByteArray(64, 'x')).error.contains("нет файла ключа")); // opening makes no key
+    QVERIFY(box.open(QByteArray(64, 'x'))
+                    .error.contains("нет файла ключа")); // opening makes no key
     QVERIFY(!QFileInfo::exists(keyFile()));
     QVERIFY(box.seal("x").bytes);
-    struct stat file {}, folder {};
+    struct stat file
+    {
+    }, folder{};
     QCOMPARE(::stat(QFile::encodeName(keyFile()).constData(), &file), 0);
     QCOMPARE(::stat(QFile::encodeName(m_dir.filePath("box")).constData(), &folder), 0);
     QCOMPARE(file.st_mode & 0777, 0600u);
@@ -311,7 +314,9 @@ void tst_passwordvault::unsafeKeyIsReplaced()
     QVERIFY2(sealed.bytes, qPrintable(sealed.error));
     QCOMPARE(*box.open(*sealed.bytes).bytes, "new");
 
-    struct stat file {}, dir {};
+    struct stat file
+    {
+    }, dir{};
     QCOMPARE(::lstat(QFile::encodeName(keyFile()).constData(), &file), 0);
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &dir), 0);
     QVERIFY(S_ISREG(file.st_mode));

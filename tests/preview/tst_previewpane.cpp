@@ -99,8 +99,8 @@ void tst_previewpane::followsTypingAfterAPause()
     QVERIFY(rendered.wait());
     QCOMPARE(rendered.count(), 1);
     // Lines join into the ready text, and the caret's place is marked.
-    QVERIFY(pane(w)->html().contains(
-            "abcdef<span id=\"" + Preview::caretId() + "\"></span></div>"));
+    QVERIFY(pane(w)->html().contains("abcdef<span id=\"" + Preview::caretId()
+                                     + "\"></span></div>"));
 }
 
 void tst_previewpane::editorKeepsTheFocus()
@@ -123,7 +123,8 @@ void tst_previewpane::editorKeepsTheFocus()
 void tst_previewpane::linksOpenOutsideOnlyOnAClick()
 {
     TForm1 w;
-    w.pageEditor()->setPlainText("^url^http://example.org^site^^br^^url^mailto:a@example.org^mail^");
+    w.pageEditor()->setPlainText(
+            "^url^http://example.org^site^^br^^url^mailto:a@example.org^mail^");
     QVERIFY(showWithPreview(w));
     WebBrowser *browser = pane(w)->browser();
     const QUrl shown = browser->url();
@@ -207,8 +208,12 @@ void tst_previewpane::commandAndItsSettings()
         QVERIFY(!pane(w)->isVisible());
         w.FormDestroy();
     }
-    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "Preview", ""), "0");
-    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "PreviewWidth", ""), "333");
+    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "Preview", ""),
+             "0");
+    QCOMPARE(Profile::File(Paths::settingsFile())
+                     .document()
+                     .readString("Settings", "PreviewWidth", ""),
+             "333");
 }
 
 QTEST_MAIN(tst_previewpane)

@@ -1,6 +1,6 @@
 #include "WebBrowser.h"
-#include "messages.h"
 #include "messagelog.h"
+#include "messages.h"
 #include "testenv.h"
 #include "testserver.h"
 #include "webengine.h"
@@ -41,8 +41,9 @@ private:
 void tst_webbrowser::initTestCase()
 {
     m_server.setPage("/a.html", "<html><body>a</body></html>");
-    m_server.setPage("/script.html",
-        "<html><body><script>location.href = '/by-script.html';</script></body></html>");
+    m_server.setPage(
+            "/script.html",
+            "<html><body><script>location.href = '/by-script.html';</script></body></html>");
     m_server.setPage("/by-script.html", "<html><body>by script</body></html>");
 }
 
@@ -136,12 +137,15 @@ void tst_webbrowser::follows_data()
     QTest::newRow("secure link") << true << "HTTPS://vextori.example/a" << false << true << true;
     QTest::newRow("another program's scheme") << true << "vxtest://run" << false << true << false;
     QTest::newRow("mail") << true << "mailto:a@vextori.example" << false << true << false;
-    QTest::newRow("local file, even typed") << true << "file:///etc/passwd" << true << true << false;
+    QTest::newRow("local file, even typed")
+            << true << "file:///etc/passwd" << true << true << false;
     QTest::newRow("blank frame") << true << "about:blank" << false << false << true;
     QTest::newRow("blank page") << true << "about:blank" << false << true << false;
     QTest::newRow("preview: its own page") << false << "data:text/html,x" << true << true << true;
-    QTest::newRow("preview: a link") << false << "http://vextori.example/a" << false << true << false;
-    QTest::newRow("preview: a frame") << false << "http://vextori.example/a" << false << false << false;
+    QTest::newRow("preview: a link")
+            << false << "http://vextori.example/a" << false << true << false;
+    QTest::newRow("preview: a frame")
+            << false << "http://vextori.example/a" << false << false << false;
 }
 
 void tst_webbrowser::follows()

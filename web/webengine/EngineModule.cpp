@@ -15,15 +15,13 @@ namespace {
 class Page : public QWebEnginePage
 {
 public:
-    Page(WebEngine::Events *events, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_events(events)
+    Page(WebEngine::Events *events, QObject *parent) : QWebEnginePage(parent), m_events(events)
     {
         // A new window opens nowhere of its own: the browser decides where.
         connect(this, &QWebEnginePage::newWindowRequested, this,
-            [events](QWebEngineNewWindowRequest &request) {
-                events->newWindowRequested(request.requestedUrl());
-            });
+                [events](QWebEngineNewWindowRequest &request) {
+                    events->newWindowRequested(request.requestedUrl());
+                });
     }
 
 protected:
@@ -47,8 +45,7 @@ private:
 class EngineView : public QWebEngineView, public WebEngine::View
 {
 public:
-    EngineView(WebEngine::Events *events, QWidget *parent)
-        : QWebEngineView(parent)
+    EngineView(WebEngine::Events *events, QWidget *parent) : QWebEngineView(parent)
     {
         m_page = new Page(events, this);
         setPage(m_page);
@@ -57,9 +54,9 @@ public:
         // As in any browser, a page opens windows only on the user's click.
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
-            [events](int percent) { events->progress(percent); });
+                [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this,
-            [events](bool ok) { events->loadFinished(ok); });
+                [events](bool ok) { events->loadFinished(ok); });
     }
 
     QWidget *widget() override { return this; }
