@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCompleter>
 #include <QLabel>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -73,16 +74,25 @@ public:
     // Puts text in the place of the range the cursor selects, as one step undo takes back.
     void replaceRange(const QTextCursor &range, const QString &text);
 
+    // While the completer's list shows, the keys that choose or close it are
+    // left to the completer.
+    void setCompleter(QCompleter *completer) { m_completer = completer; }
+
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     void mouseDown(Qt::MouseButton button);
+    // Text the member pasted or dropped, as it came.
+    void pasted(const QString &text);
+    // Text a key typed into the page, after it went in.
+    void typed(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void markChanged(int position, int removed, int added);
@@ -101,4 +111,5 @@ private:
     QPointer<WordCheck> m_spelling;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
+    QPointer<QCompleter> m_completer;
 };

@@ -227,6 +227,10 @@ const std::vector<Key> &addedKeys()
         { "General", "AddToDictionary", "TSpellingF", "ButtonAdd", Text, 0, "Добавить в словарь" },
         { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
         { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
+        { "General", "SplitLines", "TForm1", "SplitLines1", Text, 0, "Разбить по обрывам строк" },
+        { "General", "RecentPages", "TForm1", "recent1", Title, 0, "Последние страницы" },
+        { "General", "ClearRecent", "TForm1", "clearrecent1", Text, 0, "Очистить список" },
+        { "General", "TagHints", "TForm1", "TagHints1", Text, 0, "Подсказывать теги" },
     };
     return table;
 }
