@@ -49,15 +49,20 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
-        size.rwidth() += opt.fontMetrics.horizontalAdvance(index.data(NoteRole).toString()) + gap(opt);
+        size.setWidth(size.width() - opt.fontMetrics.horizontalAdvance(opt.text) + wordWidth(opt)
+                      + opt.fontMetrics.horizontalAdvance(index.data(NoteRole).toString()));
         return size;
     }
 
 private:
     static int gap(const QStyleOptionViewItem &opt) { return opt.fontMetrics.horizontalAdvance(u'x') * 2; }
+    // The notes stand in one column, after the longest word.
     static int wordWidth(const QStyleOptionViewItem &opt)
     {
-        return opt.fontMetrics.horizontalAdvance(opt.text) + gap(opt);
+        int widest = 0;
+        for (const QString &word : Grammar::tagWords())
+            widest = qMax(widest, opt.fontMetrics.horizontalAdvance(word));
+        return widest + gap(opt);
     }
 };
 
