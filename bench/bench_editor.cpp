@@ -4,6 +4,7 @@
 #include "FinishForm.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
+#include "grammar.h"
 #include "samplepage.h"
 #include "readytext.h"
 #include "search.h"
@@ -135,6 +136,7 @@ private slots:
     void markupScroll();
     void markupLongLineKey_data();
     void markupLongLineKey();
+    void grammarRandomMegabyte();
     void markupReadAfterPause_data();
     void markupReadAfterPause();
     void splitReadyText();
@@ -517,6 +519,20 @@ void bench_editor::markupLongLineKey()
     QBENCHMARK {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
+    }
+}
+
+// 1 MB of random carets, colons, blanks and tag words: the grammar reads it in linear time.
+void bench_editor::grammarRandomMegabyte()
+{
+    const QStringList pieces = { "^", "^", "^", ":", ":", " ", "url", "br", "run", "jpg", "12", "o", "left",
+                                 "#", "FF0000", "u", "text", "bodl", "http://x" };
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += pieces[random.bounded(int(pieces.size()))];
+    QBENCHMARK {
+        QVERIFY(!Grammar::problems(text).isEmpty());
     }
 }
 
