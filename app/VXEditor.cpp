@@ -1029,6 +1029,8 @@ void TForm1::SplitLines1Click()
         return;
     QTextCursor c = memo->textCursor();
     const bool wholePage = !c.hasSelection();
+    // The caret keeps its place in the ready text, which the split does not change.
+    qsizetype readyAt = c.position() - c.blockNumber();
     if (wholePage)
         c.select(QTextCursor::Document);
     const QStringList lines = c.selectedText().split(QChar::ParagraphSeparator);
@@ -1039,8 +1041,18 @@ void TForm1::SplitLines1Click()
     c.beginEditBlock();
     c.insertText(split.join(u'\n'));
     c.endEditBlock();
-    if (wholePage)
-        c.movePosition(QTextCursor::Start);
+    if (wholePage) {
+        int at = 0;
+        for (const QString &line : split) {
+            if (readyAt <= line.size()) {
+                at += int(readyAt);
+                break;
+            }
+            readyAt -= line.size();
+            at += int(line.size()) + 1;
+        }
+        c.setPosition(at);
+    }
     memo->setTextCursor(c);
 }
 

@@ -84,11 +84,14 @@ void tst_writing::splitCommand_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("caret");
     const QString line = "Один^br^Два^br^Три";
-    QTest::newRow("whole page") << line << 3 << 3 << "Один^br^\nДва^br^\nТри";
-    QTest::newRow("selection only") << "a^br^b\n" + line << 7 << 7 + 11 << "a^br^b\nОдин^br^\nДва^br^Три";
-    QTest::newRow("selection across lines") << "a^br^b\nc^br^d" << 0 << 13 << "a^br^\nb\nc^br^\nd";
-    QTest::newRow("nothing to split") << "a^hr^b" << 0 << 0 << "a^hr^b";
+    // The caret keeps its place in the text: after "Дв" here.
+    QTest::newRow("whole page") << line << 10 << 10 << "Один^br^\nДва^br^\nТри" << 11;
+    QTest::newRow("caret on an old line") << "x\n" + line << 13 << 13 << "x\nОдин^br^\nДва^br^\nТри" << 14;
+    QTest::newRow("selection only") << "a^br^b\n" + line << 7 << 7 + 11 << "a^br^b\nОдин^br^\nДва^br^Три" << 19;
+    QTest::newRow("selection across lines") << "a^br^b\nc^br^d" << 0 << 13 << "a^br^\nb\nc^br^\nd" << 15;
+    QTest::newRow("nothing to split") << "a^hr^b" << 2 << 2 << "a^hr^b" << 2;
 }
 
 void tst_writing::splitCommand()
@@ -97,9 +100,12 @@ void tst_writing::splitCommand()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(QString, result);
+    QFETCH(int, caret);
     setPage(page, anchor, position);
     QTest::keyClick(m_page, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_page->text(), result);
+    QCOMPARE(m_page->textCursor().position(), caret);
+    QVERIFY(!m_page->textCursor().hasSelection());
     QCOMPARE(QString(m_page->textLines().join(QString())), QString(page).remove(u'\n'));
     // One step back gives the page as it was.
     if (result != page) {
