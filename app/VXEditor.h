@@ -238,7 +238,7 @@ private:
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
     QStringList m_recentPages;
-    bool m_usingRecent = false;
+    bool m_usingRecent = false; // a page opened from the list: a list that cannot be written is said
     QLabel *m_lengthLabel = nullptr;
     int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;
