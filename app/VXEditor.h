@@ -20,6 +20,7 @@ class QColorDialog;
 class QFileDialog;
 class FindReplaceDialog;
 class QMenu;
+class RecoveryClaim;
 class RecoveryCopies;
 class ShortcutRouter;
 class SpellChecker;
@@ -53,6 +54,11 @@ public:
     WebBrowser *browser() const;
     SpellChecker *spellChecker() const { return m_spellChecker; }
     TSpellingF *spellingForm() const { return m_spellingForm; }
+
+    // Once the window shows: tells of copies of unsaved text an earlier run
+    // left behind, and offers to open the newest, show their folder or
+    // discard them.
+    void offerRecovery();
 
     // The page editor's replace-selection operation, which the tag dialogs use.
     void replaceSelection(const QString &text);
@@ -182,6 +188,7 @@ private:
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
     void startRecovery();
+    void openRecoveredCopy(const QString &path);
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
@@ -190,6 +197,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
     RecoveryCopies *m_recovery = nullptr;
+    std::unique_ptr<RecoveryClaim> m_claim;
+    QString m_recoveredFrom; // a copy left behind, whose text the page now holds unsaved
     QString m_currentFileName;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;

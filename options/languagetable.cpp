@@ -227,6 +227,7 @@ const std::vector<Key> &addedKeys()
         { "General", "AddToDictionary", "TSpellingF", "ButtonAdd", Text, 0, "Добавить в словарь" },
         { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
         { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
+        { "General", "InsertHint", "TForm1", "insert1", Hint, 0, "Вставка тега" },
     };
     return table;
 }

@@ -46,6 +46,24 @@ const std::vector<Entry> &entries()
         { "MarkupNoLogin", "нет логина" },
         { "MarkupEmptyAddress", "пустой адрес ссылки" },
         { "MarkupBlankInAddress", "пробел в адресе ссылки" },
+        // Copies of unsaved text left by an earlier run
+        { "RecoveryFound", "После прошлого запуска остался несохранённый текст (копий: %1, последняя — «%2»). Открыть последнюю копию, показать папку с копиями или выбросить их?" },
+        { "RecoveryOpen", "Открыть последнюю" },
+        { "RecoveryShowFolder", "Показать папку" },
+        { "RecoveryDiscard", "Выбросить" },
+        { "RecoveryLater", "Позже" },
+        { "RecoveryNoTrash", "Корзина недоступна. Удалить копии несохранённого текста (%1) без возможности вернуть?" },
+        { "RecoveryDelete", "Удалить" },
+        { "RecoveryKeep", "Оставить" },
+        { "RecoveryNotRemoved", "Не удалось удалить копии:" },
+        // The command line's help
+        { "HelpDescription", "Редактор страниц в разметке сайта Vextori." },
+        { "HelpHelp", "Показать эту справку и выйти." },
+        { "HelpVersion", "Показать версию и выйти." },
+        { "HelpFile", "Файл страницы (.vx), который открыть." },
+        { "HelpManual", "Подробнее: man vextori-dodi-raderi" },
+        // Outside programs
+        { "NoProgramForAddress", "Нет программы, которая открыла бы этот адрес. Скопируйте его и откройте сами:" },
     };
     return table;
 }

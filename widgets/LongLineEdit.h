@@ -19,6 +19,10 @@ public:
     void setCursorPosition(int position);
     bool hasSelectedText() const { return m_anchor != m_cursor; }
     QString selectedText() const;
+    int selectionStart() const { return int(qMin(m_anchor, m_cursor)); }
+    int selectionEnd() const { return int(qMax(m_anchor, m_cursor)); }
+    // Selects from anchor to cursor, each clamped to the text.
+    void setSelection(int anchor, int cursor);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
