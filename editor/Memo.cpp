@@ -90,7 +90,7 @@ QPair<int, int> rowsBetween(const QTextLayout *layout, qreal layoutTop, qreal to
 struct LineWords : QTextBlockUserData
 {
     bool stale = true;
-    QList<Spelling::Word> words;
+    QList<Words::Word> words;
 };
 
 // A red wave under [x1, x2] with its crests on y.
@@ -264,7 +264,7 @@ void TMemo::setSpelling(WordCheck *check)
     viewport()->update();
 }
 
-const QList<Spelling::Word> &TMemo::checkableWords(const QTextBlock &block) const
+const QList<Words::Word> &TMemo::checkableWords(const QTextBlock &block) const
 {
     auto words = static_cast<LineWords *>(block.userData());
     if (!words) {
@@ -272,7 +272,7 @@ const QList<Spelling::Word> &TMemo::checkableWords(const QTextBlock &block) cons
         QTextBlock(block).setUserData(words);
     }
     if (words->stale) {
-        words->words = Spelling::checkableWords(block.text());
+        words->words = Words::checkableWords(block.text());
         words->stale = false;
     }
     return words->words;
@@ -283,7 +283,7 @@ QTextCursor TMemo::checkableWordAt(const QPoint &point) const
     const QTextCursor at = cursorForPosition(point);
     const QTextBlock block = at.block();
     const int offset = at.positionInBlock();
-    for (const Spelling::Word &w : Spelling::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+    for (const Words::Word &w : Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
         if (w.start <= offset && offset <= w.start + w.length) {
             QTextCursor word(block);
             word.setPosition(block.position() + int(w.start));
@@ -338,13 +338,13 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         if (firstRow >= endRow)
             continue;
         const QTextLine last = layout->lineAt(endRow - 1);
-        const QList<Spelling::Word> words =
-                Spelling::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
+        const QList<Words::Word> words =
+                Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
                                        last.textStart() + last.textLength());
         if (words.isEmpty())
             continue;
         const QString text = block.text();
-        for (const Spelling::Word &w : words) {
+        for (const Words::Word &w : words) {
             const auto verdict = m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
             if (verdict == WordCheck::Verdict::Right)
                 continue;

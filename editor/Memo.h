@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "spelling.h"
+#include "words.h"
 #include "wordcheck.h"
 
 
@@ -67,7 +67,7 @@ public:
     void setSpelling(WordCheck *check);
     WordCheck *spelling() const { return m_spelling; }
     // The checkable words of a line, kept until the line changes.
-    const QList<Spelling::Word> &checkableWords(const QTextBlock &block) const;
+    const QList<Words::Word> &checkableWords(const QTextBlock &block) const;
     // The checkable word under a point of the viewport, selected; null where there is none.
     QTextCursor checkableWordAt(const QPoint &point) const;
     // Puts text in the place of the range the cursor selects, as one step undo takes back.

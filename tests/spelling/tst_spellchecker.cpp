@@ -177,7 +177,7 @@ void tst_spellchecker::suggestions()
     QCOMPARE(checker.suggestions("tset", 1), QStringList({ "test" }));
     QCOMPARE(checker.suggestions("colour", 1), QStringList({ "color" }));
     for (const QString &suggestion : checker.suggestions("helo", 5))
-        QVERIFY2(Spelling::scriptOf(suggestion) == Spelling::Script::Latin, qPrintable(suggestion));
+        QVERIFY2(Words::scriptOf(suggestion) == Words::Script::Latin, qPrintable(suggestion));
 }
 
 void tst_spellchecker::likeliestFirst_data()
