@@ -158,7 +158,8 @@ void tst_finishform::fieldReadByAScreenReader()
     QCOMPARE(text->cursorPosition(), 4);
     int start = -1, end = -1;
     text->selection(0, &start, &end);
-    QCOMPARE(QPair(start, end), QPair(1, 4));
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 4);
     text->setCursorPosition(0);
     QCOMPARE(edit->cursorPosition(), 0);
     QVERIFY(!edit->hasSelectedText());

@@ -265,7 +265,7 @@ void tst_install::installedProgram_data()
     // LANGUAGE names the desktop's language; the help follows it.
     QTest::newRow("help in Russian")
             << QStringList{ "--help", "LANGUAGE=ru_RU" } << false << 0
-            << QStringList{ "Редактор страниц", "[FILE]", "--version", "Показать версию и выйти.",
+            << QStringList{ "[FILE]", "Редактор страниц", "--version", "Показать версию и выйти.",
                             "Подробнее: man vextori-dodi-raderi" };
     QTest::newRow("help in Ukrainian")
             << QStringList{ "--help", "LANGUAGE=uk_UA" } << false << 0
