@@ -51,6 +51,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -119,6 +120,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpIcons();
     setUpSpelling();
     ui->insert1->menuAction()->setStatusTip(Texts::insertMenuHint());
+    // The menu bar shows no hints of its own; a menu's hint goes to the status bar.
+    connect(ui->MainMenu1, &QMenuBar::hovered, this,
+            [this](QAction *menu) { menu->showStatusText(ui->MainMenu1); });
     Accelerators::assign(ui->MainMenu1);
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);

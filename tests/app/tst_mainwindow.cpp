@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -120,7 +121,9 @@ void tst_mainwindow::firstStart()
     QVERIFY(!find<QLabel>(&w, "Label1")->isVisibleTo(&w));
     // Reachable with Alt and a letter; the "Вставка" menu says what it holds.
     QCOMPARE(find<QMenu>(&w, "file1")->title(), "&Файл");
-    QCOMPARE(find<QMenu>(&w, "insert1")->menuAction()->statusTip(), "Вставка тега");
+    QAction *insert = find<QMenu>(&w, "insert1")->menuAction();
+    emit find<QMenuBar>(&w, "MainMenu1")->hovered(insert);
+    QCOMPARE(find<QStatusBar>(&w, "StatusBar1")->currentMessage(), "Вставка тега");
     QVERIFY(QFileInfo(Paths::productFolder() + "/Temp").isDir());
     QVERIFY(m_messages.isEmpty());
     w.FormDestroy();
