@@ -19,6 +19,7 @@ class QLabel;
 class QColorDialog;
 class QFileDialog;
 class FindReplaceDialog;
+class MarkupCheck;
 class QMenu;
 class RecoveryClaim;
 class RecoveryCopies;
@@ -54,6 +55,7 @@ public:
     WebBrowser *browser() const;
     SpellChecker *spellChecker() const { return m_spellChecker; }
     TSpellingF *spellingForm() const { return m_spellingForm; }
+    MarkupCheck *markupCheck() const { return m_markupCheck; }
 
     // Once the window shows: tells of copies of unsaved text an earlier run
     // left behind, and offers to open the newest, show their folder or
@@ -108,6 +110,9 @@ public slots:
     void CheckSpelling1Click();
     void Spelling1Click();
     void Preview1Click();
+    void CheckMarkup1Click();
+    void NextProblem1Click();
+    void PreviousProblem1Click();
 
     void Convert1Click();
 
@@ -184,6 +189,10 @@ private:
     void setUpStatusBar();
     void setUpIcons();
     void setUpSpelling();
+    void setUpMarkupCheck();
+    // The problems' count, and what is wrong where the caret stands.
+    void showMarkupProblems();
+    void selectProblem(bool forward);
     void readSettings();
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
@@ -215,6 +224,9 @@ private:
     AccountSource m_account;
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
+    MarkupCheck *m_markupCheck = nullptr;
+    QLabel *m_problemCount = nullptr;
+    QLabel *m_problemHere = nullptr;
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
 };

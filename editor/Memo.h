@@ -11,6 +11,8 @@
 #include "words.h"
 #include "wordcheck.h"
 
+#include "MarkupCheck.h"
+
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports
@@ -73,6 +75,10 @@ public:
     // Puts text in the place of the range the cursor selects, as one step undo takes back.
     void replaceRange(const QTextCursor &range, const QString &text);
 
+    // Underlines the markup's problems and names them in a tool tip; none while no check is set.
+    void setMarkupCheck(MarkupCheck *check);
+    MarkupCheck *markupCheck() const { return m_markupCheck; }
+
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -83,6 +89,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void markChanged(int position, int removed, int added);
@@ -91,6 +98,7 @@ private:
     // Paints the coloured text of the long lines in the area, under the editor's own drawing.
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
+    void paintProblems(QPainter *painter, const QRect &area);
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;
@@ -99,6 +107,7 @@ private:
     bool m_applyingFormats = false;
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
+    QPointer<MarkupCheck> m_markupCheck;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
 };

@@ -335,7 +335,7 @@ void Reader::readTag(qsizetype open, Tag &tag)
             while (wordEnd < head.size() && (head[wordEnd].isLetter() || head[wordEnd] == u'-'))
                 ++wordEnd;
             const QString nearest = nearestTagWord(head.left(wordEnd));
-            add(tag, Problem::UnknownTag, tag.whole,
+            add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole,
                 nearest.isEmpty() ? QString() : u'^' + nearest + head.sliced(wordEnd).toString() + u'^');
         }
         m_lastTagEnd = -1;

@@ -147,10 +147,10 @@ void tst_grammar::problems_data()
 
     QTest::newRow("misspelt word and a link's lost caret")
             << "^bodl^Привет ^url^http://example.org^ссылка"
-            << QStringList { "unknown tag: ^bodl^ -> ^bold^", "text unclosed: ^url^http://example.org^ссылка" };
-    QTest::newRow("unknown word, nothing near") << "a^foo^b" << QStringList { "unknown tag: ^foo^" };
+            << QStringList { "unknown tag: bodl -> ^bold^", "text unclosed: ^url^http://example.org^ссылка" };
+    QTest::newRow("unknown word, nothing near") << "a^foo^b" << QStringList { "unknown tag: foo" };
     QTest::newRow("empty head") << "a ^^ b" << QStringList { "unknown tag: ^^" };
-    QTest::newRow("keyword that is no tag") << "^scroll^" << QStringList { "unknown tag: ^scroll^" };
+    QTest::newRow("keyword that is no tag") << "^scroll^" << QStringList { "unknown tag: scroll" };
     QTest::newRow("head never closed") << "a ^bolder text" << QStringList { "unclosed head: ^bolder" };
     QTest::newRow("address never closed") << "^url^http://x.exa" << QStringList { "text unclosed: ^url^http://x.exa" };
     QTest::newRow("title never closed") << "^jpg12345^Sunset" << QStringList { "text unclosed: ^jpg12345^Sunset" };
