@@ -31,6 +31,8 @@ void tst_accelerators::assign_data()
     QTest::newRow("letters and digits only")
             << QStringList({ "...", "1:1", "(Bold)" }) << QStringList({ "...", "&1:1", "(&Bold)" });
     QTest::newRow("none left") << QStringList({ "ab", "ba", "a" }) << QStringList({ "&ab", "&ba", "a" });
+    QTest::newRow("one moves over so the last has a letter")
+            << QStringList({ "ab", "ac", "a" }) << QStringList({ "a&b", "a&c", "&a" });
     QTest::newRow("empty stays empty") << QStringList({ "", "Edit" }) << QStringList({ "", "&Edit" });
 }
 
