@@ -3,7 +3,7 @@
 #include "ui_VXEditor.h"
 
 #include "accelerators.h"
-#include "icons.h"
+#include "windowicons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
 #include "browsing.h"
@@ -338,7 +338,7 @@ void TForm1::setUpStatusBar()
 
 void TForm1::setUpIcons()
 {
-    Icons::apply(this);
+    Icons::apply(this, WindowIcons::table());
 }
 
 void TForm1::connectCommands()
@@ -946,7 +946,7 @@ void TForm1::FormatLine1Click()
 void TForm1::openTagDialog(TagDialog *dialog)
 {
     if (dialog)
-        dialog->open(ui->Memo1->selectedText());
+        dialog->execWith(ui->Memo1->selectedText());
 }
 
 void TForm1::LinkUser1Click()

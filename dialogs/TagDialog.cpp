@@ -13,7 +13,7 @@ TagDialog::TagDialog(ReplaceSelection target, QWidget *parent)
     setFixedBorder(true);
 }
 
-int TagDialog::open(const QString &selection)
+int TagDialog::execWith(const QString &selection)
 {
     setSelectionField(selection);
     return exec();

@@ -31,9 +31,9 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 
 namespace {
 
-constexpr int Coloured = 1; // block user state once its formats match its text
+constexpr int Colored = 1; // block user state once its formats match its text
 
-const QColor ProblemColour(160, 0, 200);
+const QColor ProblemColor(160, 0, 200);
 
 // A line longer than this is not coloured through its layout but painted row
 // by row as it shows: each coloured run would be a piece of the layout, and Qt
@@ -49,7 +49,7 @@ void makeInvisible(QTextBlock &block)
     f.setForeground(Qt::transparent);
     block.layout()->setFormats({ { 0, block.length(), f } });
     block.layout()->setCacheEnabled(true);
-    block.setUserState(Coloured);
+    block.setUserState(Colored);
 }
 
 // Wrapping at word boundaries, Qt looks for the end of the current word on
@@ -178,13 +178,13 @@ void TMemo::highlightVisibleBlocks()
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        if (block.userState() == Coloured)
+        if (block.userState() == Colored)
             continue;
         if (block.length() > LongLine) {
             makeInvisible(block);
         } else {
             block.layout()->setFormats(Highlight::formats(block.text()));
-            block.setUserState(Coloured);
+            block.setUserState(Colored);
         }
         document()->markContentsDirty(block.position(), block.length());
     }
@@ -278,7 +278,7 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
-    painter->setPen(QPen(ProblemColour, 1));
+    painter->setPen(QPen(ProblemColor, 1));
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(offset);
@@ -448,11 +448,6 @@ void TMemo::setCaretLabel(QLabel *label)
 {
     m_caretLabel = label;
     UpdateCaretDisplay();
-}
-
-int TMemo::FirstVisibleLine() const
-{
-    return verticalScrollBar()->value();
 }
 
 int TMemo::VisibleLineCount() const

@@ -27,7 +27,6 @@ public:
     void setCaretLabel(QLabel *label);
 
     // Lines are displayed rows: with word wrap on, a wrapped text line is several.
-    int FirstVisibleLine() const;
     int VisibleLineCount() const;
     int CaretLine() const;
     int CaretColumn() const;

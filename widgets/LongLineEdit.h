@@ -29,7 +29,6 @@ public:
 
 public slots:
     void selectAll();
-    void deselect();
     void copy() const;
     void cut();
     void paste();
