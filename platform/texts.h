@@ -17,6 +17,12 @@ inline QString pageFilter()
     return QStringLiteral("Текстовый файл Vextori (*.vx);;Все файлы (*.*) (*)");
 }
 
+// The hint of the "Вставка" menu
+inline QString insertMenuHint()
+{
+    return QStringLiteral("Вставка тега");
+}
+
 // The input boxes of the "Вставка" menu
 inline QString userLinkTitle()
 {
