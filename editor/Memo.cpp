@@ -286,6 +286,33 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
     painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
     painter->setPen(QPen(ProblemColor, 1));
+    forEachRowsIn(area,
+                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
+                      int firstRow, int endRow) {
+                      const int blockStart = block.position();
+                      const int blockEnd = blockStart + block.length() - 1;
+                      for (const MarkupCheck::Mark &m :
+                           m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
+                          // An empty span still shows where it stands.
+                          const int start = qMax(m.start, blockStart) - blockStart;
+                          const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
+                          for (int i = firstRow; i < endRow; ++i) {
+                              const QTextLine row = layout->lineAt(i);
+                              const int a = qMax(start, row.textStart());
+                              const int b = qMin(end, row.textStart() + row.textLength());
+                              if (a > b || (a == b && start != end))
+                                  continue;
+                              const qreal top = geometry.top() + row.y();
+                              const qreal x1 = geometry.left() + row.cursorToX(a);
+                              const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
+                              drawWave(painter, x1, x2, top + row.ascent() + 1);
+                          }
+                      }
+                  });
+}
+
+void TMemo::forEachRowsIn(const QRect &area, const RowsVisitor &visit) const
+{
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(offset);
@@ -296,26 +323,8 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
             continue;
         const auto [firstRow, endRow] =
                 rowsBetween(layout, geometry.top(), area.top(), area.bottom());
-        if (firstRow >= endRow)
-            continue;
-        const int blockStart = block.position();
-        const int blockEnd = blockStart + block.length() - 1;
-        for (const MarkupCheck::Mark &m : m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
-            // An empty span still shows where it stands.
-            const int start = qMax(m.start, blockStart) - blockStart;
-            const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
-            for (int i = firstRow; i < endRow; ++i) {
-                const QTextLine row = layout->lineAt(i);
-                const int a = qMax(start, row.textStart());
-                const int b = qMin(end, row.textStart() + row.textLength());
-                if (a > b || (a == b && start != end))
-                    continue;
-                const qreal top = geometry.top() + row.y();
-                const qreal x1 = geometry.left() + row.cursorToX(a);
-                const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
-                drawWave(painter, x1, x2, top + row.ascent() + 1);
-            }
-        }
+        if (firstRow < endRow)
+            visit(block, geometry, layout, firstRow, endRow);
     }
 }
 
@@ -413,45 +422,39 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
     }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(255, 0, 0), 1));
-    const QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
-        if (geometry.top() > area.bottom())
-            break;
-        const QTextLayout *layout = block.layout();
-        if (!block.isVisible() || !layout || layout->lineCount() == 0)
-            continue;
-        const auto [firstRow, endRow] =
-                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
-        if (firstRow >= endRow)
-            continue;
-        const QTextLine last = layout->lineAt(endRow - 1);
-        const QList<Words::Word> words =
-                Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
-                                    last.textStart() + last.textLength());
-        if (words.isEmpty())
-            continue;
-        const QString text = block.text();
-        for (const Words::Word &w : words) {
-            const auto verdict = m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
-            if (verdict == WordCheck::Verdict::Right)
-                continue;
-            const int start = int(w.start), end = int(w.start + w.length);
-            for (int i = firstRow; i < endRow; ++i) {
-                const QTextLine row = layout->lineAt(i);
-                const int a = qMax(start, row.textStart());
-                const int b = qMin(end, row.textStart() + row.textLength());
-                if (a >= b)
-                    continue;
-                const qreal top = geometry.top() + row.y();
-                if (verdict == WordCheck::Verdict::Pending)
-                    m_awaited += QRect(0, int(top), viewport()->width(), int(row.height()) + 2);
-                else
-                    drawWave(painter, geometry.left() + row.cursorToX(a),
-                             geometry.left() + row.cursorToX(b), top + row.ascent() + 1);
-            }
-        }
-    }
+    forEachRowsIn(area,
+                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
+                      int firstRow, int endRow) {
+                      const QTextLine last = layout->lineAt(endRow - 1);
+                      const QList<Words::Word> words = Words::wordsBetween(
+                              checkableWords(block), layout->lineAt(firstRow).textStart(),
+                              last.textStart() + last.textLength());
+                      if (words.isEmpty())
+                          return;
+                      const QString text = block.text();
+                      for (const Words::Word &w : words) {
+                          const auto verdict =
+                                  m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
+                          if (verdict == WordCheck::Verdict::Right)
+                              continue;
+                          const int start = int(w.start), end = int(w.start + w.length);
+                          for (int i = firstRow; i < endRow; ++i) {
+                              const QTextLine row = layout->lineAt(i);
+                              const int a = qMax(start, row.textStart());
+                              const int b = qMin(end, row.textStart() + row.textLength());
+                              if (a >= b)
+                                  continue;
+                              const qreal top = geometry.top() + row.y();
+                              if (verdict == WordCheck::Verdict::Pending)
+                                  m_awaited += QRect(0, int(top), viewport()->width(),
+                                                     int(row.height()) + 2);
+                              else
+                                  drawWave(painter, geometry.left() + row.cursorToX(a),
+                                           geometry.left() + row.cursorToX(b),
+                                           top + row.ascent() + 1);
+                          }
+                      }
+                  });
 }
 
 void TMemo::setCaretLabel(QLabel *label)

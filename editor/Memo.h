@@ -113,6 +113,10 @@ private:
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
     void paintProblems(QPainter *painter, const QRect &area);
+    // Calls visit for each shown line with rows in the area, with those rows.
+    using RowsVisitor = std::function<void(const QTextBlock &block, const QRectF &geometry,
+                                           const QTextLayout *layout, int firstRow, int endRow)>;
+    void forEachRowsIn(const QRect &area, const RowsVisitor &visit) const;
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;
