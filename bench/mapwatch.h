@@ -17,6 +17,8 @@ public:
     void arm();
     // True once such a window is mapped, false after `timeoutMs`.
     bool waitForMap(const QString &titlePart, int timeoutMs);
+    // The X window that holds the title, after waitForMap() found it.
+    unsigned long window() const;
 
 private:
     struct Display;
