@@ -40,6 +40,18 @@ QList<MarkupCheck::Mark> marksOf(const QString &raw)
     return marks;
 }
 
+// Marks that show the same: the spans in the ready text are left out, as
+// the marks moved with a change keep their old ones.
+bool samePlaces(const QList<MarkupCheck::Mark> &a, const QList<MarkupCheck::Mark> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MarkupCheck::Mark &x, const MarkupCheck::Mark &y) {
+                          return x.start == y.start && x.end == y.end
+                                  && x.finding.problem == y.finding.problem
+                                  && x.finding.detail == y.finding.detail;
+                      });
+}
+
 } // namespace
 
 MarkupCheck::MarkupCheck(QTextDocument *document, QObject *parent)
@@ -65,7 +77,10 @@ void MarkupCheck::textChanged(int position, int removed, int added)
         else if (m.start >= position + removed)
             moved.append({ m.start + delta, m.end + delta, m.finding });
     }
-    const bool changed = moved.size() != m_marks.size() || delta != 0;
+    // Marks that only moved are drawn where the editor lays their text out
+    // again anyway; a repaint of the whole editor per key would cost several
+    // times the key itself.
+    const bool changed = moved.size() != m_marks.size();
     m_marks = moved;
     const bool small = m_document && m_document->characterCount() <= ReadAtOnce;
     m_timer.start(small ? 0 : PauseMs);
@@ -116,8 +131,10 @@ void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks)
     m_running = false;
     if (generation != m_generation)
         return; // the page changed meanwhile; the timer reads it again
+    const bool changed = !samePlaces(marks, m_marks); // else as they were moved: nothing to paint
     m_marks = std::move(marks);
-    emit marksChanged();
+    if (changed)
+        emit marksChanged();
 }
 
 QList<MarkupCheck::Mark> MarkupCheck::marksBetween(int from, int to) const
