@@ -126,6 +126,11 @@ double KeyProbe::type(char character, int timeoutMs)
     const KeyCode code = XKeysymToKeycode(d->x, sym);
     if (!code)
         return -1;
+    // A change that came before the key is not the key's.
+    XDamageSubtract(d->x, d->damage, None, None);
+    XSync(d->x, False);
+    for (XEvent e; XPending(d->x);)
+        XNextEvent(d->x, &e);
     const auto start = Clock::now();
     XTestFakeKeyEvent(d->x, code, True, CurrentTime);
     XFlush(d->x);

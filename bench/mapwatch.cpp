@@ -14,8 +14,20 @@ struct MapWatch::Display
     Window found = 0;
 };
 
+namespace {
+
+// A window may go between its map and the look at its title (a splash
+// screen, a tool tip): Xlib's default handler would end the whole run.
+int ignoreError(::Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
 MapWatch::MapWatch() : d(new Display)
 {
+    XSetErrorHandler(ignoreError);
     d->x = XOpenDisplay(nullptr);
     if (d->x) {
         d->netWmName = XInternAtom(d->x, "_NET_WM_NAME", False);
@@ -59,11 +71,12 @@ QString title(::Display *x, Window w, Atom name, Atom type)
 }
 
 // The window itself, or under a window manager the frame it was put in: the
-// window that holds the title, or 0.
+// window that holds the title (an empty part: any title), or 0.
 Window holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
 {
-    if (title(x, w, netWmName, utf8).contains(part) || title(x, w, XA_WM_NAME, AnyPropertyType).contains(part))
-        return w;
+    for (const QString &t : { title(x, w, netWmName, utf8), title(x, w, XA_WM_NAME, AnyPropertyType) })
+        if (part.isEmpty() ? !t.isEmpty() : t.contains(part))
+            return w;
     if (depth == 0)
         return 0;
     Window root = 0, parent = 0, *children = nullptr;

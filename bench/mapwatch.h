@@ -15,7 +15,8 @@ public:
     bool connected() const;
     // Starts listening; call before the program that maps the window starts.
     void arm();
-    // True once such a window is mapped, false after `timeoutMs`.
+    // True once such a window is mapped, false after `timeoutMs`; an empty
+    // part takes any window with a title.
     bool waitForMap(const QString &titlePart, int timeoutMs);
     // The X window that holds the title, after waitForMap() found it.
     unsigned long window() const;
