@@ -4,6 +4,7 @@
 #include "FinishForm.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
+#include "grammar.h"
 #include "samplepage.h"
 #include "readytext.h"
 #include "search.h"
@@ -135,7 +136,10 @@ private slots:
     void markupScroll();
     void markupLongLineKey_data();
     void markupLongLineKey();
+    void grammarRandomMegabyte();
+    void markupReadAfterPause_data();
     void markupReadAfterPause();
+    void splitReadyText();
 
 private:
     QString longLinePath(const QString &kind);
@@ -518,15 +522,60 @@ void bench_editor::markupLongLineKey()
     }
 }
 
+// 1 MB of random carets, colons, blanks and tag words: the grammar reads it in linear time.
+void bench_editor::grammarRandomMegabyte()
+{
+    const QStringList pieces = { "^", "^", "^", ":", ":", " ", "url", "br", "run", "jpg", "12", "o", "left",
+                                 "#", "FF0000", "u", "text", "bodl", "http://x" };
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += pieces[random.bounded(int(pieces.size()))];
+    QBENCHMARK {
+        QVERIFY(!Grammar::problems(text).isEmpty());
+    }
+}
+
 // What the interface thread pays once typing pauses on the 10 MB page: the
-// page's text taken for the reading thread (here the reading itself too).
+// page's text taken for the reading thread. The reading itself, on that
+// thread, is the second figure.
+void bench_editor::markupReadAfterPause_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("text taken, interface thread") << false;
+    QTest::newRow("page read, its own thread") << true;
+}
+
 void bench_editor::markupReadAfterPause()
 {
+    QFETCH(bool, whole);
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     QBENCHMARK {
-        w.markupCheck()->checkNow();
+        if (whole)
+            w.markupCheck()->checkNow();
+        else
+            QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
     }
+}
+
+// "Разбить по обрывам строк" on the 1 MB ready-text line: the page as it comes
+// back from the site, broken into lines after each ^br^ and repainted.
+void bench_editor::splitReadyText()
+{
+    const QString path = longLinePath("ready text");
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(path));
+    w.pageEditor()->viewport()->repaint();
+    QCOMPARE(w.pageEditor()->document()->blockCount(), 1);
+    QAction *split = w.findChild<QAction *>("SplitLines1");
+    QBENCHMARK_ONCE {
+        split->trigger();
+        w.pageEditor()->viewport()->repaint();
+    }
+    QVERIFY(w.pageEditor()->document()->blockCount() > 1000);
 }
 
 QTEST_MAIN(bench_editor)

@@ -69,19 +69,21 @@ void MarkupCheck::textChanged(int position, int removed, int added)
     ++m_generation;
     // Until the page is read again, the marks move with the text; one the
     // change touched goes.
-    QList<Mark> moved;
     const int delta = added - removed;
-    for (const Mark &m : std::as_const(m_marks)) {
-        if (m.end <= position)
-            moved.append(m);
-        else if (m.start >= position + removed)
-            moved.append({ m.start + delta, m.end + delta, m.finding });
+    // Only the marks after the change move: most keys move none. Marks that
+    // only moved are drawn where the editor lays their text out again anyway;
+    // a repaint of the whole editor per key would cost several times the key.
+    const auto firstAfter = std::find_if(m_marks.cbegin(), m_marks.cend(),
+                                         [position](const Mark &m) { return m.end > position; });
+    bool changed = false;
+    if (firstAfter != m_marks.cend()) {
+        QList<Mark> moved(m_marks.cbegin(), firstAfter);
+        for (auto it = firstAfter; it != m_marks.cend(); ++it)
+            if (it->start >= position + removed)
+                moved.append({ it->start + delta, it->end + delta, it->finding });
+        changed = moved.size() != m_marks.size();
+        m_marks = moved;
     }
-    // Marks that only moved are drawn where the editor lays their text out
-    // again anyway; a repaint of the whole editor per key would cost several
-    // times the key itself.
-    const bool changed = moved.size() != m_marks.size();
-    m_marks = moved;
     const bool small = m_document && m_document->characterCount() <= ReadAtOnce;
     m_timer.start(small ? 0 : PauseMs);
     if (changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCompleter>
 #include <QLabel>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -27,7 +28,6 @@ public:
     void setCaretLabel(QLabel *label);
 
     // Lines are displayed rows: with word wrap on, a wrapped text line is several.
-    int FirstVisibleLine() const;
     int VisibleLineCount() const;
     int CaretLine() const;
     int CaretColumn() const;
@@ -78,11 +78,18 @@ public:
     // Underlines the markup's problems and names them in a tool tip; none while no check is set.
     void setMarkupCheck(MarkupCheck *check);
     MarkupCheck *markupCheck() const { return m_markupCheck; }
+    // While the completer's list shows, the keys that choose or close it are
+    // left to the completer.
+    void setCompleter(QCompleter *completer) { m_completer = completer; }
 
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     void mouseDown(Qt::MouseButton button);
+    // Text the member pasted or dropped, as it came.
+    void pasted(const QString &text);
+    // Text a key typed into the page, after it went in.
+    void typed(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,6 +97,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void markChanged(int position, int removed, int added);
@@ -110,4 +118,5 @@ private:
     QPointer<MarkupCheck> m_markupCheck;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
+    QPointer<QCompleter> m_completer;
 };

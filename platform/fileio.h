@@ -5,9 +5,11 @@
 
 #include <optional>
 
-// Every file the program reads whole or writes goes through here: reads take
-// regular files only, so a FIFO cannot hang the program and /dev/zero cannot
-// eat its memory; writes replace the file atomically or leave it as it was.
+// Every file the program reads whole or writes goes through here, but the
+// password's key: the secret box checks its owner and mode on the descriptor it
+// reads and creates it readable by the user alone. Reads take regular files
+// only, so a FIFO cannot hang the program and /dev/zero cannot eat its memory;
+// writes replace the file atomically or leave it as it was.
 namespace FileIO {
 
 struct Failure
@@ -27,5 +29,8 @@ std::optional<QString> specialNode(const QString &path);
 
 // Reads a whole regular file of at most maxSize bytes; anything else gives the reason.
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes);
+
+// Whether anything is at path (following links); every byte of the name counts.
+bool exists(const QString &path);
 
 } // namespace FileIO

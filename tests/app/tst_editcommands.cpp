@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 struct Message
@@ -54,7 +55,7 @@ private slots:
     void fixedTextsAndFocus();
     void inputBoxes_data();
     void inputBoxes();
-    void colourCode();
+    void colorCode();
     void clipboardCommands();
     void copyAll();
     void findAndReplace();
@@ -283,7 +284,7 @@ void tst_editcommands::inputBoxes()
     QCOMPARE(m_page->text(), result);
 }
 
-void tst_editcommands::colourCode()
+void tst_editcommands::colorCode()
 {
     setPage("x", 1, 1);
     TestEnv::whenModal([](QWidget *modal) {
@@ -577,6 +578,11 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     QCOMPARE(m_page->selectedText(), "^url^http://example.org^ссылка");
     action("NextProblem1")->trigger(); // round to the first
     QCOMPARE(m_page->selectedText(), "bodl");
+    // Its message as a tool tip over it.
+    const QPoint over = m_page->cursorRect().center() - QPoint(4, 0);
+    QHelpEvent help(QEvent::ToolTip, over, m_page->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(m_page->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), "Неизвестный тег; может быть, ^bold^?");
     action("PreviousProblem1")->trigger(); // back round to the last
     QVERIFY(m_page->selectedText().startsWith("^url^"));
 

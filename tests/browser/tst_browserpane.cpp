@@ -74,10 +74,7 @@ private:
     template<typename T = QAction>
     T *find(const char *name) const
     {
-        T *child = m_pane->findChild<T *>(QLatin1String(name));
-        if (!child)
-            qFatal("no %s", name);
-        return child;
+        return TestEnv::child<T>(m_pane.get(), name);
     }
     QString page(const QString &path) const { return m_server.address() + path; }
     // What the server was asked for, apart from the page icons the engine fetches on its own.

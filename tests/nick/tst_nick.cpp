@@ -52,7 +52,7 @@ private slots:
     void builder();
     void selectingLoadsThePart();
     void createdHiddenAndOnlyHidden();
-    void colourButtonsShareOneFont();
+    void colorButtonsShareOneFont();
     void copyAndEnterCopy();
     void unwritableCacheFolder();
     void previewRendersWithoutScript();
@@ -161,7 +161,7 @@ void tst_nick::previewBytes()
 void tst_nick::run(TNickF *form, const QString &step)
 {
     const QString arg = step.section(u' ', -1);
-    auto acceptColour = [&](const char *selector, const QString &code) {
+    auto acceptColor = [&](const char *selector, const QString &code) {
         TestEnv::whenModal([code](QWidget *modal) {
             auto dialog = qobject_cast<QColorDialog *>(modal);
             QVERIFY(dialog);
@@ -188,11 +188,11 @@ void tst_nick::run(TNickF *form, const QString &step)
         box->selectAll();
         QTest::keyClicks(box, step.mid(5));
     } else if (step.startsWith("text colour"))
-        acceptColour("ColorText", arg);
+        acceptColor("ColorText", arg);
     else if (step.startsWith("background "))
-        acceptColour("ColorBg", arg);
+        acceptColor("ColorBg", arg);
     else if (step.startsWith("browser background "))
-        acceptColour("ColorWB", arg);
+        acceptColor("ColorWB", arg);
     else if (step == "reopen") {
         QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
@@ -415,7 +415,7 @@ void tst_nick::createdHiddenAndOnlyHidden()
              "<b>x</b>:Black:White;B:000000:FFFFFF;");
 }
 
-void tst_nick::colourButtonsShareOneFont()
+void tst_nick::colorButtonsShareOneFont()
 {
     TNickF form;
     const QFont font = child<ColorSelect>(&form, "ColorText")->font();

@@ -1,7 +1,9 @@
 #include "catalogue.h"
+#include "grammar.h"
 #include "preview.h"
 #include "tags.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -115,6 +117,7 @@ class tst_preview : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanPagesShowNoCaret();
     void tags_data();
     void tags();
     void everyKeywordRendersAsMarkup_data();
@@ -399,6 +402,14 @@ void tst_preview::longPageShowsItsStart()
     const QString denseHtml = Preview::render(dense, o);
     QVERIFY(denseHtml.contains(note));
     QVERIFY(denseHtml.size() < o.htmlBudget + 64 * 1024);
+
+    // Text without tags and lone codes count against the budget too: the
+    // engine shows nothing of a document past its limit.
+    for (const QString &heavy : { QString(250'000, u'"'), QString("FF00AA ").repeated(40'000) }) {
+        const QString heavyHtml = Preview::render(heavy, o);
+        QVERIFY(heavyHtml.contains(note));
+        QVERIFY2(heavyHtml.size() < o.htmlBudget + 64 * 1024, qPrintable(QString::number(heavyHtml.size())));
+    }
 }
 
 void tst_preview::caretPlace()
@@ -435,6 +446,40 @@ void tst_preview::wordsOfTheInterface()
     QVERIFY(html.contains(">rubric 5<"));
     QVERIFY(html.contains("title=\"Unknown tag\""));
     QVERIFY(html.contains("the first " + QString::number(Preview::ShownChars / 1024) + " KB."));
+}
+
+// Random pages of the tags the program writes, with random values and text
+// around them: whatever the grammar calls clean shows no caret of markup.
+void tst_preview::cleanPagesShowNoCaret()
+{
+    QRandomGenerator random(1217);
+    const auto pick = [&random](const QStringList &from) { return from[random.bounded(int(from.size()))]; };
+    const QStringList words = { "Привет", "word", "", " ", "12", "a:b", "FF0000", "white", "http://x.example",
+                                "left", "^", "#", "<b>", "&amp;" };
+    int clean = 0;
+    for (int round = 0; round < 2000; ++round) {
+        QString page;
+        for (int i = random.bounded(1, 8); i > 0; --i) {
+            const QString v = pick(words), w = pick(words);
+            switch (random.bounded(8)) {
+            case 0: page += v; break;
+            case 1: page += Tags::link(pick({ "http://x.example", "https://y.example/a?b=c", "mailto:a@x.example" }), v); break;
+            case 2: page += Tags::image(pick({ "jpg", "gif", "png", "jpeg" }), random.bounded(2), "12345", v); break;
+            case 3: page += Tags::runningLine("Scroll", "FFFFFF", pick({ "left", "right" }), "3", "000000", v); break;
+            case 4: page += Tags::lineFormat(Tags::alignment(random.bounded(4)), "white", "000000", v); break;
+            case 5: page += pick({ Tags::br(), Tags::hr(), Tags::bold(), Tags::noFormat(), Tags::center() }); break;
+            case 6: page += Tags::userLink(w) + Tags::rubricLink("7"); break;
+            default: page += Tags::imageLink("http://x.example", "png", false, "42", w); break;
+            }
+        }
+        if (!Grammar::problems(page).isEmpty())
+            continue;
+        ++clean;
+        const QString shown = body(page, options());
+        QVERIFY2(!shown.contains(u'^'), qPrintable(page + "\n" + shown));
+        QVERIFY2(!shown.contains("slip"), qPrintable(page + "\n" + shown));
+    }
+    QVERIFY(clean > 200); // the property was tried on enough pages
 }
 
 QTEST_APPLESS_MAIN(tst_preview)
