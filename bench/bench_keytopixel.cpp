@@ -182,10 +182,13 @@ int main(int argc, char *argv[])
     const QString title = QStringLiteral(" - Vextori Dodi Raderi");
     Program on{ QStringLiteral("this program, markup check on"), program, QStringLiteral("page.vx"),
                 title, QStringLiteral("1") };
-    Program off{ QStringLiteral("this program, markup check off"), program, QStringLiteral("page.vx"),
-                 title, QStringLiteral("0") };
-    Program other{ QStringLiteral("FeatherPad"), QStringLiteral("/usr/bin/featherpad"),
-                   QStringLiteral("page.txt"), {}, {} }; // titled once mapped
+    Program off{ QStringLiteral("this program, markup check off"), program,
+                 QStringLiteral("page.vx"), title, QStringLiteral("0") };
+    Program other{ QStringLiteral("FeatherPad"),
+                   QStringLiteral("/usr/bin/featherpad"),
+                   QStringLiteral("page.txt"),
+                   {},
+                   {} }; // titled once mapped
     QList<Program *> programs{ &on, &off };
     if (QFile::exists(other.path))
         programs << &other;
@@ -197,8 +200,8 @@ int main(int argc, char *argv[])
             if (!runOnce(*p, keys))
                 return 1;
 
-    std::printf("%d runs of %d keys, each key once the window had been still for %d ms\n", runs, keys,
-                PaceMs);
+    std::printf("%d runs of %d keys, each key once the window had been still for %d ms\n", runs,
+                keys, PaceMs);
     std::printf("%-32s %10s %10s %10s %10s %10s\n", "key to pixels (ms)", "median", "min", "25 %",
                 "75 %", "max");
     for (const Program *p : programs)

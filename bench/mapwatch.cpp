@@ -61,7 +61,8 @@ QString title(::Display *x, Window w, Atom name, Atom type)
     unsigned long items = 0, after = 0;
     unsigned char *data = nullptr;
     QString text;
-    if (XGetWindowProperty(x, w, name, 0, 1024, False, type, &actual, &format, &items, &after, &data)
+    if (XGetWindowProperty(x, w, name, 0, 1024, False, type, &actual, &format, &items, &after,
+                           &data)
                 == Success
         && data) {
         text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
@@ -74,7 +75,8 @@ QString title(::Display *x, Window w, Atom name, Atom type)
 // window that holds the title (an empty part: any title), or 0.
 Window holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
 {
-    for (const QString &t : { title(x, w, netWmName, utf8), title(x, w, XA_WM_NAME, AnyPropertyType) })
+    for (const QString &t :
+         { title(x, w, netWmName, utf8), title(x, w, XA_WM_NAME, AnyPropertyType) })
         if (part.isEmpty() ? !t.isEmpty() : t.contains(part))
             return w;
     if (depth == 0)
