@@ -1,7 +1,8 @@
 // The time from a key pressed to the first change of the window's pixels, for
-// this program with the markup check on and off and for another Qt text editor
-// (FeatherPad, when installed) on the same small page, in alternating runs
-// under the same X server. Not run by CI.
+// this program with the markup check on (also with a problem on the page's
+// last line) and off, and for another Qt text editor (FeatherPad, when
+// installed) on the same small page, in alternating runs under the same X
+// server. Not run by CI.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_keytopixel [runs] [keys]
 // or under a desktop session with a window manager, the same without xvfb-run.
 #include "cp1251.h"
@@ -34,8 +35,9 @@ struct Program
     QString page; // the file it opens, in the run's folder
     QString titlePart; // of its main window when it maps; empty for any window
     QString markupCheck; // "1" or "0" in its settings file; empty for another program
-    QList<double> keyMs;
-    QList<double> runMedians;
+    bool problemAtEnd = false; // a misspelt tag word on the page's last line
+    QList<double> keyMs = {};
+    QList<double> runMedians = {};
 };
 
 double quantile(QList<double> v, double q)
@@ -97,7 +99,8 @@ bool runOnce(Program &p, int keys)
 
     // About forty lines of tags, Latin and Cyrillic text; the other editor
     // gets the same text in UTF-8.
-    const QString text = samplePage(3000, true);
+    // With a problem below the keys, every key moves its mark.
+    const QString text = samplePage(3000, true) + (p.problemAtEnd ? "\n^bodl^" : "");
     const QString page = home.path() + u'/' + p.page;
     const bool ours = !p.markupCheck.isEmpty();
     if (ours) {
@@ -189,7 +192,13 @@ int main(int argc, char *argv[])
                    QStringLiteral("page.txt"),
                    {},
                    {} }; // titled once mapped
-    QList<Program *> programs{ &on, &off };
+    Program problem{ QStringLiteral("markup check on, a problem below"),
+                     program,
+                     QStringLiteral("page.vx"),
+                     title,
+                     QStringLiteral("1"),
+                     true };
+    QList<Program *> programs{ &on, &problem, &off };
     if (QFile::exists(other.path))
         programs << &other;
     else
@@ -202,10 +211,10 @@ int main(int argc, char *argv[])
 
     std::printf("%d runs of %d keys, each key once the window had been still for %d ms\n", runs,
                 keys, PaceMs);
-    std::printf("%-32s %10s %10s %10s %10s %10s\n", "key to pixels (ms)", "median", "min", "25 %",
+    std::printf("%-34s %10s %10s %10s %10s %10s\n", "key to pixels (ms)", "median", "min", "25 %",
                 "75 %", "max");
     for (const Program *p : programs)
-        std::printf("%-32s %10.2f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(p->name),
+        std::printf("%-34s %10.2f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(p->name),
                     quantile(p->keyMs, 0.5), quantile(p->keyMs, 0), quantile(p->keyMs, 0.25),
                     quantile(p->keyMs, 0.75), quantile(p->keyMs, 1));
     for (const Program *p : programs) {

@@ -107,6 +107,10 @@ bool MapWatch::waitForMap(const QString &titlePart, int timeoutMs)
             if (e.type != MapNotify)
                 continue;
             d->found = holdsTitle(d->x, e.xmap.window, d->netWmName, d->utf8, titlePart, 2);
+            // A window may take its title only once mapped: without a title
+            // to look for, the first window mapped, or the client in its frame.
+            if (!d->found && titlePart.isEmpty())
+                d->found = e.xmap.window;
             if (d->found)
                 return true;
         }

@@ -16,7 +16,7 @@ public:
     // Starts listening; call before the program that maps the window starts.
     void arm();
     // True once such a window is mapped, false after `timeoutMs`; an empty
-    // part takes any window with a title.
+    // part takes the first window mapped (a titled one in it, if any).
     bool waitForMap(const QString &titlePart, int timeoutMs);
     // The X window that holds the title, after waitForMap() found it.
     unsigned long window() const;

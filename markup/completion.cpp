@@ -72,7 +72,7 @@ bool opensHead(QStringView line, qsizetype at)
     Grammar::Tag tag;
     qsizetype lastStart = -1;
     while (reader.next(tag))
-        if (tag.kind != Grammar::Kind::ColourCode)
+        if (tag.kind != Grammar::Kind::ColorCode)
             lastStart = tag.whole.start;
     return lastStart == at;
 }
