@@ -11,10 +11,23 @@ struct MapWatch::Display
     ::Display *x = nullptr;
     Atom netWmName = 0;
     Atom utf8 = 0;
+    Window found = 0;
 };
+
+namespace {
+
+// A window may go between its map and the look at its title (a splash
+// screen, a tool tip): Xlib's default handler would end the whole run.
+int ignoreError(::Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
 
 MapWatch::MapWatch() : d(new Display)
 {
+    XSetErrorHandler(ignoreError);
     d->x = XOpenDisplay(nullptr);
     if (d->x) {
         d->netWmName = XInternAtom(d->x, "_NET_WM_NAME", False);
@@ -58,19 +71,21 @@ QString title(::Display *x, Window w, Atom name, Atom type)
     return text;
 }
 
-// The window itself, or under a window manager the frame it was put in.
-bool holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
+// The window itself, or under a window manager the frame it was put in: the
+// window that holds the title (an empty part: any title), or 0.
+Window holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
 {
-    if (title(x, w, netWmName, utf8).contains(part)
-        || title(x, w, XA_WM_NAME, AnyPropertyType).contains(part))
-        return true;
+    for (const QString &t :
+         { title(x, w, netWmName, utf8), title(x, w, XA_WM_NAME, AnyPropertyType) })
+        if (part.isEmpty() ? !t.isEmpty() : t.contains(part))
+            return w;
     if (depth == 0)
-        return false;
+        return 0;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(x, w, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return 0;
+    Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
         found = holdsTitle(x, children[i], netWmName, utf8, part, depth - 1);
     if (children)
@@ -91,7 +106,12 @@ bool MapWatch::waitForMap(const QString &titlePart, int timeoutMs)
             XNextEvent(d->x, &e);
             if (e.type != MapNotify)
                 continue;
-            if (holdsTitle(d->x, e.xmap.window, d->netWmName, d->utf8, titlePart, 2))
+            d->found = holdsTitle(d->x, e.xmap.window, d->netWmName, d->utf8, titlePart, 2);
+            // A window may take its title only once mapped: without a title
+            // to look for, the first window mapped, or the client in its frame.
+            if (!d->found && titlePart.isEmpty())
+                d->found = e.xmap.window;
+            if (d->found)
                 return true;
         }
         fd_set read;
@@ -101,4 +121,9 @@ bool MapWatch::waitForMap(const QString &titlePart, int timeoutMs)
         select(fd + 1, &read, nullptr, nullptr, &wait);
     }
     return false;
+}
+
+unsigned long MapWatch::window() const
+{
+    return d->found;
 }

@@ -40,6 +40,18 @@ QList<MarkupCheck::Mark> marksOf(const QString &raw)
     return marks;
 }
 
+// Marks that show the same: the spans in the ready text are left out, as
+// the marks moved with a change keep their old ones.
+bool samePlaces(const QList<MarkupCheck::Mark> &a, const QList<MarkupCheck::Mark> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MarkupCheck::Mark &x, const MarkupCheck::Mark &y) {
+                          return x.start == y.start && x.end == y.end
+                                  && x.finding.problem == y.finding.problem
+                                  && x.finding.detail == y.finding.detail;
+                      });
+}
+
 } // namespace
 
 MarkupCheck::MarkupCheck(QTextDocument *document, QObject *parent)
@@ -58,15 +70,18 @@ void MarkupCheck::textChanged(int position, int removed, int added)
     // Until the page is read again, the marks move with the text; one the
     // change touched goes.
     const int delta = added - removed;
-    // Only the marks after the change move: most keys move none.
+    // Only the marks after the change move: most keys move none. Marks that
+    // only moved are drawn where the editor lays their text out again anyway;
+    // a repaint of the whole editor per key would cost several times the key.
     const auto firstAfter = std::find_if(m_marks.cbegin(), m_marks.cend(),
                                          [position](const Mark &m) { return m.end > position; });
-    const bool changed = firstAfter != m_marks.cend();
-    if (changed) {
+    bool changed = false;
+    if (firstAfter != m_marks.cend()) {
         QList<Mark> moved(m_marks.cbegin(), firstAfter);
         for (auto it = firstAfter; it != m_marks.cend(); ++it)
             if (it->start >= position + removed)
                 moved.append({ it->start + delta, it->end + delta, it->finding });
+        changed = moved.size() != m_marks.size();
         m_marks = moved;
     }
     const bool small = m_document && m_document->characterCount() <= ReadAtOnce;
@@ -118,8 +133,10 @@ void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks)
     m_running = false;
     if (generation != m_generation)
         return; // the page changed meanwhile; the timer reads it again
+    const bool changed = !samePlaces(marks, m_marks); // else as they were moved: nothing to paint
     m_marks = std::move(marks);
-    emit marksChanged();
+    if (changed)
+        emit marksChanged();
 }
 
 QList<MarkupCheck::Mark> MarkupCheck::marksBetween(int from, int to) const

@@ -153,6 +153,8 @@ class tst_memo : public QObject
 private slots:
     void markupProblemsAcrossLines();
     void largePageCheckedOffTheKeys();
+    void keyRepaintsWhatItChanged_data();
+    void keyRepaintsWhatItChanged();
     void coloring_data();
     void coloring();
     void coloringFollowsEdits();
@@ -214,16 +216,13 @@ void tst_memo::coloring_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("link tag") << "^url^"
-                              << "dkkkd";
-    QTest::newRow("user link") << "^u:login^"
-                               << "dkdwwwwwd";
-    QTest::newRow("number and id") << "123 r123"
-                                   << "nnndwwww";
-    QTest::newRow("capital io") << "Ёлка"
-                                << "dwww";
-    QTest::newRow("empty line") << ""
-                                << "";
+    // clang-format off
+    QTest::newRow("link tag") << "^url^" << "dkkkd";
+    QTest::newRow("user link") << "^u:login^" << "dkdwwwwwd";
+    QTest::newRow("number and id") << "123 r123" << "nnndwwww";
+    QTest::newRow("capital io") << "Ёлка" << "dwww";
+    QTest::newRow("empty line") << "" << "";
+    // clang-format on
     const QString dense = denseLine(30000);
     QTest::newRow("long dense line") << dense << oracle(dense);
 }
@@ -591,6 +590,47 @@ void tst_memo::largePageCheckedOffTheKeys()
     QCOMPARE(check.marks().front().start, at + 2);
     c.insertText("^");
     QTRY_VERIFY(check.marks().size() > 1); // every caret after it changed its meaning
+}
+
+void tst_memo::keyRepaintsWhatItChanged_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("problemsChange");
+    const QString lines = QString("строка ^bold^текст^n^\n").repeated(12);
+    QTest::newRow("letter, a problem lines below") << "abc\n" + lines + "^bodl^"
+                                                   << "x" << false;
+    QTest::newRow("letter before a problem on its line") << "abc ^bodl^\n" + lines << "x" << false;
+    QTest::newRow("letter inside a problem") << "^bodl^\n" + lines << "x" << true;
+    QTest::newRow("caret that makes problems") << "abc\n" + lines << "^" << true;
+}
+
+// A change of the marks paints the whole editor again. Marks that only move
+// with the text are painted with their line, so a key that changes no
+// problem asks for nothing more than without the check.
+void tst_memo::keyRepaintsWhatItChanged()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, typed);
+    QFETCH(bool, problemsChange);
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    memo.setPlainText(page);
+    check.checkNow();
+    const QList<MarkupCheck::Mark> before = check.marks();
+    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+
+    QTextCursor c(memo.document());
+    c.setPosition(page.startsWith(u'^') ? 2 : 0);
+    memo.setTextCursor(c);
+    QTest::keyClicks(&memo, typed);
+    check.checkNow(); // as the check's timer does next
+    QCOMPARE(!changed.isEmpty(), problemsChange);
+    if (!problemsChange) {
+        QCOMPARE(check.marks().size(), before.size());
+        QCOMPARE(check.marks().front().start, before.front().start + typed.size());
+    }
 }
 
 QTEST_MAIN(tst_memo)
