@@ -51,10 +51,15 @@ public:
 
     // A browser that follows links goes where the page's links, scripts and
     // new windows lead, on http and https; one that does not (a preview)
-    // shows only what navigate() gives it. Either way no other program is
-    // started from a page.
-    void setFollowsLinks(bool on) { m_followsLinks = on; }
+    // shows only what navigate() gives it, and its context menu only copies.
+    // Either way no other program is started from a page, but for a clicked
+    // "mailto:" link with one plain address (see linkClicked for a preview).
+    void setFollowsLinks(bool on);
     bool followsLinks() const { return m_followsLinks; }
+
+    // The page area never takes the keyboard, not even on a click (a preview
+    // beside an editor); set before the engine starts.
+    void setTakesNoFocus(bool on) { m_takesNoFocus = on; }
 
     bool engineStarted() const { return m_view != nullptr; }
     QUrl url() const;
@@ -67,6 +72,7 @@ signals:
     void beforeNavigate(const QString &address);
     void progressChange(int progress, int progressMax);
     void loadFinished(bool ok);
+    // A link clicked while links open outside; it was not followed.
     void linkClicked(const QUrl &url);
 
 protected:
@@ -87,4 +93,5 @@ private:
     bool m_images = true;
     bool m_javaScript = true;
     bool m_followsLinks = true;
+    bool m_takesNoFocus = false;
 };
