@@ -46,6 +46,8 @@ const std::vector<Entry> &entries()
         { "MarkupNoLogin", "нет логина" },
         { "MarkupEmptyAddress", "пустой адрес ссылки" },
         { "MarkupBlankInAddress", "пробел в адресе ссылки" },
+        // Files
+        { "FileIsLink", "На месте файла символическая ссылка: программа не пишет через неё." },
     };
     return table;
 }

@@ -64,14 +64,15 @@ void RecoveryCopies::write(const QString &text)
         fail(QStringLiteral("The page is too large for a recovery copy in \"%1\".").arg(m_folder));
         return;
     }
-    QDir().mkpath(m_folder);
+    // Copies of the member's unsaved text: for the member's eyes only.
+    FileIO::makeOwnFolder(m_folder, true);
     const QStorageInfo storage(m_folder);
     if (storage.isValid() && storage.bytesAvailable() < bytes.size() + m_limits.reserve) {
         fail(QStringLiteral("Too little free space for a recovery copy in \"%1\".").arg(m_folder));
         return;
     }
     const QString path = m_copy.isEmpty() ? newCopyPath() : m_copy;
-    if (const auto failure = FileIO::writeAtomic(path, bytes)) {
+    if (const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::OwnPrivate)) {
         fail(QStringLiteral("Cannot write the recovery copy \"%1\". %2")
                      .arg(path, failure->reason));
         return;

@@ -319,7 +319,7 @@ std::optional<QString> SpellChecker::addWordToFile(const QString &word)
     if (m_userFile.isEmpty())
         return std::nullopt;
     const QByteArray bytes = m_userWords.join(u'\n').toUtf8() + '\n';
-    if (auto failure = FileIO::writeAtomic(m_userFile, bytes))
+    if (auto failure = FileIO::writeAtomic(m_userFile, bytes, FileIO::Place::Own))
         return failure->reason;
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_recovery : public QObject
 {
     Q_OBJECT
