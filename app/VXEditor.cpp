@@ -5,18 +5,21 @@
 #include "icons.h"
 #include "addresses.h"
 #include "BrowserPane.h"
+#include "catalogue.h"
 #include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
 #include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
+#include "MarkupCheck.h"
 #include "Memo.h"
 #include "messages.h"
 #include "ModalFocus.h"
 #include "pagefile.h"
 #include "toolkitlanguage.h"
 #include "preview.h"
+#include "problemtext.h"
 #include "PreviewPane.h"
 #include "paths.h"
 #include "profile.h"
@@ -93,6 +96,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpStatusBar();
     setUpIcons();
     setUpSpelling();
+    setUpMarkupCheck();
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
@@ -188,6 +192,75 @@ void TForm1::CheckSpelling1Click()
     ui->Memo1->setSpelling(available && ui->CheckSpelling1->isChecked() ? m_spellChecker : nullptr);
 }
 
+void TForm1::setUpMarkupCheck()
+{
+    m_markupCheck = new MarkupCheck(ui->Memo1->document(), this);
+    for (QLabel **label : { &m_problemCount, &m_problemHere }) {
+        *label = new QLabel(ui->StatusBar1);
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->hide();
+    }
+    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
+    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
+    m_problemHere->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->StatusBar1->addWidget(m_problemCount);
+    // The message takes the room the file name leaves; the whole of it shows on hover.
+    ui->StatusBar1->addWidget(m_problemHere, 2);
+    connect(m_markupCheck, &MarkupCheck::marksChanged, this, &TForm1::showMarkupProblems);
+    connect(ui->Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TForm1::showMarkupProblems);
+}
+
+void TForm1::CheckMarkup1Click()
+{
+    const bool on = ui->CheckMarkup1->isChecked();
+    ui->Memo1->setMarkupCheck(on ? m_markupCheck : nullptr);
+    ui->NextProblem1->setEnabled(on);
+    ui->PreviousProblem1->setEnabled(on);
+    showMarkupProblems();
+}
+
+void TForm1::showMarkupProblems()
+{
+    const bool on = ui->Memo1->markupCheck() != nullptr;
+    const qsizetype count = on ? m_markupCheck->marks().size() : 0;
+    m_problemCount->setVisible(count > 0);
+    if (count > 0)
+        m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
+    const MarkupCheck::Mark *here = on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
+    m_problemHere->setVisible(here != nullptr);
+    m_problemHere->setText(here ? problemText(here->finding) : QString());
+    m_problemHere->setToolTip(m_problemHere->text());
+}
+
+void TForm1::selectProblem(bool forward)
+{
+    if (!ui->Memo1->markupCheck())
+        return;
+    QTextCursor c = ui->Memo1->textCursor();
+    // Read at once, so F8 right after a key goes to what is on the page now; a
+    // large page's marks are those of the last reading, moved with the text.
+    if (ui->Memo1->document()->characterCount() <= MarkupCheck::ReadAtOnce)
+        m_markupCheck->checkNow();
+    const MarkupCheck::Mark *m = forward ? m_markupCheck->nextMark(c.selectionStart())
+                                         : m_markupCheck->previousMark(c.selectionStart());
+    if (!m)
+        return;
+    c.setPosition(m->start);
+    c.setPosition(qMax(m->end, m->start), QTextCursor::KeepAnchor);
+    ui->Memo1->setTextCursor(c);
+    ui->Memo1->setFocus();
+}
+
+void TForm1::NextProblem1Click()
+{
+    selectProblem(true);
+}
+
+void TForm1::PreviousProblem1Click()
+{
+    selectProblem(false);
+}
+
 void TForm1::Spelling1Click()
 {
     if (!m_spellChecker->available()) {
@@ -257,6 +330,9 @@ void TForm1::connectCommands()
     connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
     connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
     connect(ui->Preview1, &QAction::triggered, this, &TForm1::Preview1Click);
+    connect(ui->CheckMarkup1, &QAction::triggered, this, &TForm1::CheckMarkup1Click);
+    connect(ui->NextProblem1, &QAction::triggered, this, &TForm1::NextProblem1Click);
+    connect(ui->PreviousProblem1, &QAction::triggered, this, &TForm1::PreviousProblem1Click);
 
     const auto on = [this](QAction *action, void (TForm1::*slot)()) {
         connect(action, &QAction::triggered, this, slot);
@@ -416,6 +492,8 @@ void TForm1::readSettings()
     m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
     ui->CheckSpelling1->setChecked(v.spelling);
     CheckSpelling1Click();
+    ui->CheckMarkup1->setChecked(v.markupCheck);
+    CheckMarkup1Click();
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -467,6 +545,7 @@ void TForm1::FormDestroy()
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
         v.spelling = ui->CheckSpelling1->isChecked();
+        v.markupCheck = ui->CheckMarkup1->isChecked();
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
         v.preview = ui->Preview1->isChecked();
         v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;

@@ -19,6 +19,7 @@ class QLabel;
 class QColorDialog;
 class QFileDialog;
 class FindReplaceDialog;
+class MarkupCheck;
 class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
@@ -53,6 +54,7 @@ public:
     WebBrowser *browser() const;
     SpellChecker *spellChecker() const { return m_spellChecker; }
     TSpellingF *spellingForm() const { return m_spellingForm; }
+    MarkupCheck *markupCheck() const { return m_markupCheck; }
 
     // The page editor's replace-selection operation, which the tag dialogs use.
     void replaceSelection(const QString &text);
@@ -102,6 +104,9 @@ public slots:
     void CheckSpelling1Click();
     void Spelling1Click();
     void Preview1Click();
+    void CheckMarkup1Click();
+    void NextProblem1Click();
+    void PreviousProblem1Click();
 
     void Convert1Click();
 
@@ -178,6 +183,10 @@ private:
     void setUpStatusBar();
     void setUpIcons();
     void setUpSpelling();
+    void setUpMarkupCheck();
+    // The problems' count, and what is wrong where the caret stands.
+    void showMarkupProblems();
+    void selectProblem(bool forward);
     void readSettings();
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
@@ -206,6 +215,9 @@ private:
     AccountSource m_account;
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
+    MarkupCheck *m_markupCheck = nullptr;
+    QLabel *m_problemCount = nullptr;
+    QLabel *m_problemHere = nullptr;
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
 };

@@ -31,6 +31,7 @@ Values read(const Profile::Document &ini)
     v.size = ini.readInteger(Section, QStringLiteral("Size"), d.size);
     v.preview = ini.readBool(Section, QStringLiteral("Preview"), d.preview);
     v.previewWidth = ini.readInteger(Section, QStringLiteral("PreviewWidth"), d.previewWidth);
+    v.markupCheck = ini.readBool(Section, QStringLiteral("CheckMarkup"), d.markupCheck);
     v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
     v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
@@ -66,6 +67,7 @@ bool write(Profile::File &ini, const Values &v)
             && ini.writeInteger(Section, QStringLiteral("Size"), v.size)
             && ini.writeBool(Section, QStringLiteral("Preview"), v.preview)
             && ini.writeInteger(Section, QStringLiteral("PreviewWidth"), v.previewWidth)
+            && ini.writeBool(Section, QStringLiteral("CheckMarkup"), v.markupCheck)
             && ini.writeBool(SpellingSection, QStringLiteral("Check"), v.spelling)
             && ini.writeString(SpellingSection, QStringLiteral("Dictionaries"), v.dictionaries);
 }

@@ -29,6 +29,7 @@ struct Values
     QString dictionaries = QStringLiteral("ru_RU,uk_UA,en_US");
     bool preview = false; // files written before the preview read as off
     int previewWidth = 256; // pixels: a 240 px column and its scroll bar
+    bool markupCheck = true;
 };
 
 Values read(const Profile::Document &ini);
@@ -39,7 +40,8 @@ Values read(const Profile::Document &ini);
 Values fitToScreens(Values values, const QRect &screens);
 constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
 
-// Writes the keys in order, the preview's two, then the spelling's two, each at once; stops at the first that fails.
+// Writes the keys in order, the preview's two, the markup check's, then the spelling's two, each
+// at once; stops at the first that fails.
 bool write(Profile::File &ini, const Values &values);
 
 QString writeError(const QString &path); // "Unable to write to %s"

@@ -4,6 +4,7 @@
 #include "FinishForm.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
+#include "grammar.h"
 #include "samplepage.h"
 #include "readytext.h"
 #include "search.h"
@@ -80,6 +81,14 @@ void setSpelling(TForm1 &w, bool on)
         w.spellChecker()->waitUntilLoaded();
 }
 
+// The markup check on or off in the main window.
+void setMarkupCheck(TForm1 &w, bool on)
+{
+    QAction *check = w.findChild<QAction *>("CheckMarkup1");
+    if (check->isChecked() != on)
+        check->trigger();
+}
+
 // Paints, then lets the checker judge what the paint asked about and paints the underlines.
 void paintChecked(TForm1 &w)
 {
@@ -119,6 +128,17 @@ private slots:
     void spellingTypeOneCharacter();
     void spellingScrollCyrillic_data();
     void spellingScrollCyrillic();
+    void markupFirstPaint_data();
+    void markupFirstPaint();
+    void markupTypeOneCharacter_data();
+    void markupTypeOneCharacter();
+    void markupScroll_data();
+    void markupScroll();
+    void markupLongLineKey_data();
+    void markupLongLineKey();
+    void grammarRandomMegabyte();
+    void markupReadAfterPause_data();
+    void markupReadAfterPause();
     void spellingSuggestionsByLength_data();
     void spellingSuggestionsByLength();
 
@@ -430,6 +450,146 @@ void bench_editor::spellingSuggestionsByLength()
     timer.start();
     const QStringList got = checker.suggestions(word, 5);
     qInfo("%lld ms, %lld suggestions", qint64(timer.elapsed()), qint64(got.size()));
+}
+
+void bench_editor::markupFirstPaint_data()
+{
+    QTest::addColumn<bool>("check");
+    QTest::newRow("check off") << false;
+    QTest::newRow("check on") << true;
+}
+
+void bench_editor::markupFirstPaint()
+{
+    QFETCH(bool, check);
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QBENCHMARK {
+        QVERIFY(w.openPage(m_path));
+        w.pageEditor()->viewport()->repaint();
+    }
+}
+
+void bench_editor::markupTypeOneCharacter_data()
+{
+    markupFirstPaint_data();
+}
+
+// A key in the middle of the 10 MB page, the page's problems marked on screen.
+void bench_editor::markupTypeOneCharacter()
+{
+    QFETCH(bool, check);
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(m_path));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    w.markupCheck()->checkNow();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_A);
+        memo->viewport()->repaint();
+    }
+}
+
+void bench_editor::markupScroll_data()
+{
+    markupFirstPaint_data();
+}
+
+void bench_editor::markupScroll()
+{
+    QFETCH(bool, check);
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(m_path));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    w.markupCheck()->checkNow();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        memo->viewport()->repaint();
+    }
+}
+
+void bench_editor::markupLongLineKey_data()
+{
+    markupFirstPaint_data();
+}
+
+// A key on one 1 MB line of ready text.
+void bench_editor::markupLongLineKey()
+{
+    QFETCH(bool, check);
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(longLinePath("ready text")));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    memo->viewport()->repaint();
+    QBENCHMARK {
+        QTest::keyClick(memo, Qt::Key_A);
+        memo->viewport()->repaint();
+    }
+}
+
+// 1 MB of random carets, colons, blanks and tag words: the grammar reads it in linear time.
+void bench_editor::grammarRandomMegabyte()
+{
+    const QStringList pieces = { "^", "^", "^", ":", ":", " ", "url", "br", "run", "jpg", "12", "o", "left",
+                                 "#", "FF0000", "u", "text", "bodl", "http://x" };
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += pieces[random.bounded(int(pieces.size()))];
+    QBENCHMARK {
+        QVERIFY(!Grammar::problems(text).isEmpty());
+    }
+}
+
+// What the interface thread pays once typing pauses on the 10 MB page: the
+// page's text taken for the reading thread. The reading itself, on that
+// thread, is the second figure.
+void bench_editor::markupReadAfterPause_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("text taken, interface thread") << false;
+    QTest::newRow("page read, its own thread") << true;
+}
+
+void bench_editor::markupReadAfterPause()
+{
+    QFETCH(bool, whole);
+    TForm1 w;
+    QVERIFY(w.openPage(m_path));
+    QBENCHMARK {
+        if (whole)
+            w.markupCheck()->checkNow();
+        else
+            QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
+    }
 }
 
 QTEST_MAIN(bench_editor)

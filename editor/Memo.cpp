@@ -1,6 +1,8 @@
 #include "Memo.h"
 
+#include "MarkupCheck.h"
 #include "highlight.h"
+#include "problemtext.h"
 #include "wordcheck.h"
 
 #include <QFontInfo>
@@ -11,6 +13,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -28,6 +32,8 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 namespace {
 
 constexpr int Coloured = 1; // block user state once its formats match its text
+
+const QColor ProblemColour(160, 0, 200);
 
 // A line longer than this is not coloured through its layout but painted row
 // by row as it shows: each coloured run would be a piece of the layout, and Qt
@@ -90,10 +96,10 @@ QPair<int, int> rowsBetween(const QTextLayout *layout, qreal layoutTop, qreal to
 struct LineWords : QTextBlockUserData
 {
     bool stale = true;
-    QList<Spelling::Word> words;
+    QList<Words::Word> words;
 };
 
-// A red wave under [x1, x2] with its crests on y.
+// A wave under [x1, x2] with its crests on y, in the painter's pen.
 void drawWave(QPainter *painter, qreal x1, qreal x2, qreal y)
 {
     constexpr qreal Half = 2; // half a wave's length and its height
@@ -120,7 +126,7 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::markChanged);
 }
 
-void TMemo::markChanged(int position, int, int added)
+void TMemo::markChanged(int position, int removed, int added)
 {
     if (m_applyingFormats)
         return;
@@ -138,6 +144,8 @@ void TMemo::markChanged(int position, int, int added)
             break;
     }
     followUnbrokenRuns(first, last);
+    if (m_markupCheck)
+        m_markupCheck->textChanged(position, removed, added);
 }
 
 void TMemo::followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last)
@@ -247,6 +255,76 @@ void TMemo::paintEvent(QPaintEvent *event)
         painter.setClipRect(event->rect());
         paintMisspelt(&painter, event->rect());
     }
+    if (m_markupCheck) {
+        QPainter painter(viewport());
+        painter.setClipRect(event->rect());
+        paintProblems(&painter, event->rect());
+    }
+}
+
+void TMemo::setMarkupCheck(MarkupCheck *check)
+{
+    if (m_markupCheck == check)
+        return;
+    if (m_markupCheck)
+        disconnect(m_markupCheck, nullptr, this, nullptr);
+    m_markupCheck = check;
+    if (check)
+        connect(check, &MarkupCheck::marksChanged, viewport(), qOverload<>(&QWidget::update));
+    viewport()->update();
+}
+
+void TMemo::paintProblems(QPainter *painter, const QRect &area)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    // Not the spelling's red: a problem of the markup is another kind of slip.
+    painter->setPen(QPen(ProblemColour, 1));
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+        if (geometry.top() > area.bottom())
+            break;
+        const QTextLayout *layout = block.layout();
+        if (!block.isVisible() || !layout || layout->lineCount() == 0)
+            continue;
+        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        if (firstRow >= endRow)
+            continue;
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        for (const MarkupCheck::Mark &m : m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
+            // An empty span still shows where it stands.
+            const int start = qMax(m.start, blockStart) - blockStart;
+            const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
+            for (int i = firstRow; i < endRow; ++i) {
+                const QTextLine row = layout->lineAt(i);
+                const int a = qMax(start, row.textStart());
+                const int b = qMin(end, row.textStart() + row.textLength());
+                if (a > b || (a == b && start != end))
+                    continue;
+                const qreal top = geometry.top() + row.y();
+                const qreal x1 = geometry.left() + row.cursorToX(a);
+                const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
+                drawWave(painter, x1, x2, top + row.ascent() + 1);
+            }
+        }
+    }
+}
+
+bool TMemo::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_markupCheck) {
+        const auto help = static_cast<QHelpEvent *>(event);
+        const QTextCursor at = cursorForPosition(help->pos());
+        if (const MarkupCheck::Mark *m = m_markupCheck->markAt(at.position())) {
+            QToolTip::showText(help->globalPos(), problemText(m->finding), viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void TMemo::setSpelling(WordCheck *check)
@@ -264,7 +342,7 @@ void TMemo::setSpelling(WordCheck *check)
     viewport()->update();
 }
 
-const QList<Spelling::Word> &TMemo::checkableWords(const QTextBlock &block) const
+const QList<Words::Word> &TMemo::checkableWords(const QTextBlock &block) const
 {
     auto words = static_cast<LineWords *>(block.userData());
     if (!words) {
@@ -272,7 +350,7 @@ const QList<Spelling::Word> &TMemo::checkableWords(const QTextBlock &block) cons
         QTextBlock(block).setUserData(words);
     }
     if (words->stale) {
-        words->words = Spelling::checkableWords(block.text());
+        words->words = Words::checkableWords(block.text());
         words->stale = false;
     }
     return words->words;
@@ -283,7 +361,7 @@ QTextCursor TMemo::checkableWordAt(const QPoint &point) const
     const QTextCursor at = cursorForPosition(point);
     const QTextBlock block = at.block();
     const int offset = at.positionInBlock();
-    for (const Spelling::Word &w : Spelling::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+    for (const Words::Word &w : Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
         if (w.start <= offset && offset <= w.start + w.length) {
             QTextCursor word(block);
             word.setPosition(block.position() + int(w.start));
@@ -338,13 +416,13 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         if (firstRow >= endRow)
             continue;
         const QTextLine last = layout->lineAt(endRow - 1);
-        const QList<Spelling::Word> words =
-                Spelling::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
+        const QList<Words::Word> words =
+                Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
                                        last.textStart() + last.textLength());
         if (words.isEmpty())
             continue;
         const QString text = block.text();
-        for (const Spelling::Word &w : words) {
+        for (const Words::Word &w : words) {
             const auto verdict = m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
             if (verdict == WordCheck::Verdict::Right)
                 continue;

@@ -8,8 +8,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "spelling.h"
+#include "words.h"
 #include "wordcheck.h"
+
+#include "MarkupCheck.h"
 
 
 // The highlighting memo of the page editor and the message memo: a plain text
@@ -67,11 +69,15 @@ public:
     void setSpelling(WordCheck *check);
     WordCheck *spelling() const { return m_spelling; }
     // The checkable words of a line, kept until the line changes.
-    const QList<Spelling::Word> &checkableWords(const QTextBlock &block) const;
+    const QList<Words::Word> &checkableWords(const QTextBlock &block) const;
     // The checkable word under a point of the viewport, selected; null where there is none.
     QTextCursor checkableWordAt(const QPoint &point) const;
     // Puts text in the place of the range the cursor selects, as one step undo takes back.
     void replaceRange(const QTextCursor &range, const QString &text);
+
+    // Underlines the markup's problems and names them in a tool tip; none while no check is set.
+    void setMarkupCheck(MarkupCheck *check);
+    MarkupCheck *markupCheck() const { return m_markupCheck; }
 
 signals:
     void caretDisplayChanged(int line, int column);
@@ -83,6 +89,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void markChanged(int position, int removed, int added);
@@ -91,6 +98,7 @@ private:
     // Paints the coloured text of the long lines in the area, under the editor's own drawing.
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
+    void paintProblems(QPainter *painter, const QRect &area);
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;
@@ -99,6 +107,7 @@ private:
     bool m_applyingFormats = false;
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
+    QPointer<MarkupCheck> m_markupCheck;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
 };

@@ -227,6 +227,9 @@ const std::vector<Key> &addedKeys()
         { "General", "AddToDictionary", "TSpellingF", "ButtonAdd", Text, 0, "Добавить в словарь" },
         { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
         { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
+        { "General", "CheckMarkup", "TForm1", "CheckMarkup1", Text, 0, "Проверять разметку" },
+        { "General", "NextProblem", "TForm1", "NextProblem1", Text, 0, "Следующая ошибка разметки" },
+        { "General", "PreviousProblem", "TForm1", "PreviousProblem1", Text, 0, "Предыдущая ошибка разметки" },
     };
     return table;
 }

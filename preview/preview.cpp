@@ -1,11 +1,10 @@
 #include "preview.h"
 
-#include "colorcode.h"
-#include "markup.h"
+#include "catalogue.h"
+#include "grammar.h"
+#include "problemtext.h"
 #include "tags.h"
 
-#include <QHash>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,7 +21,7 @@ body{margin:0;padding:4px;color:#000;font:14px/1.3 Arial,Helvetica,sans-serif;ov
 a{color:#00c}
 .l{min-height:1.3em}
 hr{border:0;border-top:1px solid #999;margin:4px 0}
-.slip{text-decoration:underline dotted red;text-decoration-skip-ink:none;text-underline-offset:2px}
+.slip{outline:1px dotted red;outline-offset:1px;text-decoration:underline dotted red;text-decoration-skip-ink:none;text-underline-offset:2px}
 .site{color:#00c;text-decoration:underline}
 img.pic{max-width:100%;vertical-align:middle}
 img.pic.orig{max-width:none}
@@ -47,44 +46,6 @@ img.pic{position:relative;min-width:1em;min-height:1.3em}
 @media (prefers-reduced-motion:reduce){.run>span,.blink{animation:none!important;margin-left:0!important;transform:none!important}}
 .cut{margin-top:8px;border-top:1px solid #ccc;color:#666;font-size:12px}
 )css";
-
-struct Texts
-{
-    const char *rubric, *file, *article, *member;
-    const char *notShown;
-    const char *unclosed, *unknown, *loneColour, *address, *noId, *runValues, *width;
-};
-
-const Texts Russian = {
-    "рубрика", "файл", "статья", "Страница пользователя на сайте",
-    "Дальше страница не показана: просмотр показывает её первые 256 КБ.",
-    "Нет закрывающего знака ^", "Неизвестный тег", "Код цвета вне тега",
-    "Ссылка бывает только на http, https или mailto", "Нет ID",
-    "Бегущей строке нужны пять значений через двоеточие", "Ширина не число",
-};
-const Texts Ukrainian = {
-    "рубрика", "файл", "стаття", "Сторінка користувача на сайті",
-    "Далі сторінку не показано: перегляд показує її перші 256 КБ.",
-    "Немає закривального знака ^", "Невідомий тег", "Код кольору поза тегом",
-    "Посилання буває лише на http, https або mailto", "Немає ID",
-    "Рядку, що біжить, потрібні п'ять значень через двокрапку", "Ширина не число",
-};
-const Texts English = {
-    "rubric", "file", "article", "The member's page on the site",
-    "The rest of the page is not shown: the preview shows its first 256 KB.",
-    "No closing ^", "Unknown tag", "Colour code outside a tag",
-    "Links go to http, https or mailto only", "No ID",
-    "A running line takes five values separated by colons", "The width is not a number",
-};
-
-const Texts &textsFor(const QString &language)
-{
-    if (language == QLatin1String("en"))
-        return English;
-    if (language == QLatin1String("uk"))
-        return Ukrainian;
-    return Russian;
-}
 
 void appendEscaped(QString &out, QStringView text)
 {
@@ -134,15 +95,6 @@ QString cssColour(QStringView value)
     return {};
 }
 
-// What the colour command inserts: six upper-case hex digits. A number of six
-// digits is more likely a number, so black's code alone stands for them.
-bool isColourCode(QStringView word)
-{
-    if (!ColorCode::isHtml(word))
-        return false;
-    return word == u"000000" || std::any_of(word.begin(), word.end(), [](QChar c) { return c >= u'A'; });
-}
-
 // The image store as a policy source: scheme, host and port, nothing else.
 QString storeOrigin(const QString &store)
 {
@@ -154,29 +106,6 @@ QString storeOrigin(const QString &store)
     if (url.port() > 0)
         origin += u':' + QString::number(url.port());
     return origin;
-}
-
-enum class Word {
-    Br, Hr, Left, Center, Right, Justify,
-    Bolder, Bold, Lighter, Normal, Italic, Underline, LineThrought, Overline, Blink,
-    Serif, Arial, N,
-};
-
-const QHash<QString, Word> &words()
-{
-    static const QHash<QString, Word> map = {
-        { QStringLiteral("br"), Word::Br },           { QStringLiteral("hr"), Word::Hr },
-        { QStringLiteral("left"), Word::Left },       { QStringLiteral("center"), Word::Center },
-        { QStringLiteral("right"), Word::Right },     { QStringLiteral("justify"), Word::Justify },
-        { QStringLiteral("bolder"), Word::Bolder },   { QStringLiteral("bold"), Word::Bold },
-        { QStringLiteral("lighter"), Word::Lighter }, { QStringLiteral("normal"), Word::Normal },
-        { QStringLiteral("italic"), Word::Italic },   { QStringLiteral("underline"), Word::Underline },
-        { QStringLiteral("line-throught"), Word::LineThrought },
-        { QStringLiteral("overline"), Word::Overline }, { QStringLiteral("blink"), Word::Blink },
-        { QStringLiteral("serif"), Word::Serif },     { QStringLiteral("arial"), Word::Arial },
-        { QStringLiteral("n"), Word::N },
-    };
-    return map;
 }
 
 struct Style
@@ -228,13 +157,30 @@ struct Style
     }
 };
 
+// Problems after which the site cannot show the tag: its text shows as typed.
+bool breaksTheTag(Grammar::Problem p)
+{
+    using Grammar::Problem;
+    switch (p) {
+    case Problem::UnclosedHead: case Problem::UnknownTag: case Problem::ContentUnclosed:
+    case Problem::StrayCaret: case Problem::RunValues: case Problem::LineFormat: case Problem::NoId:
+    case Problem::IdNotNumber: case Problem::Width: case Problem::NoLogin: case Problem::EmptyAddress:
+    case Problem::LoneColour:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An attribute repeats a value of the page; a long one says no more for its length.
+constexpr qsizetype LongestAttribute = 256;
+
 class Renderer
 {
 public:
     Renderer(const QString &text, const Options &options)
         : m_text(QStringView(text).left(qMin(text.size(), ShownChars)))
         , m_options(options)
-        , m_t(textsFor(options.language))
         , m_store(storeOrigin(options.imageStore))
         , m_truncated(options.moreFollows || text.size() > ShownChars)
         , m_cut(m_truncated)
@@ -256,150 +202,124 @@ public:
                 + QStringLiteral("\"><meta name=\"viewport\" content=\"width=device-width\"><style>")
                 + QLatin1String(StyleSheet) + QStringLiteral("</style></head><body>") + m_out;
         if (m_cut)
-            doc += QStringLiteral("<p class=\"cut\">") + QString::fromUtf8(m_t.notShown)
+            doc += QStringLiteral("<p class=\"cut\">")
+                    + escaped(Catalogue::text("PreviewNotShown").arg(ShownChars / 1024))
                     + QStringLiteral("</p>");
         doc += QStringLiteral("</body></html>");
         return doc;
     }
 
 private:
+    bool overBudget()
+    {
+        if (m_out.size() > m_options.htmlBudget)
+            m_cut = true;
+        return m_cut && m_out.size() > m_options.htmlBudget;
+    }
+
     void body()
     {
         const qsizetype end = m_text.size();
         m_out.reserve(qMin(end * 2, m_options.htmlBudget + 4096));
+        Grammar::Reader reader(m_text);
+        Grammar::Tag tag;
         qsizetype pos = 0;
-        while (pos < end) {
-            if (m_out.size() > m_options.htmlBudget) {
-                m_cut = true;
+        while (!overBudget() && reader.next(tag)) {
+            text(pos, tag.whole.start);
+            if (overBudget())
                 break;
-            }
-            const qsizetype open = m_text.indexOf(u'^', pos);
-            if (open < 0) {
-                text(pos, end);
+            caretMark(tag.whole.start);
+            pos = tag.whole.end();
+            if (!render(tag))
                 break;
-            }
-            text(pos, open);
-            caretMark(open);
-            pos = tag(open);
         }
+        if (!overBudget())
+            text(pos, end);
         caretMark(end);
         closeLine(false);
     }
 
-    // The next caret after `from`, or -1.
-    qsizetype caretAfter(qsizetype from) const { return m_text.indexOf(u'^', from); }
+    QStringView part(Grammar::Span s) const { return m_text.sliced(s.start, s.length); }
 
-    // Parses the tag at `open` and returns where the text goes on.
-    qsizetype tag(qsizetype open)
+    // Renders one tag; false when the rest of the page is not shown.
+    bool render(const Grammar::Tag &tag)
     {
-        const qsizetype close = caretAfter(open + 1);
-        if (close < 0)
-            return unclosed(open);
-        const QStringView head = m_text.sliced(open + 1, close - open - 1);
-        const auto is = [head](const char16_t *prefix) {
-            return head.startsWith(QStringView(prefix), Qt::CaseInsensitive);
-        };
-
-        // The longest tag word has 13 letters.
-        if (head.size() <= 13) {
-            const QString lower = head.toString().toLower();
-            const auto word = words().constFind(lower);
-            if (word != words().cend()) {
-                apply(*word);
-                return close + 1;
-            }
-            if (lower == u"url")
-                return link(open, close);
-            static const QRegularExpression idLink(QStringLiteral("^(r|f|text)([0-9]*)$"));
-            if (is(u"r") || is(u"f") || is(u"text")) {
-                if (const auto m = idLink.match(lower); m.hasMatch()) {
-                    const QString kind = m.captured(1);
-                    const char *name = kind == u"r" ? m_t.rubric : kind == u"f" ? m_t.file : m_t.article;
-                    return siteLink(open, close, QString::fromUtf8(name), m.captured(2), QString());
-                }
-            }
-        }
-        if (is(u"u:"))
-            return siteLink(open, close, QString(), head.mid(2), QString::fromUtf8(m_t.member));
-        if (is(u"run:"))
-            return runningLine(open, close, head.mid(4));
-        if (isImageHead(head))
-            return image(open, close, head, QString());
-        static const QRegularExpression lineFormat(
-                QStringLiteral("^(left|center|right|justify):#([^:]*):#(.*)$"),
-                QRegularExpression::CaseInsensitiveOption);
-        if (head.contains(u":#")) {
-            if (const auto m = lineFormat.match(head); m.hasMatch()) {
-                formatLine(m.captured(1).toLower(), cssColour(m.capturedView(2)),
-                           cssColour(m.capturedView(3)));
-                return close + 1;
-            }
-        }
-        slip(open, close + 1, QString::fromUtf8(m_t.unknown));
-        return close + 1;
-    }
-
-    static const QRegularExpression &imageHeadPattern()
-    {
-        static const QRegularExpression re(QStringLiteral("^(jpg|jpeg|gif|png)(o?)([0-9]*)(?::(.*))?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-        return re;
-    }
-    static bool isImageHead(QStringView head)
-    {
-        if (head.size() < 3)
-            return false;
-        const char16_t first = head[0].toLower().unicode();
-        return (first == 'j' || first == 'g' || first == 'p') && imageHeadPattern().match(head).hasMatch();
-    }
-
-    // A tag whose last caret is missing: what follows shows as typed.
-    qsizetype unclosed(qsizetype open)
-    {
+        using Grammar::Kind;
         // A tag the cut went through is not a slip: the rest is not shown.
-        if (m_truncated)
-            return m_text.size();
-        // The marked part ends at the first space, so the rest reads as text.
-        qsizetype end = open + 1;
-        while (end < m_text.size() && !m_text[end].isSpace() && end - open < 64)
-            ++end;
-        slip(open, end, QString::fromUtf8(m_t.unclosed));
-        return end;
+        if (m_truncated && !tag.complete)
+            return false;
+        QString why;
+        bool broken = false;
+        for (const Grammar::Finding &f : tag.findings) {
+            if (!why.isEmpty())
+                why += QLatin1String("; ");
+            why += problemText(f);
+            broken = broken || breaksTheTag(f.problem);
+        }
+        if (broken) {
+            slip(tag.whole, why);
+            return true;
+        }
+        // A line's format is no inline box: its mark stands where the line starts.
+        const bool marked = !why.isEmpty() && tag.kind != Grammar::Kind::LineFormat;
+        if (marked) {
+            beginContent();
+            m_out += QLatin1String("<span class=\"slip\" title=\"");
+            appendEscaped(m_out, why);
+            m_out += QLatin1String("\">");
+        }
+        switch (tag.kind) {
+        case Kind::LineBreak: newLine(); break;
+        case Kind::Rule:
+            closeLine(false);
+            m_lineAlign = m_align;
+            m_out += QStringLiteral("<hr>");
+            break;
+        case Kind::Alignment: align(tag.word); break;
+        case Kind::FontStyle: applyStyle(tag.word); break;
+        case Kind::UserLink:
+            siteLink(QString(), part(tag.values[0]), Catalogue::text("PreviewMember"));
+            break;
+        case Kind::RubricLink: siteLink(Catalogue::text("PreviewRubric"), part(tag.values[0]), QString()); break;
+        case Kind::FileLink: siteLink(Catalogue::text("PreviewFile"), part(tag.values[0]), QString()); break;
+        case Kind::ArticleLink:
+            siteLink(Catalogue::text("PreviewArticle"), part(tag.values[0]), QString());
+            break;
+        case Kind::Link: link(tag); break;
+        case Kind::Image:
+        case Kind::ImageWithWidth:
+        case Kind::ImageLink: image(tag); break;
+        case Kind::RunningLine: runningLine(tag); break;
+        case Kind::LineFormat:
+            formatLine(tag.word, cssColour(part(tag.values[0])), cssColour(part(tag.values[1])));
+            if (!why.isEmpty()) {
+                beginContent();
+                m_out += QLatin1String("<span class=\"slip\" title=\"");
+                appendEscaped(m_out, why);
+                m_out += QLatin1String("\"></span>");
+            }
+            break;
+        case Kind::ColourCode:
+        case Kind::Unknown: slip(tag.whole, why); break;
+        }
+        if (marked)
+            m_out += QLatin1String("</span>");
+        return true;
     }
 
-    qsizetype link(qsizetype open, qsizetype close)
+    void link(const Grammar::Tag &tag)
     {
-        const qsizetype afterAddress = caretAfter(close + 1);
-        if (afterAddress < 0)
-            return unclosed(open);
-        const qsizetype afterText = caretAfter(afterAddress + 1);
-        if (afterText < 0)
-            return unclosed(open);
-        const QStringView address = m_text.sliced(close + 1, afterAddress - close - 1);
-        const QStringView label = m_text.sliced(afterAddress + 1, afterText - afterAddress - 1);
-        const QString href = safeAddress(address);
-
-        // The picture-link form: the link text is a picture's head, then its title.
-        if (isImageHead(label)) {
-            if (caretAfter(afterText + 1) < 0)
-                return unclosed(open);
-            if (href.isEmpty()) {
-                slip(open, caretAfter(afterText + 1) + 1, QString::fromUtf8(m_t.address));
-                return caretAfter(afterText + 1) + 1;
-            }
-            return image(open, afterText, label, href);
-        }
+        const QString href = safeAddress(part(tag.values[0]));
         if (href.isEmpty()) {
-            slip(open, afterText + 1, QString::fromUtf8(m_t.address));
-            return afterText + 1;
+            slip(tag.whole, Catalogue::text("PreviewAddress"));
+            return;
         }
         beginContent();
         m_out += QLatin1String("<a href=\"");
         appendEscaped(m_out, href);
         m_out += QLatin1String("\">");
-        appendEscaped(m_out, label);
+        put(part(tag.content[0]));
         m_out += QLatin1String("</a>");
-        return afterText + 1;
     }
 
     // Web and mail addresses only. The address goes into the page as typed,
@@ -419,41 +339,33 @@ private:
     }
 
     // A link within the site, whose address the preview does not know: shown, not followed.
-    qsizetype siteLink(qsizetype open, qsizetype close, const QString &kind, QStringView id,
-                       const QString &hint)
+    void siteLink(const QString &kind, QStringView id, const QString &hint)
     {
-        if (id.isEmpty()) {
-            slip(open, close + 1, QString::fromUtf8(m_t.noId));
-            return close + 1;
-        }
-        const QString shown = kind.isEmpty() ? id.toString() : kind + u' ' + id.toString();
+        const QString shown = kind.isEmpty() ? id.left(LongestAttribute).toString()
+                                             : kind + u' ' + id.left(LongestAttribute).toString();
         inlineHtml(QStringLiteral("<span class=\"site\" title=\"")
                    + escaped(hint.isEmpty() ? shown : hint) + QStringLiteral("\">") + escaped(shown)
                    + QStringLiteral("</span>"));
-        return close + 1;
     }
 
-    // The picture's head ends at `close`; its title follows. With an address,
-    // the picture is that link. The whole tag starts at `tagStart`.
-    qsizetype image(qsizetype tagStart, qsizetype close, QStringView head, const QString &href)
+    // A picture; in the image link form, that link.
+    void image(const Grammar::Tag &tag)
     {
-        const qsizetype afterTitle = caretAfter(close + 1);
-        if (afterTitle < 0)
-            return unclosed(tagStart);
-        const auto m = imageHeadPattern().match(head);
-        const bool original = !m.capturedView(2).isEmpty();
-        const QStringView id = m.capturedView(3);
-        const bool hasWidth = m.capturedStart(4) >= 0;
-        const QStringView width = m.capturedView(4);
-        const QStringView title = m_text.sliced(close + 1, afterTitle - close - 1);
-        if (id.isEmpty()) {
-            slip(tagStart, afterTitle + 1, QString::fromUtf8(m_t.noId));
-            return afterTitle + 1;
+        const bool isLink = tag.kind == Grammar::Kind::ImageLink;
+        QString href;
+        if (isLink) {
+            href = safeAddress(part(tag.values[0]));
+            if (href.isEmpty()) {
+                slip(tag.whole, Catalogue::text("PreviewAddress"));
+                return;
+            }
         }
-        if (hasWidth && (width.isEmpty() || !Markup::IsNumber(width) || width.size() > 5)) {
-            slip(tagStart, afterTitle + 1, QString::fromUtf8(m_t.width));
-            return afterTitle + 1;
-        }
+        const qsizetype first = isLink ? 1 : 0;
+        const QStringView id = part(tag.values[first]);
+        const bool hasWidth = tag.values.size() > first + 1;
+        const QStringView width = hasWidth ? part(tag.values[first + 1]) : QStringView();
+        const QStringView head = (isLink ? part(tag.picture) : part(tag.head)).left(LongestAttribute);
+        const QStringView title = part(tag.content[0]).left(LongestAttribute);
         const QString address = m_store.isEmpty()
                 ? QString()
                 : Tags::imagePreviewAddress(m_options.imageStore, id.toString());
@@ -462,42 +374,35 @@ private:
             html = QStringLiteral("<span class=\"nopic\" title=\"") + escaped(head) + QStringLiteral("\">")
                     + (title.isEmpty() ? escaped(head) : escaped(title)) + QStringLiteral("</span>");
         } else {
-            html = QStringLiteral("<img class=\"pic") + (original ? QStringLiteral(" orig") : QString())
+            html = QStringLiteral("<img class=\"pic") + (tag.original ? QStringLiteral(" orig") : QString())
                     + QStringLiteral("\" src=\"") + escaped(address)
                     + QStringLiteral("\" alt=\"") + escaped(title.isEmpty() ? head : title)
                     + QStringLiteral("\" title=\"") + escaped(title) + u'"'
-                    + (hasWidth ? QStringLiteral(" width=\"") + width.toString() + u'"' : QString())
+                    + (hasWidth && width.size() <= 5 ? QStringLiteral(" width=\"") + width.toString() + u'"'
+                                                     : QString())
                     + u'>';
         }
         if (!href.isEmpty())
             html = QStringLiteral("<a href=\"") + escaped(href) + QStringLiteral("\">") + html
                     + QStringLiteral("</a>");
         inlineHtml(html);
-        return afterTitle + 1;
     }
 
-    qsizetype runningLine(qsizetype open, qsizetype close, QStringView values)
+    void runningLine(const Grammar::Tag &tag)
     {
-        const qsizetype afterText = caretAfter(close + 1);
-        if (afterText < 0)
-            return unclosed(open);
-        const QList<QStringView> v = values.split(u':');
-        if (v.size() != 5) {
-            slip(open, afterText + 1, QString::fromUtf8(m_t.runValues));
-            return afterText + 1;
-        }
-        const QString type = v[0].toString().toLower();
+        const auto v = [&](int i) { return part(tag.values[i]); };
+        const QString type = v(0).toString().toLower();
         const QString kind = type == u"slide" || type == u"alternate" ? type : QStringLiteral("scroll");
-        const QString direction = v[2].compare(u"right", Qt::CaseInsensitive) == 0
+        const QString direction = v(2).compare(u"right", Qt::CaseInsensitive) == 0
                 ? QStringLiteral("right") : QStringLiteral("left");
         bool number = false;
-        const int loops = v[3].toInt(&number);
+        const int loops = v(3).toInt(&number);
         const QString count = number && loops > 0 ? QString::number(qMin(loops, 1000))
                                                   : QStringLiteral("infinite");
         QString boxStyle;
-        if (const QString bg = cssColour(v[1]); !bg.isEmpty())
+        if (const QString bg = cssColour(v(1)); !bg.isEmpty())
             boxStyle += QStringLiteral("background:") + bg + u';';
-        if (const QString fg = cssColour(v[4]); !fg.isEmpty())
+        if (const QString fg = cssColour(v(4)); !fg.isEmpty())
             boxStyle += QStringLiteral("color:") + fg + u';';
         beginContent();
         m_out += QLatin1String("<span class=\"run\"");
@@ -505,46 +410,36 @@ private:
             m_out += QLatin1String(" style=\"") + boxStyle + u'"';
         m_out += QLatin1String("><span class=\"") + kind + u' ' + direction
                 + QLatin1String("\" style=\"animation-iteration-count:") + count + QLatin1String("\">");
-        appendEscaped(m_out, m_text.sliced(close + 1, afterText - close - 1));
+        put(part(tag.content[0]));
         m_out += QLatin1String("</span></span>");
-        return afterText + 1;
     }
 
-    void apply(Word word)
+    void applyStyle(const QString &word)
     {
-        switch (word) {
-        case Word::Br:
-            newLine();
-            break;
-        case Word::Hr:
-            closeLine(false);
-            m_lineAlign = m_align;
-            m_out += QStringLiteral("<hr>");
-            break;
-        case Word::Left: align(QStringLiteral("left")); break;
-        case Word::Center: align(QStringLiteral("center")); break;
-        case Word::Right: align(QStringLiteral("right")); break;
-        case Word::Justify: align(QStringLiteral("justify")); break;
-        case Word::Bolder: m_style.weight = QStringLiteral("bolder"); break;
-        case Word::Bold: m_style.weight = QStringLiteral("bold"); break;
-        case Word::Lighter: m_style.weight = QStringLiteral("lighter"); break;
-        case Word::Normal:
-            m_style.weight = QStringLiteral("normal");
+        if (word == u"bolder" || word == u"bold" || word == u"lighter") {
+            m_style.weight = word;
+        } else if (word == u"normal") {
+            m_style.weight = word;
             m_style.italic = false;
             m_style.normalStyle = true;
-            break;
-        case Word::Italic: m_style.italic = true; break;
-        case Word::Underline: m_style.underline = true; break;
-        case Word::LineThrought: m_style.lineThrough = true; break;
-        case Word::Overline: m_style.overline = true; break;
-        case Word::Blink: m_style.blink = true; break;
-        case Word::Serif: m_style.family = QStringLiteral("serif"); break;
-        case Word::Arial: m_style.family = QStringLiteral("Arial,sans-serif"); break;
-        case Word::N:
+        } else if (word == u"italic") {
+            m_style.italic = true;
+        } else if (word == u"underline") {
+            m_style.underline = true;
+        } else if (word == u"line-throught") {
+            m_style.lineThrough = true;
+        } else if (word == u"overline") {
+            m_style.overline = true;
+        } else if (word == u"blink") {
+            m_style.blink = true;
+        } else if (word == u"serif") {
+            m_style.family = QStringLiteral("serif");
+        } else if (word == u"arial") {
+            m_style.family = QStringLiteral("Arial,sans-serif");
+        } else if (word == u"n") {
             // Ends every style now; the alignment from the next line on.
             m_style = Style();
             m_align.clear();
-            break;
         }
     }
 
@@ -634,7 +529,17 @@ private:
         m_out += html;
     }
 
-    // Plain text, with lone colour codes marked.
+    // Escaped text, within the document's budget.
+    void put(QStringView text)
+    {
+        constexpr qsizetype Piece = 4096;
+        for (qsizetype at = 0; at < text.size(); at += Piece) {
+            if (overBudget())
+                return;
+            appendEscaped(m_out, text.sliced(at, qMin(Piece, text.size() - at)));
+        }
+    }
+
     void text(qsizetype from, qsizetype to)
     {
         if (from >= to)
@@ -647,42 +552,16 @@ private:
         }
         caretMark(from);
         beginContent();
-        // Lone colour codes: six upper-case hex digits between delimiters.
-        const QStringView part = m_text.sliced(from, to - from);
-        const auto hex = [](QChar c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-        };
-        qsizetype done = 0;
-        qsizetype i = 0;
-        while (i < part.size()) {
-            if (!hex(part[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype end = i + 1;
-            while (end < part.size() && hex(part[end]))
-                ++end;
-            if (end - i == 6 && (i == 0 || Markup::IsDelimiter(part[i - 1]))
-                && (end == part.size() || Markup::IsDelimiter(part[end]))
-                && isColourCode(part.sliced(i, 6))) {
-                appendEscaped(m_out, part.sliced(done, i - done));
-                m_out += QLatin1String("<span class=\"slip\" title=\"")
-                        + QString::fromUtf8(m_t.loneColour) + QLatin1String("\">")
-                        + part.sliced(i, 6).toString() + QLatin1String("</span>");
-                done = end;
-            }
-            i = end;
-        }
-        appendEscaped(m_out, part.sliced(done));
+        put(m_text.sliced(from, to - from));
     }
 
-    void slip(qsizetype from, qsizetype to, const QString &why)
+    void slip(Grammar::Span span, const QString &why)
     {
         beginContent();
         m_out += QLatin1String("<span class=\"slip\" title=\"");
         appendEscaped(m_out, why);
         m_out += QLatin1String("\">");
-        appendEscaped(m_out, m_text.sliced(from, to - from));
+        put(part(span));
         m_out += QLatin1String("</span>");
     }
 
@@ -697,7 +576,6 @@ private:
 
     const QStringView m_text;
     const Options &m_options;
-    const Texts &m_t;
     const QString m_store;
     const bool m_truncated;
     bool m_cut;

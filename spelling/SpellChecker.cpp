@@ -5,7 +5,7 @@
 #include "encoding.h"
 #include "fileio.h"
 #include "ranking.h"
-#include "spelling.h"
+#include "words.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -206,13 +206,13 @@ bool SpellChecker::spell(const QString &word)
 {
     if (known(word))
         return true;
-    const Spelling::Script script = Spelling::scriptOf(word);
-    if (script == Spelling::Script::Mixed)
+    const Words::Script script = Words::scriptOf(word);
+    if (script == Words::Script::Mixed)
         return false;
     bool any = false;
     for (const auto &d : m_dicts) {
-        const bool serves = script == Spelling::Script::Cyrillic ? d->affix.cyrillic
-                : script == Spelling::Script::Latin             ? d->affix.latin
+        const bool serves = script == Words::Script::Cyrillic ? d->affix.cyrillic
+                : script == Words::Script::Latin             ? d->affix.latin
                                                                 : false;
         if (!serves)
             continue;
@@ -301,10 +301,10 @@ bool SpellChecker::isRight(const QString &word)
 QStringList SpellChecker::suggestions(const QString &word, int max)
 {
     waitUntilLoaded();
-    const Spelling::Script script = Spelling::scriptOf(word);
+    const Words::Script script = Words::scriptOf(word);
     QStringList out;
     for (const auto &d : m_dicts) {
-        if (script == Spelling::Script::Cyrillic ? !d->affix.cyrillic : !d->affix.latin)
+        if (script == Words::Script::Cyrillic ? !d->affix.cyrillic : !d->affix.latin)
             continue;
         const QByteArray bytes = d->encode.encode(word);
         if (d->encode.hasError()) {

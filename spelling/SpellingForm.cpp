@@ -50,7 +50,7 @@ bool TSpellingF::findFrom(int position)
         const int end = m_wrapped ? m_start.position() : doc->characterCount();
         for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() < end; b = b.next()) {
             const QString text = b.text();
-            for (const Spelling::Word &w : m_page->checkableWords(b)) {
+            for (const Words::Word &w : m_page->checkableWords(b)) {
                 const int at = b.position() + int(w.start);
                 if (at < position || at >= end)
                     continue;

@@ -1,5 +1,7 @@
 #include "colorcode.h"
 
+#include "grammar.h"
+
 #include <QGuiApplication>
 
 ColorValue ColorValue::none()
@@ -42,13 +44,7 @@ QString html(const ColorValue &colour)
 
 bool isHtml(QStringView text)
 {
-    if (text.size() != 6)
-        return false;
-    for (QChar c : text) {
-        if ((c < u'0' || c > u'9') && (c < u'A' || c > u'F'))
-            return false;
-    }
-    return true;
+    return Grammar::isHtmlColour(text);
 }
 
 std::optional<QColor> fromHtml(const QString &code)

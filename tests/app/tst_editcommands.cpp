@@ -7,6 +7,7 @@
 #include "LinkForm.h"
 #include "RunLineForm.h"
 #include "LongLineEdit.h"
+#include "MarkupCheck.h"
 #include "Memo.h"
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 struct Message
@@ -62,6 +64,8 @@ private slots:
     void convertCopiesReadyText();
     void tagDialogCommands_data();
     void tagDialogCommands();
+    void everyCommandWritesCleanMarkup();
+    void markupProblemsMarkedAndVisited();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -497,6 +501,105 @@ void tst_editcommands::tagDialogCommands()
     QCOMPARE(filled, "my page");
     QCOMPARE(selectedMeanwhile, "my page");
     QCOMPARE(m_page->text(), "a my page b");
+}
+
+void tst_editcommands::everyCommandWritesCleanMarkup()
+{
+    TForm1::Dialogs dialogs;
+    dialogs.link = new TLinkF(into(m_page), m_form);
+    dialogs.image = new TImageF(into(m_page), m_form);
+    dialogs.imageWidth = new TImageWidthF(into(m_page), m_form);
+    dialogs.imageLink = new TImageLinkF(into(m_page), m_form);
+    dialogs.runLine = new TRunLineF(into(m_page), m_form);
+    dialogs.format = new TFormatF(into(m_page), m_form);
+    m_form->setDialogs(dialogs);
+    setPage("", 0, 0);
+    // Each command with ordinary values, each dialog as it first opens but for the fields a member must fill.
+    const QList<std::pair<const char *, QMap<QString, QString>>> commands = {
+        { "br1", {} }, { "hr1", {} }, { "left1", {} }, { "center1", {} }, { "right1", {} }, { "justify1", {} },
+        { "bold1", {} }, { "itallic1", {} }, { "underline1", {} }, { "strikeout1", {} }, { "normal1", {} },
+        { "light1", {} }, { "polybold1", {} }, { "lineontext1", {} }, { "blink1", {} }, { "undoformat1", {} },
+        { "LinkUser1", { { "", "vasya" } } }, { "LinkPath1", { { "", "12" } } },
+        { "LinkFile1", { { "", "7" } } }, { "Linktext1", { { "", "311655" } } },
+        { "Link1", { { "EditLink", "http://x.example" }, { "EditText", "Дом" } } },
+        { "Image1", { { "EditID", "12345" }, { "Edit1", "Закат" } } },
+        { "ImageSize1", { { "EditID", "12345" }, { "Edit1", "Закат" } } },
+        { "Imagelink1", { { "EditID", "12345" }, { "Edit2", "http://x.example" }, { "Edit1", "t" } } },
+        { "runline1", { { "EditText", "Привет" } } },
+        { "FormatLine1", { { "sEdit1", "Строка" } } },
+    };
+    for (const auto &[item, fields] : commands) {
+        const QByteArray name = item;
+        if (!fields.isEmpty())
+        TestEnv::whenModal([name, fields = fields](QWidget *modal) {
+            if (auto box = qobject_cast<QInputDialog *>(modal)) {
+                box->setTextValue(fields.value(""));
+                box->accept();
+                return;
+            }
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                modal->findChild<QLineEdit *>(it.key())->setText(it.value());
+            const char *ok = name == "FormatLine1" ? "sButton2" : "Button1";
+            modal->findChild<QPushButton *>(ok)->click();
+        });
+        action(item)->trigger();
+        m_page->moveCursor(QTextCursor::End);
+        m_page->replaceSelection("\n");
+    }
+    m_form->markupCheck()->checkNow();
+    QVERIFY2(m_page->text().count(u'^') > 50, qPrintable(m_page->text()));
+    QString problems;
+    for (const MarkupCheck::Mark &m : m_form->markupCheck()->marks())
+        problems += m_page->text().mid(m.start, m.end - m.start) + u'\n';
+    QCOMPARE(problems, QString());
+}
+
+void tst_editcommands::markupProblemsMarkedAndVisited()
+{
+    QLabel *count = m_form->findChild<QLabel *>("ProblemCount");
+    QLabel *here = m_form->findChild<QLabel *>("ProblemHere");
+    QVERIFY(count && here);
+    setPage("", 0, 0);
+    // Typed a key at a time, Cyrillic too.
+    for (const QChar c : QString("^bodl^Привет ^url^http://example.org^ссылка")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c);
+        QApplication::sendEvent(m_page, &press);
+    }
+    QTRY_COMPARE(count->text(), "Ошибок разметки: 2");
+    QVERIFY(count->isVisibleTo(m_form));
+    // The caret stands at the end of the link whose text never closes.
+    QCOMPARE(here->text(), "Не хватает знака ^ после текста: он идёт до конца страницы");
+
+    m_page->moveCursor(QTextCursor::Start);
+    action("NextProblem1")->trigger();
+    QCOMPARE(m_page->selectedText(), "bodl");
+    QCOMPARE(here->text(), "Неизвестный тег; может быть, ^bold^?");
+    action("NextProblem1")->trigger();
+    QCOMPARE(m_page->selectedText(), "^url^http://example.org^ссылка");
+    action("NextProblem1")->trigger(); // round to the first
+    QCOMPARE(m_page->selectedText(), "bodl");
+    // Its message as a tool tip over it.
+    const QPoint over = m_page->cursorRect().center() - QPoint(4, 0);
+    QHelpEvent help(QEvent::ToolTip, over, m_page->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(m_page->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), "Неизвестный тег; может быть, ^bold^?");
+    action("PreviousProblem1")->trigger(); // back round to the last
+    QVERIFY(m_page->selectedText().startsWith("^url^"));
+
+    // Mended, nothing is counted.
+    m_page->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_page, "^");
+    setPage(m_page->text().replace("bodl", "bold"), 0, 0);
+    QTRY_VERIFY(!count->isVisibleTo(m_form));
+
+    // Switched off, nothing shows.
+    setPage("^foo^", 0, 0);
+    QTRY_VERIFY(count->isVisibleTo(m_form));
+    action("CheckMarkup1")->trigger();
+    QVERIFY(!count->isVisibleTo(m_form));
+    QVERIFY(m_page->markupCheck() == nullptr);
+    action("CheckMarkup1")->trigger();
+    QVERIFY(count->isVisibleTo(m_form));
 }
 
 QTEST_MAIN(tst_editcommands)

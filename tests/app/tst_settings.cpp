@@ -67,6 +67,10 @@ void tst_settings::read_data()
     placed.top = 20;
     placed.placed = true;
     QTest::newRow("a stored place") << "[Position]\nLeft=10\nTop=20\n" << placed;
+
+    Settings::Values unchecked;
+    unchecked.markupCheck = false;
+    QTest::newRow("markup check off") << "[Settings]\nCheckMarkup=0\n" << unchecked;
 }
 
 void tst_settings::read()
@@ -89,6 +93,7 @@ void tst_settings::read()
     QCOMPARE(v.placed, expected.placed);
     QCOMPARE(v.preview, expected.preview);
     QCOMPARE(v.previewWidth, expected.previewWidth);
+    QCOMPARE(v.markupCheck, expected.markupCheck);
 }
 
 void tst_settings::writeEveryKeyInOrder()
@@ -104,7 +109,7 @@ void tst_settings::writeEveryKeyInOrder()
     QCOMPARE(TestEnv::readAll(ini.path()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\n"
+                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\nCheckMarkup=1\r\n"
                         "[Spelling]\r\nCheck=1\r\nDictionaries=ru_RU,uk_UA,en_US\r\n"));
 }
 

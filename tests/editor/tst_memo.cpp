@@ -1,4 +1,5 @@
 #include "highlight.h"
+#include "MarkupCheck.h"
 #include "Memo.h"
 #include "tags.h"
 #include "wordcheck.h"
@@ -141,6 +142,8 @@ class tst_memo : public QObject
 {
     Q_OBJECT
 private slots:
+    void markupProblemsAcrossLines();
+    void largePageCheckedOffTheKeys();
     void colouring_data();
     void colouring();
     void colouringFollowsEdits();
@@ -528,6 +531,44 @@ void tst_memo::wordUnderAPointReplacedInOneStep()
     QCOMPARE(memo.text(), "как дела? ^url^http://example.org^сылка^");
     memo.undo();
     QCOMPARE(memo.text(), "как дила? ^url^http://example.org^сылка^");
+}
+
+// The site joins the lines: a tag may run over a line end, and problems are
+// found where the editor shows them.
+void tst_memo::markupProblemsAcrossLines()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    memo.setText("^url^http://x^two\nlines^\nok ^bodl^ ^jpg1");
+    check.checkNow();
+    QStringList marked;
+    for (const MarkupCheck::Mark &m : check.marks())
+        marked.append(memo.text().mid(m.start, m.end - m.start));
+    QCOMPARE(marked, QStringList({ "bodl", "^jpg1" }));
+    const int bodl = int(memo.text().indexOf("bodl"));
+    QVERIFY(check.markAt(bodl + 2));
+    QCOMPARE(check.nextMark(bodl)->start, bodl + 6);
+    QCOMPARE(check.previousMark(bodl)->start, bodl + 6); // round to the last
+}
+
+void tst_memo::largePageCheckedOffTheKeys()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    const QString line = QStringLiteral("^bolder^Строка страницы^n^^br^\n");
+    memo.setText(line.repeated(MarkupCheck::ReadAtOnce / line.size() + 1) + "^foo^");
+    QVERIFY(memo.document()->characterCount() > MarkupCheck::ReadAtOnce);
+    QTRY_COMPARE(check.marks().size(), 1);
+    const int at = check.marks().front().start;
+    // A key at the top moves the mark at once; the page is read again later.
+    QTextCursor c(memo.document());
+    c.insertText("ab");
+    QCOMPARE(check.marks().size(), 1);
+    QCOMPARE(check.marks().front().start, at + 2);
+    c.insertText("^");
+    QTRY_VERIFY(check.marks().size() > 1); // every caret after it changed its meaning
 }
 
 QTEST_MAIN(tst_memo)

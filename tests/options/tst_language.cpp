@@ -80,6 +80,9 @@ private:
 
 QObject *tst_language::targetOf(const Assignment &a)
 {
+    // A text shown from code has no widget of its own: the application shows it.
+    if (a.property == Property::Message)
+        return qApp;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == a.window)
             return a.object.isEmpty() ? w : w->findChild<QObject *>(a.object);
@@ -94,6 +97,8 @@ QString tst_language::textOf(const Assignment &a)
     if (!o)
         return QString();
     switch (a.property) {
+    case Property::Message:
+        return Catalogue::text(a.object.toLatin1().constData());
     case Property::WindowTitle:
         return static_cast<QWidget *>(o)->windowTitle();
     case Property::Text:
@@ -493,9 +498,9 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
 {
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
-    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "unknown tag");
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "Unknown tag");
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
-    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "неизвестный тег");
+    QCOMPARE(Catalogue::text("MarkupUnknownTag"), "Неизвестный тег");
     QVERIFY(!m_builtIn.isEmpty());
     QCOMPARE(differencesFromTheBuiltInTexts(VX_LANGUAGE_DIR "/Russian.lng"), QStringList());
 }

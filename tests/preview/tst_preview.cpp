@@ -1,6 +1,9 @@
+#include "catalogue.h"
+#include "grammar.h"
 #include "preview.h"
 #include "tags.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -114,6 +117,7 @@ class tst_preview : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanPagesShowNoCaret();
     void tags_data();
     void tags();
     void everyKeywordRendersAsMarkup_data();
@@ -206,9 +210,12 @@ void tst_preview::tags_data()
             << line(run("alternate right", "3", "background:#FFFF00;color:#0000FF;", "t"));
     QTest::newRow("running line, slide, endless")
             << "^run:slide:FFFFFF:left:abc:000000^t^"
-            << line(run("slide left", "infinite", "background:#FFFFFF;color:#000000;", "t"));
+            << line(slip("Длительность бегущей строки не число",
+                         run("slide left", "infinite", "background:#FFFFFF;color:#000000;", "t")));
     QTest::newRow("running line, bad colour left out")
-            << "^run:Scroll:red;x:left:1:FF0000^t^" << line(run("scroll left", "1", "color:#FF0000;", "t"));
+            << "^run:Scroll:red;x:left:1:FF0000^t^"
+            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр",
+                         run("scroll left", "1", "color:#FF0000;", "t")));
 
     QTest::newRow("line format, untouched dialog")
             << "^center:#white:#black^Hello^br^x"
@@ -261,6 +268,7 @@ void tst_preview::slips_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("rendered");
     const QString unclosed = "Нет закрывающего знака ^";
+    const QString textUnclosed = "Не хватает знака ^ после текста: он идёт до конца страницы";
     QTest::newRow("unknown tag word") << "a^foo^b" << line("a" + slip("Неизвестный тег", "^foo^") + "b");
     QTest::newRow("empty tag") << "a^^b" << line("a" + slip("Неизвестный тег", "^^") + "b");
     QTest::newRow("keyword without its form") << "^scroll^" << line(slip("Неизвестный тег", "^scroll^"));
@@ -271,8 +279,9 @@ void tst_preview::slips_data()
     QTest::newRow("colour inside a word") << "xFF0000" << line("xFF0000");
     QTest::newRow("missing closing caret") << "a ^bolder text" << line("a " + slip(unclosed, "^bolder") + " text");
     QTest::newRow("link without its last caret")
-            << "^url^http://x.example^text" << line(slip(unclosed, "^url^http://x.example^text"));
-    QTest::newRow("picture without its title's caret") << "^jpg12345^Sunset" << line(slip(unclosed, "^jpg12345^Sunset"));
+            << "^url^http://x.example^text" << line(slip(textUnclosed, "^url^http://x.example^text"));
+    QTest::newRow("picture without its title's caret")
+            << "^jpg12345^Sunset" << line(slip(textUnclosed, "^jpg12345^Sunset"));
     QTest::newRow("link to a local file")
             << "^url^file:///etc/passwd^t^"
             << line(slip("Ссылка бывает только на http, https или mailto", "^url^file:///etc/passwd^t^"));
@@ -285,7 +294,7 @@ void tst_preview::slips_data()
     QTest::newRow("untouched link dialog")
             << "^url^http://^^" << line(slip("Ссылка бывает только на http, https или mailto", "^url^http://^^"));
     QTest::newRow("empty rubric id") << "^r^" << line(slip("Нет ID", "^r^"));
-    QTest::newRow("empty login") << "^u:^" << line(slip("Нет ID", "^u:^"));
+    QTest::newRow("empty login") << "^u:^" << line(slip("Нет логина", "^u:^"));
     QTest::newRow("picture without id") << "^jpg^t^" << line(slip("Нет ID", "^jpg^t^"));
     QTest::newRow("picture width not a number")
             << "^jpg12345:wide^t^" << line(slip("Ширина не число", "^jpg12345:wide^t^"));
@@ -322,7 +331,8 @@ void tst_preview::escaping_data()
                     + "\" alt=\"&quot;&gt;&lt;script&gt;\" title=\"&quot;&gt;&lt;script&gt;\">");
     QTest::newRow("style through a line-format colour")
             << "^center:#red;x:#black^t"
-            << line("t", "text-align:center;color:black;");
+            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр", "") + "t",
+                    "text-align:center;color:black;");
     QTest::newRow("markup in running text")
             << "^run:Scroll:FFFFFF:left:1:000000^</span><script>^"
             << line(run("scroll left", "1", "background:#FFFFFF;color:#000000;", "&lt;/span&gt;&lt;script&gt;"));
@@ -392,6 +402,14 @@ void tst_preview::longPageShowsItsStart()
     const QString denseHtml = Preview::render(dense, o);
     QVERIFY(denseHtml.contains(note));
     QVERIFY(denseHtml.size() < o.htmlBudget + 64 * 1024);
+
+    // Text without tags and lone codes count against the budget too: the
+    // engine shows nothing of a document past its limit.
+    for (const QString &heavy : { QString(250'000, u'"'), QString("FF00AA ").repeated(40'000) }) {
+        const QString heavyHtml = Preview::render(heavy, o);
+        QVERIFY(heavyHtml.contains(note));
+        QVERIFY2(heavyHtml.size() < o.htmlBudget + 64 * 1024, qPrintable(QString::number(heavyHtml.size())));
+    }
 }
 
 void tst_preview::caretPlace()
@@ -415,14 +433,53 @@ void tst_preview::wordsOfTheInterface()
     QCOMPARE(Preview::languageOf("ru"), "ru");
     QCOMPARE(Preview::languageOf("de"), "ru");
     QCOMPARE(Preview::languageOf(""), "ru");
+    // The words come from the interface's texts, as a language file gives them.
+    Catalogue::set("PreviewRubric", "rubric");
+    Catalogue::set("MarkupUnknownTag", "Unknown tag");
+    Catalogue::set("PreviewNotShown", "The rest is not shown: the preview shows the first %1 KB.");
     Preview::Options o = options();
     o.language = "en";
     o.moreFollows = true;
     const QString html = Preview::render("^r5^ ^foo^", o);
+    Catalogue::reset();
     QVERIFY(html.contains("<html lang=\"en\">"));
     QVERIFY(html.contains(">rubric 5<"));
     QVERIFY(html.contains("title=\"Unknown tag\""));
-    QVERIFY(html.contains("The rest of the page is not shown"));
+    QVERIFY(html.contains("the first " + QString::number(Preview::ShownChars / 1024) + " KB."));
+}
+
+// Random pages of the tags the program writes, with random values and text
+// around them: whatever the grammar calls clean shows no caret of markup.
+void tst_preview::cleanPagesShowNoCaret()
+{
+    QRandomGenerator random(1217);
+    const auto pick = [&random](const QStringList &from) { return from[random.bounded(int(from.size()))]; };
+    const QStringList words = { "Привет", "word", "", " ", "12", "a:b", "FF0000", "white", "http://x.example",
+                                "left", "^", "#", "<b>", "&amp;" };
+    int clean = 0;
+    for (int round = 0; round < 2000; ++round) {
+        QString page;
+        for (int i = random.bounded(1, 8); i > 0; --i) {
+            const QString v = pick(words), w = pick(words);
+            switch (random.bounded(8)) {
+            case 0: page += v; break;
+            case 1: page += Tags::link(pick({ "http://x.example", "https://y.example/a?b=c", "mailto:a@x.example" }), v); break;
+            case 2: page += Tags::image(pick({ "jpg", "gif", "png", "jpeg" }), random.bounded(2), "12345", v); break;
+            case 3: page += Tags::runningLine("Scroll", "FFFFFF", pick({ "left", "right" }), "3", "000000", v); break;
+            case 4: page += Tags::lineFormat(Tags::alignment(random.bounded(4)), "white", "000000", v); break;
+            case 5: page += pick({ Tags::br(), Tags::hr(), Tags::bold(), Tags::noFormat(), Tags::center() }); break;
+            case 6: page += Tags::userLink(w) + Tags::rubricLink("7"); break;
+            default: page += Tags::imageLink("http://x.example", "png", false, "42", w); break;
+            }
+        }
+        if (!Grammar::problems(page).isEmpty())
+            continue;
+        ++clean;
+        const QString shown = body(page, options());
+        QVERIFY2(!shown.contains(u'^'), qPrintable(page + "\n" + shown));
+        QVERIFY2(!shown.contains("slip"), qPrintable(page + "\n" + shown));
+    }
+    QVERIFY(clean > 200); // the property was tried on enough pages
 }
 
 QTEST_APPLESS_MAIN(tst_preview)

@@ -173,7 +173,7 @@ void tst_spellchecker::suggestions()
     QCOMPARE(checker.suggestions("сылка", 1), QStringList({ "ссылка" }));
     QVERIFY(checker.suggestions("helo", 5).contains("hello"));
     for (const QString &suggestion : checker.suggestions("helo", 5))
-        QVERIFY2(Spelling::scriptOf(suggestion) == Spelling::Script::Latin, qPrintable(suggestion));
+        QVERIFY2(Words::scriptOf(suggestion) == Words::Script::Latin, qPrintable(suggestion));
 }
 
 void tst_spellchecker::likeliestFirst_data()

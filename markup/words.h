@@ -8,7 +8,7 @@
 // addresses, IDs, colours, widths, the running line's values) are markup, so
 // they are passed over; link texts, image titles, running-line texts and the
 // plain text around the tags are the member's own words and are checked.
-namespace Spelling {
+namespace Words {
 
 struct Word
 {
@@ -37,4 +37,4 @@ enum class Script { None, Cyrillic, Latin, Mixed };
 // The alphabet of a word's letters; letters of both alphabets give Mixed.
 Script scriptOf(QStringView word);
 
-} // namespace Spelling
+} // namespace Words

@@ -1,15 +1,15 @@
-#include "spelling.h"
+#include "words.h"
 
 #include <QtTest>
 
-using Spelling::Script;
-using Spelling::Word;
+using Words::Script;
+using Words::Word;
 
 // The line with every word to check put in brackets.
 static QString picture(const QString &line)
 {
     QString out = line;
-    const QList<Word> words = Spelling::checkableWords(line);
+    const QList<Word> words = Words::checkableWords(line);
     for (auto it = words.rbegin(); it != words.rend(); ++it) {
         out.insert(it->start + it->length, u']');
         out.insert(it->start, u'[');
@@ -17,7 +17,7 @@ static QString picture(const QString &line)
     return out;
 }
 
-class tst_spelling : public QObject
+class tst_words : public QObject
 {
     Q_OBJECT
 private slots:
@@ -28,7 +28,7 @@ private slots:
     void scriptOf();
 };
 
-void tst_spelling::checkedAndSkipped_data()
+void tst_words::checkedAndSkipped_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("picture");
@@ -82,25 +82,25 @@ void tst_spelling::checkedAndSkipped_data()
     QTest::newRow("empty line") << "" << "";
 }
 
-void tst_spelling::checkedAndSkipped()
+void tst_words::checkedAndSkipped()
 {
     QFETCH(QString, line);
     QFETCH(QString, picture);
     QCOMPARE(::picture(line), picture);
 }
 
-void tst_spelling::wordsBetween()
+void tst_words::wordsBetween()
 {
     const QString line = "один два три";
-    const QList<Word> words = Spelling::checkableWords(line);
-    QCOMPARE(Spelling::wordsBetween(words, 0, line.size()), words);
-    QCOMPARE(Spelling::wordsBetween(words, 5, 6), QList<Word>({ { 5, 3 } }));
+    const QList<Word> words = Words::checkableWords(line);
+    QCOMPARE(Words::wordsBetween(words, 0, line.size()), words);
+    QCOMPARE(Words::wordsBetween(words, 5, 6), QList<Word>({ { 5, 3 } }));
     // A word is taken when any part of it is in the stretch.
-    QCOMPARE(Spelling::wordsBetween(words, 3, 10), QList<Word>({ { 0, 4 }, { 5, 3 }, { 9, 3 } }));
-    QCOMPARE(Spelling::wordsBetween(words, 4, 5), QList<Word>());
+    QCOMPARE(Words::wordsBetween(words, 3, 10), QList<Word>({ { 0, 4 }, { 5, 3 }, { 9, 3 } }));
+    QCOMPARE(Words::wordsBetween(words, 4, 5), QList<Word>());
 }
 
-void tst_spelling::scriptOf_data()
+void tst_words::scriptOf_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<Script>("script");
@@ -111,12 +111,12 @@ void tst_spelling::scriptOf_data()
     QTest::newRow("Greek") << "λόγος" << Script::None;
 }
 
-void tst_spelling::scriptOf()
+void tst_words::scriptOf()
 {
     QFETCH(QString, word);
     QFETCH(Script, script);
-    QCOMPARE(Spelling::scriptOf(word), script);
+    QCOMPARE(Words::scriptOf(word), script);
 }
 
-QTEST_GUILESS_MAIN(tst_spelling)
-#include "tst_spelling.moc"
+QTEST_GUILESS_MAIN(tst_words)
+#include "tst_words.moc"

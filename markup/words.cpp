@@ -1,35 +1,14 @@
-#include "spelling.h"
+#include "words.h"
 
-#include "colorcode.h"
+#include "grammar.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 
-namespace Spelling {
+namespace Words {
 
 namespace {
-
-constexpr QChar Caret = u'^';
-
-bool isLinkHead(QStringView head)
-{
-    return head.compare(u"url", Qt::CaseInsensitive) == 0;
-}
-
-// A picture's format, "o" for the original size, its ID and a width.
-bool isImageHead(QStringView head)
-{
-    static const QRegularExpression image(QStringLiteral("^(jpe?g|gif|png)o?[0-9]*(:[0-9]*)?$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return head.size() < 64 && image.match(head.toString()).hasMatch();
-}
-
-bool isRunHead(QStringView head)
-{
-    return head.compare(u"run", Qt::CaseInsensitive) == 0
-            || head.startsWith(u"run:", Qt::CaseInsensitive);
-}
 
 bool isWordChar(QChar c)
 {
@@ -87,7 +66,7 @@ void wordsOfStretch(QStringView line, qsizetype from, qsizetype to, QList<Word> 
             const bool hasDigit = std::any_of(word.begin(), word.end(),
                                               [](QChar c) { return c.isNumber() || c == u'_'; });
             // One letter is a preposition, a conjunction or an initial.
-            if (!hasDigit && word.size() > 1 && !ColorCode::isHtml(word))
+            if (!hasDigit && word.size() > 1 && !Grammar::isHtmlColour(word))
                 out.append({ i, j - i });
             i = j;
         }
@@ -99,46 +78,8 @@ void wordsOfStretch(QStringView line, qsizetype from, qsizetype to, QList<Word> 
 QList<Word> textStretches(QStringView line)
 {
     QList<Word> out;
-    const qsizetype n = line.size();
-    const auto caretFrom = [&](qsizetype from) {
-        const qsizetype at = from < n ? line.indexOf(Caret, from) : -1;
-        return at < 0 ? n : at;
-    };
-    const auto text = [&](qsizetype from, qsizetype to) {
-        if (to > from)
-            out.append({ from, to - from });
-    };
-    // The text that follows a head up to its closing caret.
-    qsizetype pos = 0;
-    const auto content = [&] {
-        const qsizetype end = caretFrom(pos);
-        text(pos, end);
-        pos = end + 1;
-    };
-    while (pos < n) {
-        const qsizetype caret = caretFrom(pos);
-        text(pos, caret);
-        if (caret >= n)
-            break;
-        // A head runs to the next caret; one still being typed, to the end.
-        const qsizetype headEnd = caretFrom(caret + 1);
-        if (headEnd >= n)
-            break;
-        const QStringView head = line.sliced(caret + 1, headEnd - caret - 1);
-        pos = headEnd + 1;
-        if (isLinkHead(head)) {
-            pos = caretFrom(pos) + 1; // the address
-            if (pos >= n)
-                break;
-            // A picture that is a link: its format and ID, then its title.
-            const qsizetype pieceEnd = caretFrom(pos);
-            if (pieceEnd < n && isImageHead(line.sliced(pos, pieceEnd - pos)))
-                pos = pieceEnd + 1;
-            content();
-        } else if (isImageHead(head) || isRunHead(head)) {
-            content();
-        }
-    }
+    for (const Grammar::Span &s : Grammar::textStretches(line))
+        out.append({ s.start, s.length });
     return out;
 }
 
@@ -177,4 +118,4 @@ Script scriptOf(QStringView word)
     return cyrillic ? Script::Cyrillic : latin ? Script::Latin : Script::None;
 }
 
-} // namespace Spelling
+} // namespace Words
