@@ -7,7 +7,7 @@
 // The window of its own that holds a browser's page area: what shows the page.
 inline QWidget *pageArea(WebBrowser *browser)
 {
-    return browser->findChild<QWidget *>(QStringLiteral("WebBrowserHost"));
+    return browser->pageWindow();
 }
 
 // The widget of a browser that takes the mouse: the innermost one in the

@@ -43,7 +43,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::WinIdChange)
             fit();
         return false;
     }
@@ -51,8 +52,19 @@ protected:
 private:
     void fit()
     {
-        if (m_host)
-            m_host->setGeometry(QRect(QPoint(), m_place->size()));
+        if (!m_host)
+            return;
+        m_host->setGeometry(QRect(QPoint(), m_place->size()));
+        // Shown only inside the place's native window: shown before, the
+        // desktop would take it for a window of its own.
+        QWindow *own = m_host->windowHandle();
+        QWindow *place = m_place->windowHandle();
+        if (!own || !place || !m_place->isVisible())
+            return;
+        if (own->parent() != place)
+            own->setParent(place);
+        if (!m_host->isVisible())
+            m_host->show();
     }
 
     QWidget *m_place;
@@ -112,7 +124,12 @@ WebBrowser::WebBrowser(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    // The page area first, then its window, before the place that shows it.
+    m_view.reset();
+    delete m_host;
+}
 
 WebEngine::View *WebBrowser::view()
 {
@@ -120,8 +137,12 @@ WebEngine::View *WebBrowser::view()
         WebEngine::Module *module = WebEngine::module(this);
         if (!module)
             return nullptr;
-        // A window of its own, a child of the browser for ownership only.
-        auto host = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
+        // A window of its own; a parent widget would make the desktop treat it
+        // as a window of the application's beside the browser's own.
+        auto host = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        m_host = host;
+        // Not a window of the user's: the program ends with its last real window.
+        host->setAttribute(Qt::WA_QuitOnClose, false);
         host->setObjectName(QStringLiteral("WebBrowserHost"));
         if (m_takesNoFocus)
             host->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
@@ -145,11 +166,10 @@ WebEngine::View *WebBrowser::view()
         // however the widgets around it move, without making them native.
         place->setAttribute(Qt::WA_DontCreateNativeAncestors);
         place->setAttribute(Qt::WA_NativeWindow);
-        new HostFitter(place, host);
         // Placed and sized by the place, not by its own size hint.
         host->setAttribute(Qt::WA_Resized);
         host->setAttribute(Qt::WA_Moved);
-        host->show();
+        new HostFitter(place, host);
         layout()->addWidget(place);
     }
     return m_view.get();

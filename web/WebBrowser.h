@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -62,6 +63,8 @@ public:
     void setTakesNoFocus(bool on) { m_takesNoFocus = on; }
 
     bool engineStarted() const { return m_view != nullptr; }
+    // The window of its own that holds the page area; null until the engine starts.
+    QWidget *pageWindow() const { return m_host; }
     QUrl url() const;
 
     // Whether this process has loaded the engine at all.
@@ -87,6 +90,7 @@ private:
     // The relay outlives the view, which reports to it until it is gone.
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<WebEngine::View> m_view;
+    QPointer<QWidget> m_host;
     QString m_waiting;
     std::optional<QString> m_waitingHtml;
     bool m_linksOutside = false;

@@ -212,7 +212,7 @@ void tst_webbrowser::pageAreaInAWindowOfItsOwn()
     QCOMPARE(remade, 0);
     QCOMPARE(window.windowHandle()->surfaceType(), surface);
     // The page area fills the browser's place.
-    QWidget *host = browser->findChild<QWidget *>("WebBrowserHost");
+    QWidget *host = browser->pageWindow();
     QVERIFY(host && host->isWindow());
     QTRY_COMPARE(host->size(), browser->size());
     browser->resize(browser->width() - 20, browser->height() - 10);
