@@ -30,6 +30,7 @@ struct Values
     bool preview = false; // files written before the preview read as off
     int previewWidth = 256; // pixels: a 240 px column and its scroll bar
     bool markupCheck = true;
+    bool tagHints = true; // the list of tag words after a typed caret
 };
 
 Values read(const Profile::Document &ini);
@@ -40,8 +41,8 @@ Values read(const Profile::Document &ini);
 Values fitToScreens(Values values, const QRect &screens);
 constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
 
-// Writes the keys in order, the preview's two, the markup check's, then the spelling's two, each
-// at once; stops at the first that fails.
+// Writes the keys in order, the preview's two, the markup check's, the tag hints', then the
+// spelling's two, each at once; stops at the first that fails.
 bool write(Profile::File &ini, const Values &values);
 
 QString writeError(const QString &path); // "Unable to write to %s"

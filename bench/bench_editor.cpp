@@ -2,17 +2,17 @@
 // dense markup; not run by CI.
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "Forms.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
-#include "grammar.h"
-#include "samplepage.h"
-#include "readytext.h"
-#include "search.h"
-#include "SplashForm.h"
-#include "Forms.h"
-#include "VXEditor.h"
-#include "pagefile.h"
 #include "SpellChecker.h"
+#include "SplashForm.h"
+#include "VXEditor.h"
+#include "grammar.h"
+#include "pagefile.h"
+#include "readytext.h"
+#include "samplepage.h"
+#include "search.h"
 
 #include <QAction>
 #include <QRandomGenerator>
@@ -139,6 +139,7 @@ private slots:
     void grammarRandomMegabyte();
     void markupReadAfterPause_data();
     void markupReadAfterPause();
+    void splitReadyText();
     void spellingSuggestionsByLength_data();
     void spellingSuggestionsByLength();
 
@@ -160,7 +161,8 @@ void bench_editor::initTestCase()
 
 void bench_editor::startUp()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         TForm1 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -169,7 +171,8 @@ void bench_editor::startUp()
 
 void bench_editor::startUpSequence()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         TSplashF splash;
         splash.show();
         Forms forms(&splash);
@@ -184,7 +187,8 @@ void bench_editor::openAndFirstPaint()
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -204,7 +208,8 @@ static void typeInTheMiddle(const QString &path, Qt::Key key)
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, key);
         memo->viewport()->repaint();
     }
@@ -220,7 +225,8 @@ void bench_editor::save()
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     const QString out = m_dir.filePath("out.vx");
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.savePage(out));
     }
 }
@@ -230,7 +236,8 @@ void bench_editor::readyTextShown()
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     TFinishF dialog;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTimer::singleShot(0, &dialog, [&] {
             dialog.Edit1()->repaint();
             dialog.close();
@@ -243,7 +250,8 @@ void bench_editor::findNextNotFound()
 {
     TForm1 w;
     QVERIFY(w.openPage(m_path));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::findNext(w.pageEditor()->document(), w.pageEditor()->textCursor(),
                                  "nowhere to be found", {})
                         .isNull());
@@ -261,7 +269,8 @@ void bench_editor::formatCommand()
     c.setPosition(memo->document()->characterCount() / 2);
     memo->setTextCursor(c);
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         w.bold1Click();
         memo->viewport()->repaint();
     }
@@ -297,7 +306,8 @@ void bench_editor::longLineOpenAndFirstPaint()
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -329,7 +339,8 @@ void bench_editor::longLineReplaceAll()
     QVERIFY(w.openPage(longLinePath(kind)));
     TMemo *memo = w.pageEditor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::replaceAll(memo->document(), "a", "b", { true, false, false }) > 0);
         QVERIFY(Search::replaceAll(memo->document(), "b", "a", { true, false, false }) > 0);
         memo->viewport()->repaint();
@@ -344,7 +355,8 @@ void bench_editor::wholeWordFindLongText()
     QTextCursor from(&doc);
     from.setPosition(1);
     const QString what = QString("^a").repeated(5'000);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::findNext(&doc, from, what, { false, true, false }).isNull());
     }
 }
@@ -364,7 +376,8 @@ void bench_editor::spellingFirstPaint()
     setSpelling(w, spelling);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         paintChecked(w);
     }
@@ -390,7 +403,8 @@ void bench_editor::spellingTypeOneCharacter()
     memo->setTextCursor(c);
     memo->centerCursor();
     paintChecked(w);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         paintChecked(w);
     }
@@ -414,7 +428,8 @@ void bench_editor::spellingScrollCyrillic()
     memo->setPlainText(cyrillicPage(50'000));
     memo->setFocus();
     paintChecked(w);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_PageDown);
         paintChecked(w);
     }
@@ -467,7 +482,8 @@ void bench_editor::markupFirstPaint()
     setMarkupCheck(w, check);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -496,7 +512,8 @@ void bench_editor::markupTypeOneCharacter()
     memo->centerCursor();
     w.markupCheck()->checkNow();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }
@@ -521,7 +538,8 @@ void bench_editor::markupScroll()
     memo->setFocus();
     w.markupCheck()->checkNow();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_PageDown);
         memo->viewport()->repaint();
     }
@@ -549,7 +567,8 @@ void bench_editor::markupLongLineKey()
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }
@@ -558,13 +577,15 @@ void bench_editor::markupLongLineKey()
 // 1 MB of random carets, colons, blanks and tag words: the grammar reads it in linear time.
 void bench_editor::grammarRandomMegabyte()
 {
-    const QStringList pieces = { "^", "^", "^", ":", ":", " ", "url", "br", "run", "jpg", "12", "o", "left",
-                                 "#", "FF0000", "u", "text", "bodl", "http://x" };
+    const QStringList pieces = { "^",      "^",   "^",    ":",    ":",       " ",    "url",
+                                 "br",     "run", "jpg",  "12",   "o",       "left", "#",
+                                 "FF0000", "u",   "text", "bodl", "http://x" };
     QRandomGenerator random(7);
     QString text;
     while (text.size() < 1024 * 1024)
         text += pieces[random.bounded(int(pieces.size()))];
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(!Grammar::problems(text).isEmpty());
     }
 }
@@ -584,12 +605,33 @@ void bench_editor::markupReadAfterPause()
     QFETCH(bool, whole);
     TForm1 w;
     QVERIFY(w.openPage(m_path));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         if (whole)
             w.markupCheck()->checkNow();
         else
             QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
     }
+}
+
+// "Разбить по обрывам строк" on the 1 MB ready-text line: the page as it comes
+// back from the site, broken into lines after each ^br^ and repainted.
+void bench_editor::splitReadyText()
+{
+    const QString path = longLinePath("ready text");
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(path));
+    w.pageEditor()->viewport()->repaint();
+    QCOMPARE(w.pageEditor()->document()->blockCount(), 1);
+    QAction *split = w.findChild<QAction *>("SplitLines1");
+    QBENCHMARK_ONCE
+    {
+        split->trigger();
+        w.pageEditor()->viewport()->repaint();
+    }
+    QVERIFY(w.pageEditor()->document()->blockCount() > 1000);
 }
 
 QTEST_MAIN(bench_editor)

@@ -106,7 +106,8 @@ void bench_preview::render()
     options.imageStore = QStringLiteral("http://img.vextori.example");
     options.htmlBudget = qsizetype(1) << 30; // the page's size alone decides
     QString html;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         html = Preview::render(page, options);
     }
     QVERIFY(html.size() > page.size() / 2);
@@ -130,7 +131,8 @@ void bench_preview::renderInThePane()
     w.show();
     w.findChild<QAction *>("Preview1")->trigger();
     QVERIFY(loaded.wait(30000));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         pane->renderNow();
     }
     const double start = cpuMs();
@@ -168,7 +170,8 @@ void bench_preview::typeOneCharacter()
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }
@@ -188,7 +191,8 @@ void bench_preview::typeOneCharacter()
 void bench_preview::keyToPixelBesideThePreview()
 {
     if (QGuiApplication::platformName() != u"xcb")
-        QSKIP("needs an X server: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_preview keyToPixelBesideThePreview");
+        QSKIP("needs an X server: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_preview "
+              "keyToPixelBesideThePreview");
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);
     const KeyCode key = XKeysymToKeycode(display, XK_a);
@@ -219,9 +223,11 @@ void bench_preview::keyToPixelBesideThePreview()
         QTRY_COMPARE(QApplication::focusWidget(), w.pageEditor());
         for (int i = 0; i < 20; ++i) {
             // The pixels where the next letter goes.
-            const QPoint at = w.pageEditor()->viewport()->mapTo(&w, w.pageEditor()->cursorRect().topLeft());
+            const QPoint at =
+                    w.pageEditor()->viewport()->mapTo(&w, w.pageEditor()->cursorRect().topLeft());
             const auto pixels = [&] {
-                XImage *image = XGetImage(display, w.winId(), at.x(), at.y(), 12, 14, AllPlanes, ZPixmap);
+                XImage *image =
+                        XGetImage(display, w.winId(), at.x(), at.y(), 12, 14, AllPlanes, ZPixmap);
                 const QByteArray bytes(image->data, image->bytes_per_line * image->height);
                 XDestroyImage(image);
                 return bytes;
@@ -239,7 +245,8 @@ void bench_preview::keyToPixelBesideThePreview()
     }
     XCloseDisplay(display);
     const double off = median(ms[0]), on = median(ms[1]);
-    qInfo("key to pixel, median of 200: preview off %.2f ms, on %.2f ms; on/off %.2f", off, on, on / off);
+    qInfo("key to pixel, median of 200: preview off %.2f ms, on %.2f ms; on/off %.2f", off, on,
+          on / off);
     QVERIFY(on <= 1.2 * off);
 }
 
@@ -269,7 +276,9 @@ void bench_preview::memoryOverManyRenders()
     for (int i = 0; i < 200; ++i)
         renderOnce(i);
     const double after = residentMb();
-    qInfo("resident memory, program and engine: after 10 renders %.0f MB, after 210 renders %.0f MB", before, after);
+    qInfo("resident memory, program and engine: after 10 renders %.0f MB, after 210 renders %.0f "
+          "MB",
+          before, after);
 }
 
 QTEST_MAIN(bench_preview)

@@ -24,8 +24,8 @@ struct Program
     QString path;
     QStringList arguments;
     QString titlePart;
-    QString splashTitle; // a window mapped first, timed on its own
-    QList<double> splashMs, mapMs, rssMb, pssMb;
+    QString splashTitle = {}; // a window mapped first, timed on its own
+    QList<double> splashMs = {}, mapMs = {}, rssMb = {}, pssMb = {};
     int engineProcesses = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "ui_BrowserPane.h"
 
-#include "icons.h"
 #include "EditCombo.h"
 #include "HeaderControl.h"
 #include "WebBrowser.h"
@@ -31,11 +30,11 @@ BrowserPane::BrowserPane(QWidget *parent)
     connect(ui->ToolButton5, &QAction::triggered, this, &BrowserPane::ToolButton5Click);
     connect(ui->ToolButton1, &QAction::triggered, this, &BrowserPane::ToolButton1Click);
     connect(ui->ToolButton6, &QAction::triggered, this, &BrowserPane::ToolButton6Click);
-    connect(IEAddress1, &QComboBox::activated, this, &BrowserPane::IEAddress1Select);
+    connect(m_address, &QComboBox::activated, this, &BrowserPane::IEAddress1Select);
     // The box would also choose the entry that equals its text when the line is
     // left or Enter pressed: only Enter and a choice from the list go, once.
-    disconnect(IEAddress1->lineEdit(), &QLineEdit::editingFinished, IEAddress1, nullptr);
-    IEAddress1->installEventFilter(this);
+    disconnect(m_address->lineEdit(), &QLineEdit::editingFinished, m_address, nullptr);
+    m_address->installEventFilter(this);
     connect(ui->WebBrowser1, &WebBrowser::beforeNavigate, this,
         &BrowserPane::WebBrowser1BeforeNavigate2);
     connect(ui->WebBrowser1, &WebBrowser::progressChange, this,
@@ -44,38 +43,51 @@ BrowserPane::BrowserPane(QWidget *parent)
 
 BrowserPane::~BrowserPane() = default;
 
+const std::vector<Icons::Entry> &BrowserPane::iconTable()
+{
+    static const std::vector<Icons::Entry> entries = {
+        { "ToolButton19", "go-previous" },
+        { "ToolButton21", "go-next" },
+        { "ToolButton4", "view-refresh" },
+        { "ToolButton5", "process-stop" },
+        { "ToolButton6", "user-home" },
+        { "ToolButton1", "go-jump" },
+    };
+    return entries;
+}
+
 void BrowserPane::setUpToolBar()
 {
-    Icons::apply(this);
+    Icons::apply(this, iconTable());
 
     // Designer cannot place widgets between a toolbar's actions, so these are made here.
-    IEAddress1 = new EditCombo(this);
-    IEAddress1->setObjectName(QStringLiteral("IEAddress1"));
-    IEAddress1->setInsertPolicy(QComboBox::NoInsert);
+    m_address = new EditCombo(this);
+    m_address->setObjectName(QStringLiteral("IEAddress1"));
+    m_address->setInsertPolicy(QComboBox::NoInsert);
     // Completing a typed address to a listed one would send what was not typed.
-    IEAddress1->setCompleter(nullptr);
-    IEAddress1->setFixedWidth(303);
-    IEAddress1->addItems(Browsing::addressList(Addresses::site()));
-    IEAddress1->setEditText(Addresses::site());
+    m_address->setCompleter(nullptr);
+    m_address->setFixedWidth(303);
+    m_address->addItems(Browsing::addressList(Addresses::site()));
+    m_address->setEditText(Addresses::site());
 
-    Splitter1 = new QFrame(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setFrameShape(QFrame::VLine);
-    Splitter1->setFrameShadow(QFrame::Sunken);
+    m_splitter = new QFrame(this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setFrameShape(QFrame::VLine);
+    m_splitter->setFrameShadow(QFrame::Sunken);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedWidth(114);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(114);
 
     QToolBar *bar = ui->JvToolBar1;
-    bar->insertWidget(ui->ToolButton1, IEAddress1);
-    bar->insertWidget(ui->ToolButton1, Splitter1);
+    bar->insertWidget(ui->ToolButton1, m_address);
+    bar->insertWidget(ui->ToolButton1, m_splitter);
     bar->insertSeparator(ui->ToolButton1);
     bar->addSeparator();
-    bar->addWidget(ProgressBar1);
+    bar->addWidget(m_progressBar);
 }
 
 void BrowserPane::setAccountSource(std::function<Account()> source)
@@ -149,7 +161,7 @@ void BrowserPane::IEAddress1KeyDown(int key)
 bool BrowserPane::eventFilter(QObject *watched, QEvent *event)
 {
     // The key goes on to the box whatever the handler did.
-    if (watched == IEAddress1 && event->type() == QEvent::KeyPress)
+    if (watched == m_address && event->type() == QEvent::KeyPress)
         IEAddress1KeyDown(static_cast<QKeyEvent *>(event)->key());
     return QWidget::eventFilter(watched, event);
 }
@@ -173,7 +185,7 @@ QList<BrowserPane::Account> BrowserPane::accountsShown() const
 void BrowserPane::go()
 {
     // What the box shows masked goes to the site as it really is.
-    QString address = IEAddress1->currentText();
+    QString address = m_address->currentText();
     for (const Account &a : accountsShown())
         address = Browsing::sentAddress(address, a.login, a.password);
     ui->WebBrowser1->navigate(Browsing::typedAddress(address));
@@ -184,11 +196,11 @@ void BrowserPane::WebBrowser1BeforeNavigate2(const QString &address)
     QString shown = address;
     for (const Account &a : accountsShown())
         shown = Browsing::shownAddress(shown, a.login, a.password);
-    IEAddress1->setEditText(shown);
+    m_address->setEditText(shown);
     ui->StatusBar2->setSectionText(1, shown);
 }
 
 void BrowserPane::WebBrowser1ProgressChange(int progress, int progressMax)
 {
-    ProgressBar1->setValue(Browsing::progressPosition(progress, progressMax));
+    m_progressBar->setValue(Browsing::progressPosition(progress, progressMax));
 }

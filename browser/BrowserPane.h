@@ -1,11 +1,13 @@
 #pragma once
 
 #include "addresses.h"
+#include "icons.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class BrowserPane;
@@ -33,6 +35,9 @@ public:
 
     WebBrowser *browser() const;
 
+    // The pictures of the pane's toolbar; scripts/update-icons.sh reads the names here too.
+    static const std::vector<Icons::Entry> &iconTable();
+
     // The main window's show handler: the start-up load goes on only when the
     // option asks for it; otherwise it is dropped before the engine starts.
     void FormShow();
@@ -59,9 +64,9 @@ private:
     QList<Account> accountsShown() const;
 
     std::unique_ptr<Ui::BrowserPane> ui;
-    QComboBox *IEAddress1 = nullptr;
-    QFrame *Splitter1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QComboBox *m_address = nullptr;
+    QFrame *m_splitter = nullptr;
+    QProgressBar *m_progressBar = nullptr;
     std::function<Account()> m_account;
     std::function<bool()> m_refreshAtStart;
     Account m_lastPersonal;

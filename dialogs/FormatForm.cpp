@@ -26,7 +26,7 @@ void TFormatF::FormCreate()
 {
     m_alignment = QStringLiteral("center");
     m_background = QStringLiteral("white");
-    m_textColour = QStringLiteral("black");
+    m_textColor = QStringLiteral("black");
 }
 
 void TFormatF::setSelectionField(const QString &selection)
@@ -47,11 +47,11 @@ void TFormatF::sColorSelect1Change()
 
 void TFormatF::sColorSelect2Change()
 {
-    m_textColour = ColorCode::html(ui->sColorSelect2->colorValue());
+    m_textColor = ColorCode::html(ui->sColorSelect2->colorValue());
 }
 
 void TFormatF::sButton2Click()
 {
-    insertTag(Tags::lineFormat(m_alignment, m_background, m_textColour, ui->sEdit1->text()));
+    insertTag(Tags::lineFormat(m_alignment, m_background, m_textColor, ui->sEdit1->text()));
 }
 

@@ -19,7 +19,7 @@ public:
 
     QString alignment() const { return m_alignment; }
     QString background() const { return m_background; }
-    QString textColour() const { return m_textColour; }
+    QString textColor() const { return m_textColor; }
 
 public slots:
     void sComboBox1Change(int index);
@@ -36,5 +36,5 @@ private:
     std::unique_ptr<Ui::TFormatF> ui;
     QString m_alignment;
     QString m_background;
-    QString m_textColour;
+    QString m_textColor;
 };

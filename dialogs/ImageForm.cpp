@@ -7,7 +7,8 @@
 #include "imagepreview.h"
 #include "tags.h"
 
-TImageF::TImageF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageF)
+TImageF::TImageF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TImageF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?&rid=32&id=60907"));
@@ -39,7 +40,6 @@ void TImageF::EditIDChange()
 
 void TImageF::Button1Click()
 {
-    insertTag(Tags::image(ui->ComboBox2->currentText(), ui->CheckBox2->isChecked(), ui->EditID->text(),
-                         ui->Edit1->text()));
+    insertTag(Tags::image(ui->ComboBox2->currentText(), ui->CheckBox2->isChecked(),
+                          ui->EditID->text(), ui->Edit1->text()));
 }
-

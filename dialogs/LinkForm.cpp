@@ -52,9 +52,9 @@ void TLinkF::Check()
     f.setUnderline(on);
     preview->setFont(f);
     QPalette p = preview->palette();
-    const QColor colour = on ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    const QColor color = on ? QColor(0, 0, 255) : QColor(0, 0, 0);
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::WindowText, color);
     preview->setPalette(p);
     preview->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
     preview->setToolTip(on ? Texts::linkClickHint() : Texts::linkUnavailable());

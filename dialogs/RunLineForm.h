@@ -17,7 +17,7 @@ public:
     ~TRunLineF() override;
 
     // The HTML colour codes of the two buttons, as last brought up to date.
-    QString textColourCode() const { return m_textCode; }
+    QString textColorCode() const { return m_textCode; }
     QString backgroundCode() const { return m_backgroundCode; }
 
 public slots:

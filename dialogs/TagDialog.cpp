@@ -11,7 +11,7 @@ TagDialog::TagDialog(ReplaceSelection target, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-int TagDialog::open(const QString &selection)
+int TagDialog::execWith(const QString &selection)
 {
     setSelectionField(selection);
     return exec();

@@ -20,8 +20,8 @@ class TagDialog : public VXDialog
 public:
     TagDialog(ReplaceSelection target, QWidget *parent);
 
-    // Fills the dialog's selection field and shows the dialog modally.
-    int open(const QString &selection);
+    // Fills the dialog's selection field and shows the dialog modally, returning when it closes.
+    int execWith(const QString &selection);
 
 protected:
     virtual void setSelectionField(const QString &selection) = 0;

@@ -39,7 +39,9 @@ QString document(const QString &store, const QString &id)
             + QStringLiteral("\"><style>html,body{margin:0;height:100%}"
                              "body{display:flex;align-items:center;justify-content:center}"
                              "img{max-width:100%;max-height:100%}</style></head><body>")
-            + (source.isEmpty() ? QString() : QStringLiteral("<img alt=\"\" src=\"") + src + QStringLiteral("\">"))
+            + (source.isEmpty()
+                       ? QString()
+                       : QStringLiteral("<img alt=\"\" src=\"") + src + QStringLiteral("\">"))
             + QStringLiteral("</body></html>");
 }
 

@@ -5,9 +5,12 @@
 #include "problemtext.h"
 #include "wordcheck.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -31,9 +34,9 @@ QTextLine rowAt(const QTextBlock &block, int offset)
 
 namespace {
 
-constexpr int Coloured = 1; // block user state once its formats match its text
+constexpr int Colored = 1; // block user state once its formats match its text
 
-const QColor ProblemColour(160, 0, 200);
+const QColor ProblemColor(160, 0, 200);
 
 // A line longer than this is not coloured through its layout but painted row
 // by row as it shows: each coloured run would be a piece of the layout, and Qt
@@ -49,7 +52,7 @@ void makeInvisible(QTextBlock &block)
     f.setForeground(Qt::transparent);
     block.layout()->setFormats({ { 0, block.length(), f } });
     block.layout()->setCacheEnabled(true);
-    block.setUserState(Coloured);
+    block.setUserState(Colored);
 }
 
 // Wrapping at word boundaries, Qt looks for the end of the current word on
@@ -178,13 +181,13 @@ void TMemo::highlightVisibleBlocks()
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        if (block.userState() == Coloured)
+        if (block.userState() == Colored)
             continue;
         if (block.length() > LongLine) {
             makeInvisible(block);
         } else {
             block.layout()->setFormats(Highlight::formats(block.text()));
-            block.setUserState(Coloured);
+            block.setUserState(Colored);
         }
         document()->markContentsDirty(block.position(), block.length());
     }
@@ -278,7 +281,7 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
-    painter->setPen(QPen(ProblemColour, 1));
+    painter->setPen(QPen(ProblemColor, 1));
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(offset);
@@ -450,11 +453,6 @@ void TMemo::setCaretLabel(QLabel *label)
     UpdateCaretDisplay();
 }
 
-int TMemo::FirstVisibleLine() const
-{
-    return verticalScrollBar()->value();
-}
-
 int TMemo::VisibleLineCount() const
 {
     return height() / (QFontInfo(font()).pixelSize() + 2);
@@ -573,6 +571,36 @@ void TMemo::repaintHighlighting()
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (m_completer && m_completer->popup()->isVisible()) {
+        const int key = event->key();
+        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
+                || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        const bool command = !modifierAlone
+                && ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                    || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
+        if (command) {
+            // A command key closes the list and goes where it goes without one:
+            // the menus do not see keys while a list is open.
+            m_completer->popup()->hide();
+            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                            event->isAutoRepeat(), event->count());
+            QCoreApplication::sendEvent(this, &again);
+            event->accept(); // or the completer would take an entry on its own
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            event->ignore(); // the completer takes the entry or closes the list
+            return;
+        default:
+            break;
+        }
+    }
     // Shift+Enter would put a line separator into the page that no page file can hold.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::ShiftModifier) {
@@ -587,6 +615,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        emit typed(event->text());
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent *event)
@@ -601,4 +631,19 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     QPlainTextEdit::mousePressEvent(event);
     UpdateCaretDisplay();
     emit mouseDown(event->button());
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText() && m_pasteFilter && !isReadOnly()) {
+        const QString text = m_pasteFilter(source->text());
+        QMimeData plain;
+        plain.setText(text);
+        QPlainTextEdit::insertFromMimeData(&plain);
+        emit pasted(text);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+    if (source && source->hasText())
+        emit pasted(source->text());
 }

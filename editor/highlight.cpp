@@ -11,9 +11,9 @@ QList<QTextLayout::FormatRange> formats(QStringView line)
 
 QList<QTextLayout::FormatRange> formats(QStringView line, qsizetype from, qsizetype to)
 {
-    static const auto make = [](const QColor &colour, bool underline) {
+    static const auto make = [](const QColor &color, bool underline) {
         QTextCharFormat f;
-        f.setForeground(colour);
+        f.setForeground(color);
         if (underline) {
             f.setUnderlineStyle(QTextCharFormat::DotLine);
             f.setUnderlineColor(keywordUnderlineColor());

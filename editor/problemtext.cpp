@@ -18,8 +18,8 @@ QString problemText(const Grammar::Finding &finding)
     case Problem::RunType: return text("MarkupRunType");
     case Problem::RunDirection: return text("MarkupRunDirection");
     case Problem::RunDuration: return text("MarkupRunDuration");
-    case Problem::Colour: return text("MarkupColour");
-    case Problem::LoneColour: return text("MarkupLoneColour");
+    case Problem::Color: return text("MarkupColor");
+    case Problem::LoneColor: return text("MarkupLoneColor");
     case Problem::LineFormat: return text("MarkupLineFormat");
     case Problem::NoId: return text("MarkupNoId");
     case Problem::IdNotNumber: return text("MarkupIdNotNumber");

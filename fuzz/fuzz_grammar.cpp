@@ -25,7 +25,7 @@ void checkText(const QString &text)
             FUZZ_CHECK(inside(c) && c.start >= t.whole.start && c.end() <= t.whole.end());
         for (const Grammar::Finding &f : t.findings)
             FUZZ_CHECK(inside(f.span));
-        if (t.kind != Grammar::Kind::ColourCode)
+        if (t.kind != Grammar::Kind::ColorCode)
             markup.append(t.head);
     }
     qsizetype last = 0;

@@ -51,9 +51,19 @@ const QHash<QString, QSet<QString>> &allowed()
 void checkStyle(const QString &style)
 {
     static const QSet<QString> properties = {
-        "font-weight", "font-style", "font-family", "text-decoration", "text-align", "background",
-        "background-color", "color", "animation-iteration-count", "animation-duration",
-        "animation-direction", "animation-name", "width",
+        "font-weight",
+        "font-style",
+        "font-family",
+        "text-decoration",
+        "text-align",
+        "background",
+        "background-color",
+        "color",
+        "animation-iteration-count",
+        "animation-duration",
+        "animation-direction",
+        "animation-name",
+        "width",
     };
     for (const QString &declaration : style.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = declaration.indexOf(u':');
@@ -95,7 +105,9 @@ struct Walk
                 ++styles;
             } else if (name == u"meta") {
                 FUZZ_CHECK(inHead);
-                if (attribute(n, "http-equiv").compare(u"content-security-policy", Qt::CaseInsensitive) == 0) {
+                if (attribute(n, "http-equiv")
+                            .compare(u"content-security-policy", Qt::CaseInsensitive)
+                    == 0) {
                     ++policies;
                     const QString policy = attribute(n, "content");
                     FUZZ_CHECK(policy.startsWith(u"default-src 'none'"));

@@ -58,7 +58,7 @@ bool isHex(QChar c)
 }
 
 // A colour inside a tag: six hexadecimal digits in either case.
-bool isTagColour(QStringView value)
+bool isTagColor(QStringView value)
 {
     return value.size() == 6 && std::all_of(value.begin(), value.end(), isHex);
 }
@@ -213,7 +213,7 @@ bool Reader::next(Tag &tag)
         qsizetype open = caretAfter(m_pos);
         if (open < 0)
             open = n;
-        if (lookForColour(open, tag))
+        if (lookForColor(open, tag))
             return true;
         if (open >= n) {
             m_pos = n;
@@ -221,17 +221,17 @@ bool Reader::next(Tag &tag)
         }
         readTag(open, tag);
         m_pos = tag.whole.end();
-        m_colourScan = m_pos;
+        m_colorScan = m_pos;
         return true;
     }
     return false;
 }
 
 // Lone colour codes: six upper-case hexadecimal digits between delimiters.
-bool Reader::lookForColour(qsizetype to, Tag &tag)
+bool Reader::lookForColor(qsizetype to, Tag &tag)
 {
     const auto upperHex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); };
-    qsizetype i = std::max(m_colourScan, m_pos);
+    qsizetype i = std::max(m_colorScan, m_pos);
     while (i < to) {
         if (!upperHex(m_text[i])) {
             ++i;
@@ -244,19 +244,19 @@ bool Reader::lookForColour(qsizetype to, Tag &tag)
                 && (end == m_text.size() || Markup::IsDelimiter(m_text[end]));
         // Six digits alone are more likely a number; black's code stands for them.
         const QStringView code = m_text.sliced(i, end - i);
-        const bool colour = end - i == 6 && isHtmlColour(code)
+        const bool color = end - i == 6 && isHtmlColor(code)
                 && (code == u"000000" || std::any_of(code.begin(), code.end(), [](QChar c) { return c >= u'A'; }));
-        if (bounded && colour) {
+        if (bounded && color) {
             tag = Tag();
-            tag.kind = Kind::ColourCode;
+            tag.kind = Kind::ColorCode;
             tag.whole = between(i, end);
-            add(tag, Problem::LoneColour, tag.whole);
-            m_colourScan = end;
+            add(tag, Problem::LoneColor, tag.whole);
+            m_colorScan = end;
             return true;
         }
         i = end;
     }
-    m_colourScan = to;
+    m_colorScan = to;
     return false;
 }
 
@@ -458,14 +458,14 @@ void Reader::readRunningLine(Tag &tag, qsizetype close)
         const QStringView type = value(0);
         if (!is(type, u"scroll") && !is(type, u"slide") && !is(type, u"alternate"))
             add(tag, Problem::RunType, tag.values[0].length ? tag.values[0] : tag.head);
-        if (!isTagColour(value(1)))
-            add(tag, Problem::Colour, tag.values[1].length ? tag.values[1] : tag.head);
+        if (!isTagColor(value(1)))
+            add(tag, Problem::Color, tag.values[1].length ? tag.values[1] : tag.head);
         if (!is(value(2), u"left") && !is(value(2), u"right"))
             add(tag, Problem::RunDirection, tag.values[2].length ? tag.values[2] : tag.head);
         if (!isDigits(value(3)))
             add(tag, Problem::RunDuration, tag.values[3].length ? tag.values[3] : tag.head);
-        if (!isTagColour(value(4)))
-            add(tag, Problem::Colour, tag.values[4].length ? tag.values[4] : tag.head);
+        if (!isTagColor(value(4)))
+            add(tag, Problem::Color, tag.values[4].length ? tag.values[4] : tag.head);
     }
     readContent(tag, close + 1);
 }
@@ -488,10 +488,10 @@ void Reader::readLineFormat(Tag &tag, qsizetype close)
     tag.values.append({ first, parts[0].size() - 1 });
     tag.values.append({ second + 1, parts[1].size() - 1 });
     for (const Span &v : std::as_const(tag.values)) {
-        const QStringView colour = m_text.sliced(v.start, v.length);
+        const QStringView color = m_text.sliced(v.start, v.length);
         // Until a colour is chosen the dialog writes these two words.
-        if (!isTagColour(colour) && !is(colour, u"white") && !is(colour, u"black"))
-            add(tag, Problem::Colour, v.length ? v : tag.head);
+        if (!isTagColor(color) && !is(color, u"white") && !is(color, u"black"))
+            add(tag, Problem::Color, v.length ? v : tag.head);
     }
     Q_UNUSED(close);
 }
@@ -539,7 +539,7 @@ QList<Span> textStretches(QStringView text)
     return out;
 }
 
-bool isHtmlColour(QStringView text)
+bool isHtmlColor(QStringView text)
 {
     if (text.size() != 6)
         return false;

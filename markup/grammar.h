@@ -20,7 +20,7 @@ enum class Kind {
     ArticleLink, // ^textID^
     Alignment,   // ^left^ ^center^ ^right^ ^justify^
     FontStyle,   // ^bold^ ... ^n^
-    ColourCode,  // a colour code standing alone in the text
+    ColorCode,  // a colour code standing alone in the text
     Link,        // ^url^address^text^
     Image,       // ^format[o]ID^title^
     ImageWithWidth, // ^format[o]ID:width^title^
@@ -40,8 +40,8 @@ enum class Problem {
     RunType,
     RunDirection,
     RunDuration,
-    Colour,          // not an HTML colour code
-    LoneColour,      // a colour code outside any tag
+    Color,          // not an HTML colour code
+    LoneColor,      // a colour code outside any tag
     LineFormat,      // not two colours
     NoId,
     IdNotNumber,
@@ -105,7 +105,7 @@ public:
     bool next(Tag &tag);
 
 private:
-    bool lookForColour(qsizetype to, Tag &tag);
+    bool lookForColor(qsizetype to, Tag &tag);
     void readTag(qsizetype open, Tag &tag);
     void readLink(Tag &tag, qsizetype close);
     void readImage(Tag &tag, qsizetype close, QStringView head, qsizetype headStart);
@@ -117,7 +117,7 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    qsizetype m_colourScan = 0;   // lone colour codes looked for up to here
+    qsizetype m_colorScan = 0;   // lone colour codes looked for up to here
     qsizetype m_lastTagEnd = -1;  // where the last real tag ended, for a stray caret
     qsizetype m_consequenceAt = -1; // a head whose problem another problem explains
 };
@@ -133,7 +133,7 @@ QList<Finding> problems(QStringView text);
 QList<Span> textStretches(QStringView text);
 
 // Six hexadecimal digits, upper case: the form the colour command writes.
-bool isHtmlColour(QStringView text);
+bool isHtmlColor(QStringView text);
 
 // The tag words of the site, once each, in the keyword list's order with the
 // link word after them.

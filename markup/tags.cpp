@@ -74,10 +74,10 @@ QString imagePreviewAddress(const QString &store, const QString &id)
 }
 
 QString runningLine(const QString &type, const QString &background, const QString &direction,
-                    const QString &duration, const QString &textColour, const QString &text)
+                    const QString &duration, const QString &textColor, const QString &text)
 {
     return QStringLiteral("^run:") + type + u':' + background + u':' + direction + u':' + duration
-            + u':' + textColour + u'^' + text + u'^';
+            + u':' + textColor + u'^' + text + u'^';
 }
 
 QString alignment(int index)
@@ -86,10 +86,10 @@ QString alignment(int index)
     return QLatin1String(index >= 0 && index < 4 ? words[index] : "center");
 }
 
-QString lineFormat(const QString &alignment, const QString &background, const QString &textColour,
+QString lineFormat(const QString &alignment, const QString &background, const QString &textColor,
                    const QString &text)
 {
-    return u'^' + alignment + QStringLiteral(":#") + background + QStringLiteral(":#") + textColour
+    return u'^' + alignment + QStringLiteral(":#") + background + QStringLiteral(":#") + textColor
             + u'^' + text;
 }
 

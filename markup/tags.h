@@ -52,13 +52,13 @@ QString imagePreviewAddress(const QString &store, const QString &id);
 
 // ^run:type:background:direction:duration:textcolour^text^
 QString runningLine(const QString &type, const QString &background, const QString &direction,
-                    const QString &duration, const QString &textColour, const QString &text);
+                    const QString &duration, const QString &textColor, const QString &text);
 
 // The alignment word of an entry of the line-format list, by index; "center" for no entry.
 QString alignment(int index);
 
 // ^alignment:#background:#textcolour^text, with no caret after the text.
-QString lineFormat(const QString &alignment, const QString &background, const QString &textColour,
+QString lineFormat(const QString &alignment, const QString &background, const QString &textColor,
                    const QString &text);
 
 } // namespace Tags

@@ -66,7 +66,7 @@ void wordsOfStretch(QStringView line, qsizetype from, qsizetype to, QList<Word> 
             const bool hasDigit = std::any_of(word.begin(), word.end(),
                                               [](QChar c) { return c.isNumber() || c == u'_'; });
             // One letter is a preposition, a conjunction or an initial.
-            if (!hasDigit && word.size() > 1 && !Grammar::isHtmlColour(word))
+            if (!hasDigit && word.size() > 1 && !Grammar::isHtmlColor(word))
                 out.append({ i, j - i });
             i = j;
         }

@@ -135,10 +135,10 @@ void TNickF::loadPart(int row)
 {
     ui->Edit1->setText(ui->Memo1->item(row)->text());
     // "Black" and "White" are no codes: the selector keeps what it showed.
-    if (const auto colour = ColorCode::fromHtml(m_memoText.value(row)))
-        ui->ColorText->setColorValue(*colour);
-    if (const auto colour = ColorCode::fromHtml(m_memoBg.value(row)))
-        ui->ColorBg->setColorValue(*colour);
+    if (const auto color = ColorCode::fromHtml(m_memoText.value(row)))
+        ui->ColorText->setColorValue(*color);
+    if (const auto color = ColorCode::fromHtml(m_memoBg.value(row)))
+        ui->ColorBg->setColorValue(*color);
 }
 
 void TNickF::exchange(int row, int other)

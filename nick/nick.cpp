@@ -6,7 +6,7 @@ namespace Nick {
 
 QString segment(const Part &part)
 {
-    return part.text + u':' + part.textColour + u':' + part.backgroundColour + u';';
+    return part.text + u':' + part.textColor + u':' + part.backgroundColor + u';';
 }
 
 QString nickString(const QList<Part> &parts)
@@ -38,8 +38,8 @@ int length(const QString &nick)
 
 QString span(const Part &part)
 {
-    return QStringLiteral("<span style=\" color:") + part.textColour
-            + QStringLiteral(";background-color:") + part.backgroundColour
+    return QStringLiteral("<span style=\" color:") + part.textColor
+            + QStringLiteral(";background-color:") + part.backgroundColor
             + QStringLiteral(";\">") + part.text + QStringLiteral("</span>");
 }
 

@@ -12,8 +12,8 @@ namespace Nick {
 struct Part
 {
     QString text;
-    QString textColour;
-    QString backgroundColour;
+    QString textColor;
+    QString backgroundColor;
 };
 
 // text:textColour:backgroundColour; with nothing escaped.

@@ -54,10 +54,10 @@ bool isPlainEmail(const QString &text)
 {
     // Letters of any script are allowed (international addresses); "?", "&",
     // "%", "/", ",", ";" and blanks would make the address say more than one address.
-    static const QRegularExpression plain(QStringLiteral(
-            "^[\\p{L}\\p{N}_+\\-]+(\\.[\\p{L}\\p{N}_+\\-]+)*"
-            "@[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?"
-            "(\\.[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?)+\\z"));
+    static const QRegularExpression plain(
+            QStringLiteral("^[\\p{L}\\p{N}_+\\-]+(\\.[\\p{L}\\p{N}_+\\-]+)*"
+                           "@[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?"
+                           "(\\.[\\p{L}\\p{N}](?:[\\p{L}\\p{N}\\-]*[\\p{L}\\p{N}])?)+\\z"));
     return text.size() <= 254 && plain.match(text).hasMatch();
 }
 

@@ -7,16 +7,17 @@
 // be moved at run time with the environment variables of the same names.
 namespace Addresses {
 
-QString site();       // VX_SITE_ADDRESS, no trailing slash
+QString site(); // VX_SITE_ADDRESS, no trailing slash
 QString imageStore(); // VX_IMAGE_STORE
 
-QString makerSite();    // VX_MAKER_SITE
-QString homePage();     // VX_HOME_PAGE
-QString makerWap();     // VX_MAKER_WAP
+QString makerSite(); // VX_MAKER_SITE
+QString homePage(); // VX_HOME_PAGE
+QString makerWap(); // VX_MAKER_WAP
 QString supportEmail(); // VX_SUPPORT_EMAIL
 
 // The member's login and password, as the options dialog holds them.
-struct Account {
+struct Account
+{
     QString login;
     QString password;
 };

@@ -40,14 +40,15 @@ QString tooLarge(qint64 size, qint64 maxSize)
 // beside the target, written and synced, then renamed over it.
 // The temporary file is renamed over the last component of path, so a
 // symbolic link there is replaced, never followed.
-std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes, bool ownerOnly)
+std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes,
+                                              bool ownerOnly)
 {
     using FileIO::Failure;
     const qsizetype slash = path.lastIndexOf('/');
     QByteArray temp = (slash < 0 ? QByteArray(".") : path.left(slash)) + "/.vx-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failure { Failure::Step::Create, systemError(errno) };
+        return Failure{ Failure::Step::Create, systemError(errno) };
     struct stat st;
     mode_t mode;
     if (ownerOnly) {
@@ -62,7 +63,7 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     };
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
@@ -80,12 +81,12 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     }
     if (::rename(temp.constData(), path.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     }
     return std::nullopt;
 }
@@ -109,11 +110,11 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
         // someone put in the program's folder.
         struct stat st;
         if (::lstat(FileName::encode(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return Failure { Failure::Step::Create, Catalogue::text("FileIsLink") };
+            return Failure{ Failure::Step::Create, Catalogue::text("FileIsLink") };
     }
     // QSaveFile would put a regular file in place of a FIFO or a device node.
     if (const auto reason = specialNode(path))
-        return Failure { Failure::Step::Create, *reason };
+        return Failure{ Failure::Step::Create, *reason };
 
     // QSaveFile writes through a link in the file's place; the raw steps replace it.
     if (!FileName::isPlain(path) || place != Place::User)
@@ -121,7 +122,7 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Failure { Failure::Step::Create, file.errorString() };
+        return Failure{ Failure::Step::Create, file.errorString() };
     // commit() does not report a failed flush of its last buffer, so flush and
     // sync here and give up before the old file is replaced.
     bool ok = file.write(bytes) == bytes.size() && file.flush();
@@ -132,10 +133,10 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
     }
     if (!ok) {
         file.cancelWriting();
-        return Failure { Failure::Step::Write, reason };
+        return Failure{ Failure::Step::Write, reason };
     }
     if (!file.commit())
-        return Failure { Failure::Step::Write, file.errorString() };
+        return Failure{ Failure::Step::Write, file.errorString() };
     return std::nullopt;
 }
 
@@ -196,6 +197,12 @@ std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArr
     ::close(fd);
     bytes = std::move(out);
     return std::nullopt;
+}
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::stat(FileName::encode(path).constData(), &st) == 0;
 }
 
 } // namespace FileIO

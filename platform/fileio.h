@@ -5,28 +5,31 @@
 
 #include <optional>
 
-// Every file the program reads whole or writes goes through here: reads take
-// regular files only, so a FIFO cannot hang the program and /dev/zero cannot
-// eat its memory; writes replace the file atomically or leave it as it was.
+// Every file the program reads whole or writes goes through here, but the
+// password's key: the secret box checks its owner and mode on the descriptor it
+// reads and creates it readable by the user alone. Reads take regular files
+// only, so a FIFO cannot hang the program and /dev/zero cannot eat its memory;
+// writes replace the file atomically or leave it as it was.
 namespace FileIO {
 
 struct Failure
 {
     enum class Step { Create, Write };
-    Step step;      // Create: nothing was written; Write: the old file is still whole
+    Step step; // Create: nothing was written; Write: the old file is still whole
     QString reason; // the system's words, for the user
 };
 
 // Where a file is written, and for whom.
 enum class Place {
-    User,       // where the member chose: a symbolic link there leads to the file it names
-    Own,        // the program's own folders: a symbolic link in the file's place is refused
+    User, // where the member chose: a symbolic link there leads to the file it names
+    Own, // the program's own folders: a symbolic link in the file's place is refused
     OwnPrivate, // the same, and the file is readable by the user alone (0600)
 };
 
 // Replaces the file at path with bytes. A FIFO, a device or a folder at path is
 // refused; on a full disk or any other failure the old file stays whole.
-std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes, Place place = Place::User);
+std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
+                                   Place place = Place::User);
 
 // Creates a folder of the program's own, and any missing folder above it,
 // readable by the user alone (0700) whatever the umask; a folder that exists
@@ -39,5 +42,8 @@ std::optional<QString> specialNode(const QString &path);
 
 // Reads a whole regular file of at most maxSize bytes; anything else gives the reason.
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes);
+
+// Whether anything is at path (following links); every byte of the name counts.
+bool exists(const QString &path);
 
 } // namespace FileIO

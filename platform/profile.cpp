@@ -252,7 +252,7 @@ bool File::writeString(const QString &section, const QString &key, const QString
 {
     // A file that is not there yet is written in code page 1251; one that is,
     // in the encoding it has.
-    Encoding::Decoded current { QString(), Encoding::Kind::Cp1251 };
+    Encoding::Decoded current{ QString(), Encoding::Kind::Cp1251 };
     if (QFileInfo::exists(m_path)) {
         QByteArray bytes;
         if (FileIO::readRegular(m_path, MaxFileSize, bytes))
@@ -260,7 +260,8 @@ bool File::writeString(const QString &section, const QString &key, const QString
         current = Encoding::decode(bytes);
     }
     const QString content = Profile::writeString(current.text, section, key, value);
-    return !FileIO::writeAtomic(m_path, Encoding::encode(content, current.kind), FileIO::Place::Own);
+    return !FileIO::writeAtomic(m_path, Encoding::encode(content, current.kind),
+                                FileIO::Place::Own);
 }
 
 bool File::writeInteger(const QString &section, const QString &key, int value)

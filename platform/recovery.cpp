@@ -66,7 +66,8 @@ void RecoveryCopies::writeLater()
             hook();
         const std::optional<QString> failure = writeCopy(text, path, folder, limits);
         // Dropped with the object if it is gone by then.
-        QMetaObject::invokeMethod(this, [this, path, failure] { written(path, failure); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                this, [this, path, failure] { written(path, failure); }, Qt::QueuedConnection);
     });
 }
 
@@ -87,8 +88,8 @@ void RecoveryCopies::saved(const QString &text, const QString &name)
     removeCurrent();
 }
 
-std::optional<QString> RecoveryCopies::writeCopy(const QString &text, const QString &path, const QString &folder,
-                                                 const Limits &limits)
+std::optional<QString> RecoveryCopies::writeCopy(const QString &text, const QString &path,
+                                                 const QString &folder, const Limits &limits)
 {
     QString crlf = text;
     crlf.replace(u'\n', QStringLiteral("\r\n"));
@@ -101,7 +102,8 @@ std::optional<QString> RecoveryCopies::writeCopy(const QString &text, const QStr
     if (storage.isValid() && storage.bytesAvailable() < bytes.size() + limits.reserve)
         return QStringLiteral("Too little free space for a recovery copy in \"%1\".").arg(folder);
     if (const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::OwnPrivate))
-        return QStringLiteral("Cannot write the recovery copy \"%1\". %2").arg(path, failure->reason);
+        return QStringLiteral("Cannot write the recovery copy \"%1\". %2")
+                .arg(path, failure->reason);
     prune(folder, path, limits);
     return std::nullopt;
 }
@@ -142,8 +144,8 @@ void RecoveryCopies::prune(const QString &folder, const QString &ownPath, const 
     const QFileInfo own(ownPath);
     int kept = 1;
     qint64 bytes = own.size();
-    const QFileInfoList copies = QDir(folder).entryInfoList(
-            { QStringLiteral("*.vx") }, QDir::Files | QDir::Hidden, QDir::Time);
+    const QFileInfoList copies = QDir(folder).entryInfoList({ QStringLiteral("*.vx") },
+                                                            QDir::Files | QDir::Hidden, QDir::Time);
     for (const QFileInfo &copy : copies) {
         if (copy == own)
             continue;

@@ -22,10 +22,10 @@ class RecoveryCopies : public QObject
 public:
     struct Limits
     {
-        int delayMs = 3000;                 // after the last change
-        int copies = 10;                    // kept in the folder, the newest first
-        qint64 bytes = 128 * 1024 * 1024;   // all copies together
-        qint64 reserve = 16 * 1024 * 1024;  // free space a copy never takes
+        int delayMs = 3000; // after the last change
+        int copies = 10; // kept in the folder, the newest first
+        qint64 bytes = 128 * 1024 * 1024; // all copies together
+        qint64 reserve = 16 * 1024 * 1024; // free space a copy never takes
     };
 
     RecoveryCopies(const QString &folder, std::function<QString()> currentText,
@@ -58,8 +58,8 @@ signals:
 
 private:
     // A failure's message, or nothing; safe on any thread.
-    static std::optional<QString> writeCopy(const QString &text, const QString &path, const QString &folder,
-                                            const Limits &limits);
+    static std::optional<QString> writeCopy(const QString &text, const QString &path,
+                                            const QString &folder, const Limits &limits);
     static void prune(const QString &folder, const QString &own, const Limits &limits);
     void writeLater();
     void write(const QString &text);
@@ -74,7 +74,7 @@ private:
     QTimer m_timer;
     QString m_baseline;
     QString m_name;
-    QString m_copy;   // written
+    QString m_copy; // written
     QString m_target; // where the copies of this text go
     bool m_failing = false;
     std::function<void()> m_beforeWrite;

@@ -41,21 +41,21 @@ inline QString paste() { return QStringLiteral("Вставить"); }
 inline QString selectAll() { return QStringLiteral("Выделить все"); }
 
 // The colour button
-inline QString automaticColour() { return QStringLiteral("Автоматически"); }
-inline QString automaticColourShort() { return QStringLiteral("Авто"); }
-inline QString systemColours() { return QStringLiteral("Системные цвета"); }
-inline QString otherColours() { return QStringLiteral("Другие цвета..."); }
-inline QString otherColoursHint() { return QStringLiteral("Другие цвета"); }
-inline QString windowColour() { return QStringLiteral("Фон окна"); }
-inline QString windowTextColour() { return QStringLiteral("Текст окна"); }
-inline QString baseColour() { return QStringLiteral("Фон поля"); }
-inline QString textColour() { return QStringLiteral("Текст поля"); }
-inline QString buttonColour() { return QStringLiteral("Кнопка"); }
-inline QString buttonTextColour() { return QStringLiteral("Текст кнопки"); }
-inline QString highlightColour() { return QStringLiteral("Выделение"); }
-inline QString highlightedTextColour() { return QStringLiteral("Выделенный текст"); }
-inline QString toolTipColour() { return QStringLiteral("Фон подсказки"); }
-inline QString toolTipTextColour() { return QStringLiteral("Текст подсказки"); }
+inline QString automaticColor() { return QStringLiteral("Автоматически"); }
+inline QString automaticColorShort() { return QStringLiteral("Авто"); }
+inline QString systemColors() { return QStringLiteral("Системные цвета"); }
+inline QString otherColors() { return QStringLiteral("Другие цвета..."); }
+inline QString otherColorsHint() { return QStringLiteral("Другие цвета"); }
+inline QString windowColor() { return QStringLiteral("Фон окна"); }
+inline QString windowTextColor() { return QStringLiteral("Текст окна"); }
+inline QString baseColor() { return QStringLiteral("Фон поля"); }
+inline QString textColor() { return QStringLiteral("Текст поля"); }
+inline QString buttonColor() { return QStringLiteral("Кнопка"); }
+inline QString buttonTextColor() { return QStringLiteral("Текст кнопки"); }
+inline QString highlightColor() { return QStringLiteral("Выделение"); }
+inline QString highlightedTextColor() { return QStringLiteral("Выделенный текст"); }
+inline QString toolTipColor() { return QStringLiteral("Фон подсказки"); }
+inline QString toolTipTextColor() { return QStringLiteral("Текст подсказки"); }
 
 // Start-up
 inline QString languageFolderMissing() { return QStringLiteral("Не найдена папка языковых файлов:\n"); }

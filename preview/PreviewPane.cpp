@@ -1,9 +1,9 @@
 #include "PreviewPane.h"
 
+#include "WebBrowser.h"
 #include "addresses.h"
 #include "preview.h"
 #include "shell.h"
-#include "WebBrowser.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -11,9 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-PreviewPane::PreviewPane(QWidget *parent)
-    : QWidget(parent)
-    , m_browser(new WebBrowser(this))
+PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_browser(new WebBrowser(this))
 {
     setFocusPolicy(Qt::NoFocus);
     m_browser->setObjectName(QStringLiteral("PreviewBrowser"));
@@ -75,7 +73,8 @@ QString PreviewPane::readyTextStart(const QPlainTextEdit *editor, qsizetype *car
     const QTextCursor cursor = editor->textCursor();
     *caret = cursor.position() - cursor.blockNumber();
     QString text;
-    for (QTextBlock b = doc->begin(); b.isValid() && text.size() <= Preview::ShownChars; b = b.next())
+    for (QTextBlock b = doc->begin(); b.isValid() && text.size() <= Preview::ShownChars;
+         b = b.next())
         text += b.text();
     if (*caret > text.size())
         *caret = -1;
@@ -104,10 +103,11 @@ void PreviewPane::scrollToCaret()
         return;
     m_scrollWaiting = false;
     // Where the reader was, unless the caret's place is out of sight.
-    m_browser->runScript(QStringLiteral(
-            "(function(){window.scrollTo(0,%1);var e=document.getElementById('%2');if(!e)return;"
-            "var r=e.getBoundingClientRect();"
-            "if(r.top<0||r.bottom>window.innerHeight)e.scrollIntoView({block:'center'});})()")
+    m_browser->runScript(QStringLiteral("(function(){window.scrollTo(0,%1);var "
+                                        "e=document.getElementById('%2');if(!e)return;"
+                                        "var r=e.getBoundingClientRect();"
+                                        "if(r.top<0||r.bottom>window.innerHeight)e.scrollIntoView({"
+                                        "block:'center'});})()")
                                  .arg(m_lastScroll)
                                  .arg(Preview::caretId()));
 }

@@ -76,7 +76,7 @@ QString escaped(QStringView text)
 }
 
 // A colour value safe to put into a style: six hex digits, or a colour word.
-QString cssColour(QStringView value)
+QString cssColor(QStringView value)
 {
     const auto all = [value](auto test) {
         for (QChar c : value)
@@ -165,7 +165,7 @@ bool breaksTheTag(Grammar::Problem p)
     case Problem::UnclosedHead: case Problem::UnknownTag: case Problem::ContentUnclosed:
     case Problem::StrayCaret: case Problem::RunValues: case Problem::LineFormat: case Problem::NoId:
     case Problem::IdNotNumber: case Problem::Width: case Problem::NoLogin: case Problem::EmptyAddress:
-    case Problem::LoneColour:
+    case Problem::LoneColor:
         return true;
     default:
         return false;
@@ -291,7 +291,7 @@ private:
         case Kind::ImageLink: image(tag); break;
         case Kind::RunningLine: runningLine(tag); break;
         case Kind::LineFormat:
-            formatLine(tag.word, cssColour(part(tag.values[0])), cssColour(part(tag.values[1])));
+            formatLine(tag.word, cssColor(part(tag.values[0])), cssColor(part(tag.values[1])));
             if (!why.isEmpty()) {
                 beginContent();
                 m_out += QLatin1String("<span class=\"slip\" title=\"");
@@ -299,7 +299,7 @@ private:
                 m_out += QLatin1String("\"></span>");
             }
             break;
-        case Kind::ColourCode:
+        case Kind::ColorCode:
         case Kind::Unknown: slip(tag.whole, why); break;
         }
         if (marked)
@@ -400,9 +400,9 @@ private:
         const QString count = number && loops > 0 ? QString::number(qMin(loops, 1000))
                                                   : QStringLiteral("infinite");
         QString boxStyle;
-        if (const QString bg = cssColour(v(1)); !bg.isEmpty())
+        if (const QString bg = cssColor(v(1)); !bg.isEmpty())
             boxStyle += QStringLiteral("background:") + bg + u';';
-        if (const QString fg = cssColour(v(4)); !fg.isEmpty())
+        if (const QString fg = cssColor(v(4)); !fg.isEmpty())
             boxStyle += QStringLiteral("color:") + fg + u';';
         beginContent();
         m_out += QLatin1String("<span class=\"run\"");
@@ -453,13 +453,13 @@ private:
         m_lineAlign = how;
     }
 
-    void formatLine(const QString &how, const QString &background, const QString &colour)
+    void formatLine(const QString &how, const QString &background, const QString &color)
     {
         if (m_lineHasContent)
             newLine();
         m_lineAlign = how;
         m_lineBackground = background;
-        m_lineColour = colour;
+        m_lineColor = color;
     }
 
     // A break: even an empty line keeps its height.
@@ -473,7 +473,7 @@ private:
     {
         if (m_lineOpen)
             return;
-        if (m_lineAlign.isEmpty() && m_lineBackground.isEmpty() && m_lineColour.isEmpty()) {
+        if (m_lineAlign.isEmpty() && m_lineBackground.isEmpty() && m_lineColor.isEmpty()) {
             m_out += QLatin1String("<div class=\"l\">");
         } else {
             m_out += QLatin1String("<div class=\"l\" style=\"");
@@ -481,8 +481,8 @@ private:
                 m_out += QLatin1String("text-align:") + m_lineAlign + u';';
             if (!m_lineBackground.isEmpty())
                 m_out += QLatin1String("background:") + m_lineBackground + u';';
-            if (!m_lineColour.isEmpty())
-                m_out += QLatin1String("color:") + m_lineColour + u';';
+            if (!m_lineColor.isEmpty())
+                m_out += QLatin1String("color:") + m_lineColor + u';';
             m_out += QLatin1String("\">");
         }
         m_lineOpen = true;
@@ -499,7 +499,7 @@ private:
         m_lineOpen = false;
         m_lineHasContent = false;
         m_lineBackground.clear();
-        m_lineColour.clear();
+        m_lineColor.clear();
     }
 
     void closeSpan()
@@ -585,7 +585,7 @@ private:
     Style m_spanStyle;
     bool m_spanOpen = false;
     QString m_align; // from the alignment words, for each new line
-    QString m_lineAlign, m_lineBackground, m_lineColour;
+    QString m_lineAlign, m_lineBackground, m_lineColor;
     bool m_lineOpen = false;
     bool m_lineHasContent = false;
     bool m_caretMarked = false;

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 out=${1:-$build/screenshots}
 
-cmake -S "$root" -B "$build" >/dev/null
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --parallel 2 --target vxshots >/dev/null
 
 exec {fd}<> <(:)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Refreshes the bundled icons: the names in widgets/icons.cpp, taken from Debian's
+# Refreshes the bundled icons: the names in the windows' icon tables, taken from Debian's
 # breeze-icon-theme package (light and dark), written as Qt resources to widgets/icons/.
 #   scripts/update-icons.sh [breeze-icon-theme.deb]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-table="$root/widgets/icons.cpp"
+tables=("$root/app/windowicons.cpp" "$root/browser/BrowserPane.cpp")
 out="$root/widgets/icons"
 
 tmp=$(mktemp -d)
@@ -19,7 +19,7 @@ version=$(dpkg-deb -f "$deb" Version)
 pkg="$tmp/pkg"
 dpkg-deb -x "$deb" "$pkg"
 
-names=$(grep -oE '\{ "[^"]+", "[^"]+" \}' "$table" | sed -E 's/.*, "([^"]+)" \}/\1/' | sort -u)
+names=$(grep -hoE '\{ "[^"]+", "[^"]+" \}' "${tables[@]}" | sed -E 's/.*, "([^"]+)" \}/\1/' | sort -u)
 
 rm -rf "$out/vx-breeze" "$out/vx-breeze-dark"
 for theme in breeze breeze-dark; do

@@ -33,8 +33,8 @@ struct LoadedDictionary
 
 namespace {
 
-constexpr int SliceMs = 6;          // checking between events, so a key never waits
-constexpr int LoadPollMs = 30;      // while the dictionaries load
+constexpr int SliceMs = 6; // checking between events, so a key never waits
+constexpr int LoadPollMs = 30; // while the dictionaries load
 constexpr qsizetype MaxCached = 200'000;
 constexpr qint64 MaxUserFile = 16 * 1024 * 1024;
 
@@ -62,7 +62,8 @@ std::shared_ptr<LoadedDictionary> load(const QString &name)
     // Hunspell reads its files by name in the system's encoding.
     auto promise = std::make_shared<std::promise<std::shared_ptr<Hunspell>>>();
     d->hunspell = promise->get_future().share();
-    const QByteArray affPath = QFile::encodeName(files->aff), dicPath = QFile::encodeName(files->dic);
+    const QByteArray affPath = QFile::encodeName(files->aff),
+                     dicPath = QFile::encodeName(files->dic);
     // The application waits for the pool's tasks when it ends.
     QThreadPool::globalInstance()->start([promise, affPath, dicPath] {
         promise->set_value(std::make_shared<Hunspell>(affPath.constData(), dicPath.constData()));
@@ -212,8 +213,8 @@ bool SpellChecker::spell(const QString &word)
     bool any = false;
     for (const auto &d : m_dicts) {
         const bool serves = script == Words::Script::Cyrillic ? d->affix.cyrillic
-                : script == Words::Script::Latin             ? d->affix.latin
-                                                                : false;
+                : script == Words::Script::Latin              ? d->affix.latin
+                                                              : false;
         if (!serves)
             continue;
         any = true;
@@ -230,7 +231,8 @@ bool SpellChecker::spell(const QString &word)
                 return true;
         } else {
             int tries = 0;
-            for (qsizetype i = word.indexOf(u'е'); i >= 0 && tries < 4; i = word.indexOf(u'е', i + 1), ++tries) {
+            for (qsizetype i = word.indexOf(u'е'); i >= 0 && tries < 4;
+                 i = word.indexOf(u'е', i + 1), ++tries) {
                 QString dotted = word;
                 dotted[i] = u'ё';
                 if (spellIn(*d, dotted))

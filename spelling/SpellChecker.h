@@ -73,8 +73,8 @@ private:
     bool m_loading = false;
     QString m_userFile;
     QStringList m_userWords;
-    QSet<QString> m_userSet;  // lower case
-    QSet<QString> m_ignored;  // as written
+    QSet<QString> m_userSet; // lower case
+    QSet<QString> m_ignored; // as written
     bool m_unreadableTold = false;
     QHash<QString, bool> m_cache;
     QStringList m_pending;

@@ -31,10 +31,7 @@ bool isBlank(const QString &address)
 class HostFitter : public QObject
 {
 public:
-    HostFitter(QWidget *place, QWidget *host)
-        : QObject(place)
-        , m_place(place)
-        , m_host(host)
+    HostFitter(QWidget *place, QWidget *host) : QObject(place), m_place(place), m_host(host)
     {
         place->installEventFilter(this);
         fit();
@@ -76,10 +73,7 @@ private:
 class WebBrowser::Relay : public WebEngine::Events
 {
 public:
-    explicit Relay(WebBrowser *browser)
-        : m_browser(browser)
-    {
-    }
+    explicit Relay(WebBrowser *browser) : m_browser(browser) { }
 
     bool navigationRequested(const QUrl &url, bool byProgram, bool mainFrame) override
     {
@@ -117,8 +111,7 @@ private:
     WebBrowser *m_browser;
 };
 
-WebBrowser::WebBrowser(QWidget *parent)
-    : QWidget(parent)
+WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 {
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

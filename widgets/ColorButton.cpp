@@ -10,10 +10,10 @@
 
 namespace {
 
-QIcon swatch(const QColor &colour)
+QIcon swatch(const QColor &color)
 {
     QPixmap pixmap(14, 14);
-    pixmap.fill(colour);
+    pixmap.fill(color);
     QPainter p(&pixmap);
     p.setPen(Qt::gray);
     p.drawRect(0, 0, 13, 13);
@@ -43,9 +43,9 @@ void ColorButton::fillPalette()
 {
     if (!m_menu->isEmpty())
         return;
-    QAction *automatic = m_menu->addAction(Texts::automaticColour());
+    QAction *automatic = m_menu->addAction(Texts::automaticColor());
     automatic->setObjectName(QStringLiteral("Automatic"));
-    automatic->setToolTip(Texts::automaticColour());
+    automatic->setToolTip(Texts::automaticColor());
     connect(automatic, &QAction::triggered, this, [this] { select(ColorValue::defaultColor()); });
     m_menu->addSeparator();
 
@@ -60,15 +60,15 @@ void ColorButton::fillPalette()
     auto layout = new QGridLayout(grid);
     layout->setSpacing(2);
     for (int i = 0; i < int(std::size(standard)); ++i) {
-        const QColor colour = QColor::fromRgb(standard[i]);
+        const QColor color = QColor::fromRgb(standard[i]);
         auto cell = new QToolButton(grid);
-        cell->setObjectName(QStringLiteral("Standard%1").arg(colour.name().mid(1).toUpper()));
-        cell->setIcon(swatch(colour));
+        cell->setObjectName(QStringLiteral("Standard%1").arg(color.name().mid(1).toUpper()));
+        cell->setIcon(swatch(color));
         cell->setAutoRaise(true);
-        cell->setToolTip(colour.name().toUpper());
-        connect(cell, &QToolButton::clicked, this, [this, colour] {
+        cell->setToolTip(color.name().toUpper());
+        connect(cell, &QToolButton::clicked, this, [this, color] {
             m_menu->close();
-            select(colour);
+            select(color);
         });
         layout->addWidget(cell, i / 8, i % 8);
     }
@@ -76,22 +76,22 @@ void ColorButton::fillPalette()
     gridAction->setDefaultWidget(grid);
     m_menu->addAction(gridAction);
 
-    QMenu *system = m_menu->addMenu(Texts::systemColours());
+    QMenu *system = m_menu->addMenu(Texts::systemColors());
     const struct
     {
         QPalette::ColorRole role;
         QString name;
     } roles[] = {
-        { QPalette::Window, Texts::windowColour() },
-        { QPalette::WindowText, Texts::windowTextColour() },
-        { QPalette::Base, Texts::baseColour() },
-        { QPalette::Text, Texts::textColour() },
-        { QPalette::Button, Texts::buttonColour() },
-        { QPalette::ButtonText, Texts::buttonTextColour() },
-        { QPalette::Highlight, Texts::highlightColour() },
-        { QPalette::HighlightedText, Texts::highlightedTextColour() },
-        { QPalette::ToolTipBase, Texts::toolTipColour() },
-        { QPalette::ToolTipText, Texts::toolTipTextColour() },
+        { QPalette::Window, Texts::windowColor() },
+        { QPalette::WindowText, Texts::windowTextColor() },
+        { QPalette::Base, Texts::baseColor() },
+        { QPalette::Text, Texts::textColor() },
+        { QPalette::Button, Texts::buttonColor() },
+        { QPalette::ButtonText, Texts::buttonTextColor() },
+        { QPalette::Highlight, Texts::highlightColor() },
+        { QPalette::HighlightedText, Texts::highlightedTextColor() },
+        { QPalette::ToolTipBase, Texts::toolTipColor() },
+        { QPalette::ToolTipText, Texts::toolTipTextColor() },
     };
     for (const auto &r : roles) {
         QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)),
@@ -101,9 +101,9 @@ void ColorButton::fillPalette()
     }
 
     m_menu->addSeparator();
-    QAction *other = m_menu->addAction(Texts::otherColours());
+    QAction *other = m_menu->addAction(Texts::otherColors());
     other->setObjectName(QStringLiteral("Other"));
-    other->setToolTip(Texts::otherColoursHint());
+    other->setToolTip(Texts::otherColorsHint());
     connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
 }
 
@@ -111,7 +111,7 @@ void ColorButton::setColorValue(const ColorValue &value)
 {
     m_value = value;
     setIcon(swatch(ColorCode::rgb(value)));
-    setText(value.kind() == ColorValue::Kind::Default ? Texts::automaticColourShort()
+    setText(value.kind() == ColorValue::Kind::Default ? Texts::automaticColorShort()
                                                        : QStringLiteral("#") + ColorCode::html(value));
 }
 

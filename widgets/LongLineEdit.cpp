@@ -59,11 +59,6 @@ void LongLineEdit::setText(const QString &text)
     emit textChanged(m_text);
 }
 
-void LongLineEdit::setCursorPosition(int position)
-{
-    moveCursor(std::clamp<qsizetype>(position, 0, m_text.size()), false);
-}
-
 QString LongLineEdit::selectedText() const
 {
     return m_text.mid(qMin(m_anchor, m_cursor), qAbs(m_cursor - m_anchor));
@@ -74,12 +69,6 @@ void LongLineEdit::selectAll()
     m_anchor = 0;
     m_cursor = m_text.size();
     ensureCursorVisible();
-    update();
-}
-
-void LongLineEdit::deselect()
-{
-    m_anchor = m_cursor;
     update();
 }
 

@@ -16,7 +16,6 @@ public:
     void clear() { setText(QString()); }
 
     int cursorPosition() const { return int(m_cursor); }
-    void setCursorPosition(int position);
     bool hasSelectedText() const { return m_anchor != m_cursor; }
     QString selectedText() const;
 
@@ -25,7 +24,6 @@ public:
 
 public slots:
     void selectAll();
-    void deselect();
     void copy() const;
     void cut();
     void paste();

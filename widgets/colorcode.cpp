@@ -21,20 +21,20 @@ ColorValue ColorValue::system(QPalette::ColorRole role)
 
 namespace ColorCode {
 
-QColor rgb(const ColorValue &colour)
+QColor rgb(const ColorValue &color)
 {
-    switch (colour.kind()) {
+    switch (color.kind()) {
     case ColorValue::Kind::Default: return QColor(0, 0, 0);
     case ColorValue::Kind::None: return QColor(255, 255, 255);
-    case ColorValue::Kind::System: return QGuiApplication::palette().color(colour.role());
+    case ColorValue::Kind::System: return QGuiApplication::palette().color(color.role());
     case ColorValue::Kind::Rgb: break;
     }
-    return colour.rgb();
+    return color.rgb();
 }
 
-QString html(const ColorValue &colour)
+QString html(const ColorValue &color)
 {
-    const QColor c = rgb(colour);
+    const QColor c = rgb(color);
     return QStringLiteral("%1%2%3")
             .arg(c.red(), 2, 16, QLatin1Char('0'))
             .arg(c.green(), 2, 16, QLatin1Char('0'))
@@ -44,7 +44,7 @@ QString html(const ColorValue &colour)
 
 bool isHtml(QStringView text)
 {
-    return Grammar::isHtmlColour(text);
+    return Grammar::isHtmlColor(text);
 }
 
 std::optional<QColor> fromHtml(const QString &code)

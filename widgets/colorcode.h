@@ -39,11 +39,11 @@ private:
 namespace ColorCode {
 
 // The RGB a colour stands for now: black for the default colour, white for no colour.
-QColor rgb(const ColorValue &colour);
+QColor rgb(const ColorValue &color);
 
 // Six upper-case hexadecimal digits, red first, no '#': the default colour
 // gives "000000", no colour "FFFFFF", a system colour its current RGB.
-QString html(const ColorValue &colour);
+QString html(const ColorValue &color);
 
 // True for text in the form html() writes.
 bool isHtml(QStringView text);

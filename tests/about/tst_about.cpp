@@ -35,8 +35,8 @@ private slots:
     void errorReportButton();
     void linkLabels_data();
     void linkLabels();
-    void hoverColours_data();
-    void hoverColours();
+    void hoverColors_data();
+    void hoverColors();
     void linksReadableOnADarkWindow();
     void helpMenu_data();
     void helpMenu();
@@ -162,39 +162,39 @@ void tst_about::linkLabels()
     QVERIFY(m_messages.isEmpty());
 }
 
-void tst_about::hoverColours_data()
+void tst_about::hoverColors_data()
 {
     QTest::addColumn<QString>("label");
     for (const char *name : { "Label4", "Label9", "Label10", "Label11" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void tst_about::hoverColours()
+void tst_about::hoverColors()
 {
     QFETCH(QString, label);
     TAboutF dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QStringList names = { "Label4", "Label9", "Label10", "Label11" };
-    const auto colourOf = [&](const QString &name) {
+    const auto colorOf = [&](const QString &name) {
         return child<QLabel>(&dialog, name.toLatin1())->palette().color(QPalette::WindowText);
     };
     for (const QString &name : names)
-        QCOMPARE(colourOf(name), QColor(Qt::blue));
+        QCOMPARE(colorOf(name), QColor(Qt::blue));
 
     auto link = child<QLabel>(&dialog, label.toLatin1());
     QTest::mouseMove(link, link->rect().center());
-    QTRY_COMPARE(colourOf(label), QColor(Qt::red));
+    QTRY_COMPARE(colorOf(label), QColor(Qt::red));
     for (const QString &name : names) {
         if (name != label)
-            QCOMPARE(colourOf(name), QColor(Qt::blue));
+            QCOMPARE(colorOf(name), QColor(Qt::blue));
     }
     QVERIFY(link->font().underline());
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
     auto close = child<QPushButton>(&dialog, "Button1");
     QTest::mouseMove(close, close->rect().center());
-    QTRY_COMPARE(colourOf(label), QColor(Qt::blue));
+    QTRY_COMPARE(colorOf(label), QColor(Qt::blue));
 }
 
 void tst_about::linksReadableOnADarkWindow()

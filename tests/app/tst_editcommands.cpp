@@ -55,7 +55,7 @@ private slots:
     void fixedTextsAndFocus();
     void inputBoxes_data();
     void inputBoxes();
-    void colourCode();
+    void colorCode();
     void clipboardCommands();
     void copyAll();
     void findAndReplace();
@@ -284,7 +284,7 @@ void tst_editcommands::inputBoxes()
     QCOMPARE(m_page->text(), result);
 }
 
-void tst_editcommands::colourCode()
+void tst_editcommands::colorCode()
 {
     setPage("x", 1, 1);
     TestEnv::whenModal([](QWidget *modal) {

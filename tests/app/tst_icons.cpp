@@ -1,6 +1,8 @@
+#include "BrowserPane.h"
 #include "VXEditor.h"
 #include "icons.h"
 #include "testenv.h"
+#include "windowicons.h"
 
 #include <QAction>
 #include <QIcon>
@@ -28,6 +30,14 @@ private slots:
     void bundleStandsInForTheBaseTheme();
 
 private:
+    // Every table of the main window and the panes in it.
+    static std::vector<Icons::Entry> tables()
+    {
+        std::vector<Icons::Entry> all = WindowIcons::table();
+        const auto &pane = BrowserPane::iconTable();
+        all.insert(all.end(), pane.begin(), pane.end());
+        return all;
+    }
     static double meanLightness(const QImage &image);
 };
 
@@ -43,7 +53,7 @@ void tst_icons::everyNameResolvesWithoutTheDesktopTheme_data()
 {
     QTest::addColumn<QString>("name");
     QSet<QString> seen;
-    for (const Icons::Entry &e : Icons::table()) {
+    for (const Icons::Entry &e : tables()) {
         if (!seen.contains(QLatin1String(e.name)))
             QTest::newRow(e.name) << QString::fromLatin1(e.name);
         seen.insert(QLatin1String(e.name));
@@ -66,7 +76,7 @@ void tst_icons::everyNameResolvesWithoutTheDesktopTheme()
 void tst_icons::windowsShowTheTablesIcons()
 {
     TForm1 w;
-    for (const Icons::Entry &e : Icons::table()) {
+    for (const Icons::Entry &e : tables()) {
         QObject *o = w.findChild<QObject *>(QLatin1String(e.object));
         QVERIFY2(o, e.object);
         if (auto action = qobject_cast<QAction *>(o)) {

@@ -10,11 +10,11 @@
 #include "testserver.h"
 #include "xserver.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -75,7 +75,8 @@ private:
 void tst_keyboard::init()
 {
     m_messages.clear();
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Messages::setHandler(
+            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
 }
 
 void tst_keyboard::cleanup()

@@ -64,10 +64,7 @@ private:
     template<typename T = QAction>
     static T *find(QWidget *w, const char *name)
     {
-        T *child = w->findChild<T *>(QLatin1String(name));
-        if (!child)
-            qFatal("no %s", name);
-        return child;
+        return TestEnv::child<T>(w, name);
     }
 
     static QStringList recoveryCopies()
@@ -164,6 +161,7 @@ void tst_mainwindow::startFromSettingsFile()
 
 void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()
 {
+    QVERIFY(QDir().mkpath(QFileInfo(Paths::settingsFile()).path()));
     QVERIFY(TestEnv::writeAll(Paths::settingsFile(),
                               "[Settings]\r\nFont=No Such Family\r\nSize=12\r\n"));
     TForm1 w;
@@ -492,7 +490,8 @@ void tst_mainwindow::allFilesListsEveryFile()
             n.sort();
             return n;
         };
-        QTest::qWaitFor([&] { return names().size() == 3; });
+        // What it lists is compared below, whether or not all three came.
+        (void)QTest::qWaitFor([&] { return names().size() == 3; });
         listed = names();
         dialog->reject();
     });

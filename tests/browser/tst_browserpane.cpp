@@ -4,14 +4,14 @@
 #include "Memo.h"
 #include "WebBrowser.h"
 #include "messages.h"
-#include "pagetarget.h"
 #include "pagearea.h"
+#include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
@@ -72,13 +72,9 @@ private:
         QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
     }
 
-    template<typename T = QAction>
-    T *find(const char *name) const
+    template <typename T = QAction> T *find(const char *name) const
     {
-        T *child = m_pane->findChild<T *>(QLatin1String(name));
-        if (!child)
-            qFatal("no %s", name);
-        return child;
+        return TestEnv::child<T>(m_pane.get(), name);
     }
     QString page(const QString &path) const { return m_server.address() + path; }
     // What the server was asked for, apart from the page icons the engine fetches on its own.
@@ -113,12 +109,16 @@ void tst_browserpane::initTestCase()
     m_server.setPage("/fence.html", "<html><body>fence</body></html>");
     m_server.setPage("/a.html", "<html><body>a</body></html>");
     m_server.setPage("/b.html", "<html><body>b</body></html>");
-    m_server.setPage("/link.html", "<html><body style='margin:0'><a href='/linked.html' style='display:block;"
-                                   "position:fixed;left:0;top:0;width:100%;height:100%'>go</a></body></html>");
+    m_server.setPage("/link.html",
+                     "<html><body style='margin:0'><a href='/linked.html' style='display:block;"
+                     "position:fixed;left:0;top:0;width:100%;height:100%'>go</a></body></html>");
     m_server.setPage("/linked.html", "<html><body>linked</body></html>");
-    m_server.setPage("/script.html", "<html><body><script>location.href = '/by-script.html';</script></body></html>");
+    m_server.setPage(
+            "/script.html",
+            "<html><body><script>location.href = '/by-script.html';</script></body></html>");
     m_server.setPage("/by-script.html", "<html><body>by script</body></html>");
-    m_server.setPage("/frame.html", "<html><body><iframe src='/in-frame.html'></iframe></body></html>");
+    m_server.setPage("/frame.html",
+                     "<html><body><iframe src='/in-frame.html'></iframe></body></html>");
     m_server.setPage("/in-frame.html", "<html><body>in a frame</body></html>");
     m_server.setPage("/picture.html", "<html><body><img src='/picture.png'></body></html>");
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -132,20 +132,27 @@ void tst_browserpane::initTestCase()
     m_server.setPage("/picture.png", png, "image/png");
     m_server.setPage("/origin/0000001234/origin.jpg", jpeg, "image/jpeg");
     m_server.setStalled("/stalled.html");
-    const QByteArray cover = "style='display:block;position:fixed;left:0;top:0;width:100%;height:100%'";
-    m_server.setPage("/blank-target.html", "<html><body><a href='/linked.html' target='_blank' " + cover + ">go</a></body></html>");
-    m_server.setPage("/window-open.html", "<html><body><a href='#' onclick=\"window.open('/linked.html')\" " + cover
-                                           + ">go</a></body></html>");
-    m_server.setPage("/other-program.html", "<html><body><a href='vxtest://run' " + cover + ">go</a></body></html>");
-    m_server.setPage("/other-program-script.html",
-                     "<html><body><script>location.href = 'vxtest://script';</script></body></html>");
+    const QByteArray cover =
+            "style='display:block;position:fixed;left:0;top:0;width:100%;height:100%'";
+    m_server.setPage("/blank-target.html",
+                     "<html><body><a href='/linked.html' target='_blank' " + cover
+                             + ">go</a></body></html>");
+    m_server.setPage("/window-open.html",
+                     "<html><body><a href='#' onclick=\"window.open('/linked.html')\" " + cover
+                             + ">go</a></body></html>");
+    m_server.setPage("/other-program.html",
+                     "<html><body><a href='vxtest://run' " + cover + ">go</a></body></html>");
+    m_server.setPage(
+            "/other-program-script.html",
+            "<html><body><script>location.href = 'vxtest://script';</script></body></html>");
     QDesktopServices::setUrlHandler("vxtest", this, "otherProgram");
 }
 
 void tst_browserpane::init()
 {
     m_messages.clear();
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Messages::setHandler(
+            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
     m_account = {};
     m_pane = std::make_unique<BrowserPane>();
     m_pane->setAccountSource([this] { return m_account; });
@@ -185,14 +192,26 @@ void tst_browserpane::engineStartsLateAndRenders()
     QVERIFY(m_loaded->first().at(0).toBool());
     QWidget *area = pageArea(m_pane->browser());
     QVERIFY(area);
-    QTRY_COMPARE_WITH_TIMEOUT(area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
-                              QColor(Qt::red), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+            area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
+            QColor(Qt::red), 10000);
 }
 
 void tst_browserpane::toolbarAndAddressBox()
 {
-    const QStringList hints{ "Назад", "Вперед", "Обновить страницу", "Остановить", "", "Персональная страница", "",
-                             "IEAddress1", "Splitter1", "", "Перейти", "", "ProgressBar1" };
+    const QStringList hints{ "Назад",
+                             "Вперед",
+                             "Обновить страницу",
+                             "Остановить",
+                             "",
+                             "Персональная страница",
+                             "",
+                             "IEAddress1",
+                             "Splitter1",
+                             "",
+                             "Перейти",
+                             "",
+                             "ProgressBar1" };
     QStringList seen;
     for (QAction *a : find<QToolBar>("JvToolBar1")->actions()) {
         if (auto widget = qobject_cast<QWidgetAction *>(a))
@@ -201,15 +220,17 @@ void tst_browserpane::toolbarAndAddressBox()
             seen << a->toolTip();
     }
     QCOMPARE(seen, hints);
-    for (const char *name : { "ToolButton19", "ToolButton21", "ToolButton4", "ToolButton5", "ToolButton6", "ToolButton1" })
+    for (const char *name : { "ToolButton19", "ToolButton21", "ToolButton4", "ToolButton5",
+                              "ToolButton6", "ToolButton1" })
         QVERIFY(find(name)->isVisible());
 
     QCOMPARE(box()->currentText(), m_server.address());
     QStringList entries;
     for (int i = 0; i < box()->count(); ++i)
         entries << box()->itemText(i);
-    QCOMPARE(entries, QStringList({ page(""), page("/rub?rid=4"), page("/rub?rid=50"), page("/rub?rid=8522"),
-                                    page("/rub?rid=4040"), page("/rub?rid=42") }));
+    QCOMPARE(entries,
+             QStringList({ page(""), page("/rub?rid=4"), page("/rub?rid=50"), page("/rub?rid=8522"),
+                           page("/rub?rid=4040"), page("/rub?rid=42") }));
     QCOMPARE(box()->width(), 303);
     QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
     QCOMPARE(header(), QString());
@@ -219,9 +240,12 @@ void tst_browserpane::go_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("path");
-    QTest::newRow("button") << "button" << "/a.html";
-    QTest::newRow("Enter") << "Enter" << "/b.html";
-    QTest::newRow("third list entry, at once") << "entry 2" << "/rub?rid=50";
+    QTest::newRow("button") << "button"
+                            << "/a.html";
+    QTest::newRow("Enter") << "Enter"
+                           << "/b.html";
+    QTest::newRow("third list entry, at once") << "entry 2"
+                                               << "/rub?rid=50";
 }
 
 void tst_browserpane::go()
@@ -294,9 +318,12 @@ void tst_browserpane::navigationsInsideThePage_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("inner");
-    QTest::newRow("link followed") << "/link.html" << "/linked.html";
-    QTest::newRow("started by a script") << "/script.html" << "/by-script.html";
-    QTest::newRow("frame inside the page") << "/frame.html" << "/in-frame.html";
+    QTest::newRow("link followed") << "/link.html"
+                                   << "/linked.html";
+    QTest::newRow("started by a script") << "/script.html"
+                                         << "/by-script.html";
+    QTest::newRow("frame inside the page") << "/frame.html"
+                                           << "/in-frame.html";
 }
 
 void tst_browserpane::navigationsInsideThePage()
@@ -367,9 +394,18 @@ void tst_browserpane::personalPage_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("login, empty password") << "L" << "" << "/L-" << "/L-";
-    QTest::newRow("nothing set") << "" << "" << "/-" << "/-";
-    QTest::newRow("password masked") << "bob" << "se cret" << "/bob-se%20cret" << "/bob-*******";
+    QTest::newRow("login, empty password") << "L"
+                                           << ""
+                                           << "/L-"
+                                           << "/L-";
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << "/-"
+                                 << "/-";
+    QTest::newRow("password masked") << "bob"
+                                     << "se cret"
+                                     << "/bob-se%20cret"
+                                     << "/bob-*******";
 }
 
 void tst_browserpane::personalPage()
@@ -468,7 +504,9 @@ void tst_browserpane::leavingTheBoxGoesNowhere()
     beside.show();
     beside.navigate(page("/fence.html"));
     QTRY_COMPARE_WITH_TIMEOUT(besideLoaded.count(), 1, 30000);
-    QCOMPARE(asked(), key == "Tab" ? QStringList("/fence.html") : QStringList({ "/rub?rid=50", "/fence.html" }));
+    QCOMPARE(asked(),
+             key == "Tab" ? QStringList("/fence.html")
+                          : QStringList({ "/rub?rid=50", "/fence.html" }));
     QCOMPARE(m_begun->count(), key == "Tab" ? 0 : 1);
 }
 
@@ -525,8 +563,9 @@ void tst_browserpane::otherProgramsAreNeverStarted()
     // Whatever the page did before has run its course once the fence page is up.
     const auto settle = [this] {
         m_pane->browser()->navigate(page("/fence.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_pane->browser()->url() == QUrl(page("/fence.html")) && !asked().isEmpty()
-                                         && asked().last() == "/fence.html" && m_loaded->last().at(0).toBool(),
+        QTRY_VERIFY_WITH_TIMEOUT(m_pane->browser()->url() == QUrl(page("/fence.html"))
+                                         && !asked().isEmpty() && asked().last() == "/fence.html"
+                                         && m_loaded->last().at(0).toBool(),
                                  30000);
     };
     m_pane->browser()->navigate(page("/other-program.html"));

@@ -50,12 +50,10 @@ private slots:
     void ctrlEnterInTheAddressBoxGoesNowhere();
 
 private:
-    template <typename T = QAction> static T *find(QWidget *w, const char *name)
+    template<typename T = QAction>
+    static T *find(QWidget *w, const char *name)
     {
-        T *child = w->findChild<T *>(QLatin1String(name));
-        if (!child)
-            qFatal("no %s", name);
-        return child;
+        return TestEnv::child<T>(w, name);
     }
 
     // What the server was asked for, apart from the page icons the engine fetches on its own.

@@ -2,10 +2,10 @@
 #include "ImageForm.h"
 #include "Memo.h"
 #include "WebBrowser.h"
-#include "messages.h"
 #include "messagelog.h"
-#include "pagetarget.h"
+#include "messages.h"
 #include "pagearea.h"
+#include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -71,8 +71,8 @@ void tst_engineorder::previewFirstThenPane()
     QWidget *area = pageArea(pane.browser());
     QVERIFY(area);
     QTRY_COMPARE_WITH_TIMEOUT(
-        area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2), QColor(Qt::red),
-        10000);
+            area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
+            QColor(Qt::red), 10000);
     QCOMPARE(server.requests().filter(".html"), QStringList("/red.html"));
     QVERIFY(messages.isEmpty());
     Messages::setHandler({});

@@ -95,7 +95,7 @@ QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std:
         if (dialog->isVisible())
             dialog->close();
     });
-    dialog->open(selection);
+    dialog->execWith(selection);
     return m_page->text();
 }
 
@@ -155,7 +155,7 @@ void tst_dialogs::linkDialog()
     // Untouched, nothing selected.
     m_page->clear();
     TestEnv::whenModal([&](QWidget *) { child<QPushButton>(&dialog, "Button1")->click(); });
-    dialog.open(QString());
+    dialog.execWith(QString());
     QCOMPARE(m_page->text(), "^url^http://^^");
 
     QString text = use(&dialog, "my page", [&] {
@@ -395,7 +395,7 @@ void tst_dialogs::imageDialogsKeepAllButTheTitle()
     });
     m_page->clear();
     TestEnv::whenModal([&](QWidget *) { child<QPushButton>(&dialog, "Button1")->click(); });
-    dialog.open(QString());
+    dialog.execWith(QString());
     QCOMPARE(m_page->text(), "^pngo77:^^");
 }
 
@@ -434,12 +434,12 @@ void tst_dialogs::runningLine()
 
     // "Другие цвета..." opens a colour dialog for any colour.
     TestEnv::whenModal([](QWidget *modal) {
-        auto colours = qobject_cast<QColorDialog *>(modal);
-        colours->setCurrentColor(QColor(1, 2, 3));
-        colours->accept();
+        auto colors = qobject_cast<QColorDialog *>(modal);
+        colors->setCurrentColor(QColor(1, 2, 3));
+        colors->accept();
     });
     text->palette()->findChild<QAction *>("Other")->trigger();
-    QCOMPARE(dialog.textColourCode(), "010203");
+    QCOMPARE(dialog.textColorCode(), "010203");
 
     // The drop-down is filled when it first shows, as the member opens it.
     ColorButton fresh;
@@ -465,10 +465,10 @@ void tst_dialogs::lineFormat()
     QCOMPARE(use(&dialog, "Hello", [&] { child<QPushButton>(&dialog, "sButton2")->click(); }),
              "^center:#white:#black^Hello");
 
-    auto accept = [](const QColor &colour) {
-        TestEnv::whenModal([colour](QWidget *modal) {
+    auto accept = [](const QColor &color) {
+        TestEnv::whenModal([color](QWidget *modal) {
             auto d = qobject_cast<QColorDialog *>(modal);
-            d->setCurrentColor(colour);
+            d->setCurrentColor(color);
             d->accept();
         });
     };
@@ -481,7 +481,7 @@ void tst_dialogs::lineFormat()
 
     TestEnv::whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
     text->click();
-    QCOMPARE(dialog.textColour(), "black");
+    QCOMPARE(dialog.textColor(), "black");
 
     // The word goes by the entry's index, whatever the entry says.
     align->setItemText(2, "Right-aligned");

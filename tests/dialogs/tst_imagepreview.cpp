@@ -31,7 +31,10 @@ public:
         m_server.listen(QHostAddress::LocalHost);
     }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
     QStringList pictures() const { return m_pictures; }
     QStringList others() const { return m_others; }
     // A store that answers a picture's address with a page: scripts, beacons, forms.
@@ -49,17 +52,18 @@ private:
             m_pictures << path;
         else if (path != "/favicon.ico")
             m_others << path;
-        const QByteArray page = "<html><body><script>fetch('/beacon-fetch');location.href='/moved'</script>"
-                                "<img src='/beacon-img'><iframe src='/beacon-frame'></iframe>"
-                                "<meta http-equiv='refresh' content='0;url=/beacon-refresh'>"
-                                "<form action='/beacon-form' method='post'><input name=a value=b></form>"
-                                "<script>document.forms[0].submit()</script></body></html>";
+        const QByteArray page =
+                "<html><body><script>fetch('/beacon-fetch');location.href='/moved'</script>"
+                "<img src='/beacon-img'><iframe src='/beacon-frame'></iframe>"
+                "<meta http-equiv='refresh' content='0;url=/beacon-refresh'>"
+                "<form action='/beacon-form' method='post'><input name=a value=b></form>"
+                "<script>document.forms[0].submit()</script></body></html>";
         const bool hostile = m_hostile && path.endsWith(".jpg");
         const QByteArray body = hostile ? page : path.endsWith(".jpg") ? m_jpeg : QByteArray();
         s->write("HTTP/1.1 " + QByteArray(body.isEmpty() ? "404 Not Found" : "200 OK")
                  + "\r\nContent-Type: " + (hostile ? "text/html" : "image/jpeg")
-                 + "\r\nConnection: close\r\nContent-Length: "
-                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                 + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\n\r\n" + body);
         s->disconnectFromHost();
         m_pending.remove(s);
     }
@@ -107,8 +111,9 @@ void tst_imagepreview::previewFollowsTheId()
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i + 1, 30000);
         QVERIFY(loaded.last().at(0).toBool());
     }
-    QCOMPARE(store.pictures(), QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
-                                             "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
+    QCOMPARE(store.pictures(),
+             QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
+                           "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
 
     // Ten characters are used without zeros; eleven load nothing and the preview stays.
     id->setText("1234567890");
@@ -123,7 +128,8 @@ void tst_imagepreview::previewFollowsTheId()
     usePreview->setChecked(true);
     id->setText("55555");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 6, 30000);
-    QCOMPARE(store.pictures().mid(4), QStringList({ "/origin/1234567890/origin.jpg", "/origin/0000055555/origin.jpg" }));
+    QCOMPARE(store.pictures().mid(4),
+             QStringList({ "/origin/1234567890/origin.jpg", "/origin/0000055555/origin.jpg" }));
     QCOMPARE(loaded.count(), 6);
     QCOMPARE(store.others(), QStringList());
 }
@@ -143,7 +149,8 @@ void tst_imagepreview::aPageFromTheStoreDoesNothing()
 
     id->setText("1234");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(store.pictures(), QStringList("/origin/0000001234/origin.jpg"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(store.pictures(), QStringList("/origin/0000001234/origin.jpg"),
+                              30000);
     // A later picture, asked for after the page had all the time it needed.
     store.setHostile(false);
     id->setText("12345");

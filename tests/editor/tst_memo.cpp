@@ -14,7 +14,7 @@
 
 // One letter per character: d delimiter (red), k keyword (blue, dotted orange
 // underline), n number (green), w word (black), ? anything else.
-static QString colours(int length, const QList<QTextLayout::FormatRange> &formats)
+static QString colors(int length, const QList<QTextLayout::FormatRange> &formats)
 {
     QString out(length, u'?');
     for (const QTextLayout::FormatRange &r : formats) {
@@ -36,9 +36,9 @@ static QString colours(int length, const QList<QTextLayout::FormatRange> &format
     return out;
 }
 
-static QString colours(const QTextBlock &block)
+static QString colors(const QTextBlock &block)
 {
-    return colours(block.length() - 1, block.layout()->formats());
+    return colors(block.length() - 1, block.layout()->formats());
 }
 
 // The rule on its own: runs of the 30 delimiters are red; between them a word
@@ -68,7 +68,7 @@ static QString oracle(const QString &line)
 // the dotted orange underline, n green, w black; a blank where it leaves no
 // ink, ! for a blue word without the underline or an underline under anything
 // else, ? where the cell is not known.
-static QString shownColours(TMemo &memo, int from, int to)
+static QString shownColors(TMemo &memo, int from, int to)
 {
     const QImage image = memo.viewport()->grab().toImage();
     const int ascent = QFontMetrics(memo.font()).ascent();
@@ -115,8 +115,8 @@ static QString shownColours(TMemo &memo, int from, int to)
         for (int y = below.top(); y <= below.bottom(); ++y)
             for (int x = below.left(); x <= below.right(); ++x)
                 underlined = underlined || (amount(image.pixel(x, y)) > 150 && hue(image.pixel(x, y)) == u'o');
-        const QChar colour = amount(strongest) < 150 ? u' ' : hue(strongest);
-        out += colour != u' ' && underlined != (colour == u'k') ? u'!' : colour;
+        const QChar color = amount(strongest) < 150 ? u' ' : hue(strongest);
+        out += color != u' ' && underlined != (color == u'k') ? u'!' : color;
     }
     return out;
 }
@@ -144,12 +144,12 @@ class tst_memo : public QObject
 private slots:
     void markupProblemsAcrossLines();
     void largePageCheckedOffTheKeys();
-    void colouring_data();
-    void colouring();
-    void colouringFollowsEdits();
-    void colouringIsLazyAndCatchesUp();
-    void longLineColouredWhereItShows_data();
-    void longLineColouredWhereItShows();
+    void coloring_data();
+    void coloring();
+    void coloringFollowsEdits();
+    void coloringIsLazyAndCatchesUp();
+    void longLineColoredWhereItShows_data();
+    void longLineColoredWhereItShows();
     void wrapBreaksAnywhereOnlyForLongUnbrokenRuns_data();
     void wrapBreaksAnywhereOnlyForLongUnbrokenRuns();
     void caretDisplay_data();
@@ -201,7 +201,7 @@ QSet<int> changedColumns(const QImage &a, const QImage &b)
 
 } // namespace
 
-void tst_memo::colouring_data()
+void tst_memo::coloring_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
@@ -214,45 +214,45 @@ void tst_memo::colouring_data()
     QTest::newRow("long dense line") << dense << oracle(dense);
 }
 
-void tst_memo::colouring()
+void tst_memo::coloring()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
-    QCOMPARE(colours(int(line.size()), Highlight::formats(line)), expected);
+    QCOMPARE(colors(int(line.size()), Highlight::formats(line)), expected);
 }
 
-void tst_memo::colouringFollowsEdits()
+void tst_memo::coloringFollowsEdits()
 {
     ShownMemo memo;
     QSignalSpy changed(&memo, &QPlainTextEdit::textChanged);
     memo.setPlainText("hello");
     memo.viewport()->repaint();
-    QCOMPARE(colours(memo.document()->firstBlock()), "wwwww");
+    QCOMPARE(colors(memo.document()->firstBlock()), "wwwww");
     QTextCursor c = memo.textCursor();
     c.movePosition(QTextCursor::Start);
     c.insertText("^br^");
     memo.viewport()->repaint();
-    QCOMPARE(colours(memo.document()->firstBlock()), "dkkdwwwww");
+    QCOMPARE(colors(memo.document()->firstBlock()), "dkkdwwwww");
     memo.undo();
     memo.viewport()->repaint();
-    QCOMPARE(colours(memo.document()->firstBlock()), "wwwww");
+    QCOMPARE(colors(memo.document()->firstBlock()), "wwwww");
     QCOMPARE(changed.count(), 3); // colouring itself changes no text
 }
 
-void tst_memo::colouringIsLazyAndCatchesUp()
+void tst_memo::coloringIsLazyAndCatchesUp()
 {
     ShownMemo memo;
     memo.setPlainText(QString("^url^ 42\n").repeated(5000));
     memo.viewport()->repaint();
     const QTextDocument *doc = memo.document();
-    QCOMPARE(colours(doc->findBlockByNumber(0)), "dkkkddnn");
-    QCOMPARE(colours(doc->findBlockByNumber(4000)), "????????");
+    QCOMPARE(colors(doc->findBlockByNumber(0)), "dkkkddnn");
+    QCOMPARE(colors(doc->findBlockByNumber(4000)), "????????");
     memo.verticalScrollBar()->setValue(4000);
     memo.viewport()->repaint();
-    QCOMPARE(colours(doc->findBlockByNumber(4000)), "dkkkddnn");
+    QCOMPARE(colors(doc->findBlockByNumber(4000)), "dkkkddnn");
 }
 
-void tst_memo::longLineColouredWhereItShows_data()
+void tst_memo::longLineColoredWhereItShows_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("wrap");
@@ -263,7 +263,7 @@ void tst_memo::longLineColouredWhereItShows_data()
 
 // What shows on screen, read from its pixels, is the colouring of the rule,
 // wherever the view is on the line and after typing into it.
-void tst_memo::longLineColouredWhereItShows()
+void tst_memo::longLineColoredWhereItShows()
 {
     QFETCH(int, length);
     QFETCH(bool, wrap);
@@ -284,7 +284,7 @@ void tst_memo::longLineColouredWhereItShows()
         const int from = memo.cursorForPosition(wrap ? view.topLeft() : QPoint(0, row)).position();
         const int to = memo.cursorForPosition(wrap ? view.bottomRight() : QPoint(view.right(), row)).position();
         QVERIFY(to - from > 20);
-        const QString shown = shownColours(memo, from, to);
+        const QString shown = shownColors(memo, from, to);
         const QString text = memo.document()->firstBlock().text().mid(from, to - from);
         QString expected = oracle(memo.document()->firstBlock().text()).mid(from, to - from);
         for (int i = 0; i < shown.size(); ++i)
@@ -465,8 +465,8 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
     // Nothing is known yet: the page shows as before, and only text was asked about.
     QCOMPARE(memo.viewport()->grab().toImage(), plain);
     QVERIFY(check.asked.contains("дила"));
-    for (const QString &markup : { "url", "http", "example", "org" })
-        QVERIFY2(!check.asked.contains(markup), qPrintable(markup));
+    for (const char *markup : { "url", "http", "example", "org" })
+        QVERIFY2(!check.asked.contains(markup), markup);
     // Lines off the screen are never looked at.
     QVERIFY(!check.asked.contains("невидимка"));
 
@@ -489,8 +489,8 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
     emit check.judged();
     QTRY_VERIFY(memo.viewport()->grab().toImage() != plain);
     QSet<int> columns = changedColumns(plain, memo.viewport()->grab().toImage());
-    for (const QString &word : { "Превед", "медвед", "дила", "сылка" })
-        QVERIFY2(underlined(columns, word), qPrintable(word));
+    for (const char *word : { "Превед", "медвед", "дила", "сылка" })
+        QVERIFY2(underlined(columns, word), word);
     // Nothing else changed: no line under right words, and the colours stay.
     const QList<QPair<int, int>> wrongSpans = { span("Превед"), span("медвед"), span("дила"), span("сылка") };
     for (int x : std::as_const(columns)) {

@@ -13,9 +13,12 @@
 #include "pagefile.h"
 #include "previewfile.h"
 #include "profile.h"
+#include "recentpages.h"
+#include "catalogue.h"
 #include "recovery.h"
 #include "settings.h"
 #include "testenv.h"
+#include "tmpfs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,13 +26,13 @@
 #include <QtTest>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <thread>
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,7 +41,7 @@
 
 namespace {
 
-enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language };
+enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language, RecentPages };
 enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave, Garbage };
 
 const char *targetName(Target t)
@@ -51,6 +54,7 @@ const char *targetName(Target t)
     case Target::OptionsKey: return "options key";
     case Target::RecoveryCopy: return "recovery copy";
     case Target::Language: return "language";
+    case Target::RecentPages: return "recent pages";
     }
     return "";
 }
@@ -81,6 +85,7 @@ QString fileName(Target t)
     case Target::OptionsKey: return QStringLiteral("options.key");
     case Target::RecoveryCopy: return QStringLiteral("Temp");
     case Target::Language: return QStringLiteral("English.lng");
+    case Target::RecentPages: return QStringLiteral("RecentPages.txt");
     }
     return {};
 }
@@ -97,6 +102,7 @@ QByteArray oldContent(Target t)
     case Target::OptionsKey: return QByteArray(32, '\x5a');
     case Target::RecoveryCopy: return {};
     case Target::Language: return "[Options]\r\nAccount=Personal page\r\n";
+    case Target::RecentPages: return "/home/m/old.vx\n";
     }
     return {};
 }
@@ -118,6 +124,15 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
         if (Settings::write(ini, Settings::Values()))
             return std::nullopt;
         return Settings::writeError(path);
+    }
+    case Target::RecentPages: {
+        // As the main window says it when the member clears or uses the list.
+        QStringList names;
+        for (int i = 0; i < RecentPages::Limit; ++i)
+            names << QStringLiteral("/home/m/страница %1.vx").arg(i);
+        if (auto reason = RecentPages::write(path, names))
+            return Catalogue::text("RecentNotWritten").arg(path, *reason);
+        return std::nullopt;
     }
     case Target::NickPreview:
         return PreviewFile::write(path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
@@ -149,8 +164,10 @@ void dropAccessOverride()
     syscall(SYS_capset, &header, data);
 }
 
-// Runs fn on a thread of its own and waits a bounded time. A call that
-// blocks on a FIFO is freed by opening the FIFO's other end, and reported.
+// Runs fn on a thread of its own and waits a bounded time; nothing on a hang.
+// A call that blocks on a FIFO is freed by opening the FIFO's other end; one
+// stuck for good is left behind, so the row fails as a hang instead of the
+// whole run waiting for CTest's kill.
 template<typename T>
 std::optional<T> runGuarded(std::function<T()> fn, bool noAccess, const QString &fifo)
 {
@@ -161,53 +178,23 @@ std::optional<T> runGuarded(std::function<T()> fn, bool noAccess, const QString 
     });
     auto result = task.get_future();
     std::thread worker(std::move(task));
-    const bool finished = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const auto ready = [&result](int seconds) {
+        return result.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+    };
+    const bool finished = ready(10);
     if (!finished && !fifo.isEmpty()) {
         const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
         if (fd >= 0)
             ::close(fd);
     }
-    worker.join();
+    if (finished || ready(5))
+        worker.join();
+    else
+        worker.detach();
     if (!finished)
         return std::nullopt;
     return result.get();
 }
-
-// A small tmpfs mounted for one test and taken away after it.
-class Mount
-{
-public:
-    Mount(const QString &dir, qint64 bytes) : m_dir(QFile::encodeName(dir))
-    {
-        QDir().mkpath(dir);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (::mount("tmpfs", m_dir.constData(), "tmpfs", 0, options.constData()) != 0)
-            m_error = QString::fromLocal8Bit(strerror(errno));
-    }
-    ~Mount()
-    {
-        if (m_error.isEmpty())
-            ::umount2(m_dir.constData(), MNT_DETACH);
-    }
-    bool makeReadOnly()
-    {
-        if (::mount(nullptr, m_dir.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
-            return true;
-        m_error = QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    QString error() const
-    {
-        return m_error.isEmpty() ? QString()
-                                 : QStringLiteral("cannot mount a tmpfs at %1 (%2): the fault table "
-                                                  "needs root with CAP_SYS_ADMIN")
-                                           .arg(QFile::decodeName(m_dir), m_error);
-    }
-
-private:
-    QByteArray m_dir;
-    QString m_error;
-};
 
 // Fills the file system that holds dir to the last byte.
 void fill(const QString &dir)
@@ -317,7 +304,8 @@ void tst_faults::write_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("succeeds");
-    for (Target t : { Target::Page, Target::Settings, Target::NickPreview, Target::OptionsStore }) {
+    for (Target t : { Target::Page, Target::Settings, Target::NickPreview, Target::OptionsStore,
+                      Target::RecentPages }) {
         for (Fault f : { Fault::FullDisk, Fault::ReadOnlyDisk, Fault::Fifo, Fault::Device,
                          Fault::Folder, Fault::Vanished, Fault::NoAccess, Fault::FillsMidSave }) {
             // Only pages grow to megabytes.
@@ -340,21 +328,23 @@ void tst_faults::write()
 
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
+    // The disk faults happen on a small disk of the test's own.
+    std::optional<TestEnv::Tmpfs> disk;
+    if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk || fault == Fault::FillsMidSave) {
+        disk.emplace(fault == Fault::FillsMidSave ? 4 << 20 : 256 << 10);
+        if (!disk->error().isEmpty())
+            QFAIL(qPrintable(disk->error()));
+    }
+    const QString root = disk ? disk->path() : tmp.path();
     // The options store keeps its file in a folder of its own name under the configuration root.
-    QString dir = tmp.filePath(target == Target::OptionsStore ? QStringLiteral("VX DodiRaderi")
-                                                               : QStringLiteral("files"));
+    QString dir = root + (target == Target::OptionsStore ? QStringLiteral("/VX DodiRaderi")
+                                                         : QStringLiteral("/files"));
     QDir().mkpath(dir);
     std::optional<ConfigHome> home;
     if (target == Target::OptionsStore) {
-        home.emplace(tmp.path());
+        home.emplace(root);
         FakeKeyring keyring;
         QCOMPARE(OptionsStore(&keyring).fileName(), dir + QStringLiteral("/Options.conf"));
-    }
-    std::unique_ptr<Mount> mount;
-    if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk || fault == Fault::FillsMidSave) {
-        mount = std::make_unique<Mount>(dir, fault == Fault::FillsMidSave ? 4 << 20 : 256 << 10);
-        if (!mount->error().isEmpty())
-            QFAIL(qPrintable(mount->error()));
     }
     const QString path = dir + u'/' + fileName(target);
     const QByteArray old = oldContent(target);
@@ -367,8 +357,7 @@ void tst_faults::write()
         break;
     case Fault::ReadOnlyDisk:
         QVERIFY(TestEnv::writeAll(path, old));
-        if (!mount->makeReadOnly())
-            QFAIL(qPrintable(mount->error()));
+        QVERIFY2(disk->remountReadOnly(), std::strerror(errno));
         break;
     case Fault::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
@@ -393,6 +382,8 @@ void tst_faults::write()
     case Fault::FillsMidSave:
         QVERIFY(TestEnv::writeAll(path, old));
         break;
+    case Fault::Garbage:
+        QFAIL("garbage is a fault of reads only");
     }
     const mode_t typeBefore = nodeType(path);
     const QStringList before = entries(dir);
@@ -436,7 +427,7 @@ void tst_faults::read_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
     for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey,
-                      Target::Language }) {
+                      Target::Language, Target::RecentPages }) {
         for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess,
                          Fault::Garbage }) {
             // Any bytes are a page, and a settings or language file of garbage is an empty one.
@@ -582,6 +573,25 @@ void tst_faults::read()
             wrong << QStringLiteral("a password was read: ") + outcome->password;
         else if (outcome->error.isEmpty())
             wrong << QStringLiteral("an empty password without a message");
+    } else if (target == Target::RecentPages) {
+        // An empty list and the reason, said only when the member uses the list;
+        // garbage is at most a list of odd names.
+        const auto outcome = runGuarded<std::pair<std::optional<QString>, QStringList>>(
+                [=] {
+                    QStringList names{ QStringLiteral("stale") };
+                    auto reason = RecentPages::read(path, names);
+                    return std::make_pair(reason, names);
+                },
+                fault == Fault::NoAccess, fifo);
+        const bool readable = fault == Fault::Vanished || fault == Fault::Garbage;
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (readable && outcome->first)
+            wrong << QStringLiteral("a readable list reported: ") + *outcome->first;
+        else if (!readable && (!outcome->first || !outcome->second.isEmpty()))
+            wrong << QStringLiteral("an unreadable list gave names or no reason");
+        else if (outcome->second.size() > RecentPages::Limit || outcome->second.contains(QStringLiteral("stale")))
+            wrong << QStringLiteral("the list is not what the file holds");
     } else if (target == Target::Language) {
         // A language file that cannot be read gives every text its default.
         const auto outcome = runGuarded<QList<Language::Assignment>>(
@@ -639,14 +649,14 @@ void tst_faults::recovery()
 
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    const QString dir = tmp.filePath(fileName(Target::RecoveryCopy));
-    QDir().mkpath(dir);
-    std::unique_ptr<Mount> mount;
+    std::optional<TestEnv::Tmpfs> disk;
     if (fault == Fault::FullDisk || fault == Fault::ReadOnlyDisk) {
-        mount = std::make_unique<Mount>(dir, 256 << 10);
-        if (!mount->error().isEmpty())
-            QFAIL(qPrintable(mount->error()));
+        disk.emplace(256 << 10);
+        if (!disk->error().isEmpty())
+            QFAIL(qPrintable(disk->error()));
     }
+    const QString dir = (disk ? disk->path() : tmp.path()) + u'/' + fileName(Target::RecoveryCopy);
+    QDir().mkpath(dir);
 
     QString text = QStringLiteral("первая правка ^br^");
     RecoveryCopies copies(dir, [&text] { return text; });
@@ -670,8 +680,7 @@ void tst_faults::recovery()
         fill(dir);
         break;
     case Fault::ReadOnlyDisk:
-        if (!mount->makeReadOnly())
-            QFAIL(qPrintable(mount->error()));
+        QVERIFY2(disk->remountReadOnly(), std::strerror(errno));
         break;
     case Fault::Fifo:
         QVERIFY(QFile::remove(first));

@@ -22,8 +22,8 @@ const char *name(Problem p)
     case Problem::RunType: return "run type";
     case Problem::RunDirection: return "run direction";
     case Problem::RunDuration: return "run duration";
-    case Problem::Colour: return "colour";
-    case Problem::LoneColour: return "lone colour";
+    case Problem::Color: return "colour";
+    case Problem::LoneColor: return "lone colour";
     case Problem::LineFormat: return "line format";
     case Problem::NoId: return "no id";
     case Problem::IdNotNumber: return "id not number";
@@ -59,7 +59,7 @@ const char *name(Kind k)
     case Kind::ArticleLink: return "article";
     case Kind::Alignment: return "align";
     case Kind::FontStyle: return "style";
-    case Kind::ColourCode: return "colour";
+    case Kind::ColorCode: return "colour";
     case Kind::Link: return "link";
     case Kind::Image: return "image";
     case Kind::ImageWithWidth: return "image+width";
@@ -246,7 +246,7 @@ void tst_grammar::randomPages()
             QVERIFY2(t.whole.start >= end && t.whole.end() <= page.size() && t.whole.length > 0,
                      qPrintable(page));
             end = t.whole.end();
-            if (t.kind != Kind::ColourCode)
+            if (t.kind != Kind::ColorCode)
                 markup.append(t.head);
             markup.append(t.picture);
             for (const Grammar::Span &v : t.values)

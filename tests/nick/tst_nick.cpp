@@ -2,11 +2,11 @@
 #include "NickForm.h"
 #include "WebBrowser.h"
 #include "WebLabel.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "nick.h"
 #include "previewfile.h"
 #include "shell.h"
-#include "messagelog.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -52,7 +52,7 @@ private slots:
     void builder();
     void selectingLoadsThePart();
     void createdHiddenAndOnlyHidden();
-    void colourButtonsShareOneFont();
+    void colorButtonsShareOneFont();
     void copyAndEnterCopy();
     void unwritableCacheFolder();
     void previewRendersWithoutScript();
@@ -98,8 +98,8 @@ void tst_nick::nickString_data()
     QTest::newRow("added part") << Parts{ user, { "Ab", "000000", "FFFFFF" } }
                                 << "User:Black:White;Ab:000000:FFFFFF;" << 34 << "UserAb";
     QTest::newRow("no parts") << Parts{} << "" << 0 << "";
-    QTest::newRow("empty text")
-            << Parts{ { "", "000000", "FFFFFF" } } << ":000000:FFFFFF;" << 15 << "";
+    QTest::newRow("empty text") << Parts{ { "", "000000", "FFFFFF" } } << ":000000:FFFFFF;" << 15
+                                << "";
     QTest::newRow("colon and semicolon kept")
             << Parts{ { "a:b;c", "FF0000", "FFFFFF" } } << "a:b;c:FF0000:FFFFFF;" << 20 << "a:b;c";
     QTest::newRow("character beyond the basic plane counts once")
@@ -161,7 +161,7 @@ void tst_nick::previewBytes()
 void tst_nick::run(TNickF *form, const QString &step)
 {
     const QString arg = step.section(u' ', -1);
-    auto acceptColour = [&](const char *selector, const QString &code) {
+    auto acceptColor = [&](const char *selector, const QString &code) {
         TestEnv::whenModal([code](QWidget *modal) {
             auto dialog = qobject_cast<QColorDialog *>(modal);
             QVERIFY(dialog);
@@ -188,11 +188,11 @@ void tst_nick::run(TNickF *form, const QString &step)
         box->selectAll();
         QTest::keyClicks(box, step.mid(5));
     } else if (step.startsWith("text colour"))
-        acceptColour("ColorText", arg);
+        acceptColor("ColorText", arg);
     else if (step.startsWith("background "))
-        acceptColour("ColorBg", arg);
+        acceptColor("ColorBg", arg);
     else if (step.startsWith("browser background "))
-        acceptColour("ColorWB", arg);
+        acceptColor("ColorWB", arg);
     else if (step == "reopen") {
         QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
@@ -216,7 +216,7 @@ void tst_nick::builder_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("preview");
     QTest::addColumn<int>("selected");
-    QTest::addColumn<QByteArray>("body");  // line 5 of the preview page
+    QTest::addColumn<QByteArray>("body"); // line 5 of the preview page
     QTest::addColumn<QByteArray>("spans"); // line 6
 
     const auto span = [](const QByteArray &text, const QByteArray &fg, const QByteArray &bg) {
@@ -228,9 +228,9 @@ void tst_nick::builder_data()
 
     QTest::newRow("first showing")
             << QStringList() << userNick << 17 << "User" << 0 << body << user;
-    QTest::newRow("add and type")
-            << QStringList{ "add", "type Ab" } << "User:Black:White;Ab:000000:FFFFFF;" << 34
-            << "UserAb" << 1 << body << user + span("Ab", "000000", "FFFFFF");
+    QTest::newRow("add and type") << QStringList{ "add", "type Ab" }
+                                  << "User:Black:White;Ab:000000:FFFFFF;" << 34 << "UserAb" << 1
+                                  << body << user + span("Ab", "000000", "FFFFFF");
     QTest::newRow("add goes after the selected part")
             << QStringList{ "add", "type B", "select 0", "add", "type C" }
             << "User:Black:White;C:000000:FFFFFF;B:000000:FFFFFF;" << 49 << "UserCB" << 1 << body
@@ -248,22 +248,19 @@ void tst_nick::builder_data()
             << QStringList{ "add", "delete", "type X", "text colour FF0000", "background 00FF00" }
             << userNick << 17 << "User" << -1 << body << user;
     QTest::newRow("up takes the colours along")
-            << QStringList{ "type A", "text colour FF0000", "background FFFFFF", "add", "type B",
-                            "text colour 0000FF", "background FFFF00", "up" }
+            << QStringList{ "type A", "text colour FF0000", "background FFFFFF", "add",
+                            "type B", "text colour 0000FF", "background FFFF00", "up" }
             << "B:0000FF:FFFF00;A:FF0000:FFFFFF;" << 32 << "BA" << 0 << body
             << span("B", "0000FF", "FFFF00") + span("A", "FF0000", "FFFFFF");
-    QTest::newRow("up on the first part")
-            << QStringList{ "add", "type B", "select 0", "up" }
-            << "User:Black:White;B:000000:FFFFFF;" << 33 << "UserB" << 0 << body
-            << user + span("B", "000000", "FFFFFF");
-    QTest::newRow("down")
-            << QStringList{ "add", "type B", "select 0", "down" }
-            << "B:000000:FFFFFF;User:Black:White;" << 33 << "BUser" << 1 << body
-            << span("B", "000000", "FFFFFF") + user;
+    QTest::newRow("up on the first part") << QStringList{ "add", "type B", "select 0", "up" }
+                                          << "User:Black:White;B:000000:FFFFFF;" << 33 << "UserB"
+                                          << 0 << body << user + span("B", "000000", "FFFFFF");
+    QTest::newRow("down") << QStringList{ "add", "type B", "select 0", "down" }
+                          << "B:000000:FFFFFF;User:Black:White;" << 33 << "BUser" << 1 << body
+                          << span("B", "000000", "FFFFFF") + user;
     QTest::newRow("down on the last part")
-            << QStringList{ "add", "type B", "down" }
-            << "User:Black:White;B:000000:FFFFFF;" << 33 << "UserB" << 1 << body
-            << user + span("B", "000000", "FFFFFF");
+            << QStringList{ "add", "type B", "down" } << "User:Black:White;B:000000:FFFFFF;" << 33
+            << "UserB" << 1 << body << user + span("B", "000000", "FFFFFF");
     QTest::newRow("text colour accepted unchanged")
             << QStringList{ "text colour" } << "User:000000:White;" << 18 << "User" << 0 << body
             << span("User", "000000", "White");
@@ -277,9 +274,8 @@ void tst_nick::builder_data()
             << QStringList{ "delete", "browser background 00FF00" } << "" << 0 << "" << -1
             << QByteArray("<body bgcolor=\"00FF00\">") << QByteArray();
     QTest::newRow("reopening selects the first part")
-            << QStringList{ "add", "type B", "reopen" }
-            << "User:Black:White;B:000000:FFFFFF;" << 33 << "UserB" << 0 << body
-            << user + span("B", "000000", "FFFFFF");
+            << QStringList{ "add", "type B", "reopen" } << "User:Black:White;B:000000:FFFFFF;" << 33
+            << "UserB" << 0 << body << user + span("B", "000000", "FFFFFF");
 }
 
 void tst_nick::builder()
@@ -381,7 +377,7 @@ void tst_nick::createdHiddenAndOnlyHidden()
     QVERIFY(!child<WebBrowser>(&form, "WebBrowser1")->engineStarted());
 
     const QStringList captions[] = {
-        { "Button5", "Добавить" }, { "Button4", "Удалить" }, { "Button3", "Вверх" },
+        { "Button5", "Добавить" }, { "Button4", "Удалить" },     { "Button3", "Вверх" },
         { "Button6", "Вниз" },     { "Button2", "Скопировать" }, { "Button1", "Закрыть" },
         { "ColorText", "Текст" },  { "ColorBg", "Фон" },         { "ColorWB", "Фон браузера" },
     };
@@ -415,7 +411,7 @@ void tst_nick::createdHiddenAndOnlyHidden()
              "<b>x</b>:Black:White;B:000000:FFFFFF;");
 }
 
-void tst_nick::colourButtonsShareOneFont()
+void tst_nick::colorButtonsShareOneFont()
 {
     TNickF form;
     const QFont font = child<ColorSelect>(&form, "ColorText")->font();
@@ -508,14 +504,22 @@ void tst_nick::previewFetchesNothing_data()
     // %1 is the server's address, %2 who asks.
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("path");
-    QTest::newRow("style sheet") << "<link rel=stylesheet href='%1/s.css?%2'>x" << "/s.css";
-    QTest::newRow("imported style") << "<style>@import url(%1/i.css?%2);</style>x" << "/i.css";
+    QTest::newRow("style sheet") << "<link rel=stylesheet href='%1/s.css?%2'>x"
+                                 << "/s.css";
+    QTest::newRow("imported style") << "<style>@import url(%1/i.css?%2);</style>x"
+                                    << "/i.css";
     QTest::newRow("font") << "<style>@font-face{font-family:f;src:url(%1/f.woff?%2)}</style>"
-                             "<span style='font-family:f'>x</span>" << "/f.woff";
-    QTest::newRow("frame") << "<iframe src='%1/f.html?%2'></iframe>" << "/f.html";
-    QTest::newRow("video") << "<video src='%1/v.mp4?%2' autoplay></video>" << "/v.mp4";
-    QTest::newRow("refresh away") << "<meta http-equiv=refresh content='0;url=%1/r.html?%2'>" << "/r.html";
-    QTest::newRow("refresh to another program") << "<meta http-equiv=refresh content='0;url=vxtest://run/%2'><!-- %1 -->" << "";
+                             "<span style='font-family:f'>x</span>"
+                          << "/f.woff";
+    QTest::newRow("frame") << "<iframe src='%1/f.html?%2'></iframe>"
+                           << "/f.html";
+    QTest::newRow("video") << "<video src='%1/v.mp4?%2' autoplay></video>"
+                           << "/v.mp4";
+    QTest::newRow("refresh away") << "<meta http-equiv=refresh content='0;url=%1/r.html?%2'>"
+                                  << "/r.html";
+    QTest::newRow("refresh to another program")
+            << "<meta http-equiv=refresh content='0;url=vxtest://run/%2'><!-- %1 -->"
+            << "";
 }
 
 // The same part in a plain browser shows that the part would fetch; the preview fetches nothing.
@@ -525,7 +529,8 @@ void tst_nick::previewFetchesNothing()
     QFETCH(QString, path);
     TestServer server;
     QStringList handed;
-    struct Recorder : QObject {
+    struct Recorder : QObject
+    {
         QStringList *handed;
         Q_INVOKABLE void open(const QUrl &url) { *handed << url.toString(); }
     } recorder;
@@ -550,7 +555,9 @@ void tst_nick::previewFetchesNothing()
     WebBrowser plain;
     QSignalSpy plainLoaded(&plain, &WebBrowser::loadFinished);
     plain.show();
-    server.setPage("/plain.html", "<html><body>" + part.arg(server.address(), "plain").toUtf8() + "</body></html>");
+    server.setPage("/plain.html",
+                   "<html><body>" + part.arg(server.address(), "plain").toUtf8()
+                           + "</body></html>");
     plain.navigate(server.address() + "/plain.html");
     if (path.isEmpty())
         QTRY_VERIFY_WITH_TIMEOUT(!plainLoaded.isEmpty(), 30000);
@@ -559,8 +566,7 @@ void tst_nick::previewFetchesNothing()
 
     QCOMPARE(server.requests().filter("nick"), QStringList());
     QCOMPARE(handed.filter("nick"), QStringList());
-    QCOMPARE(preview->url().toString(),
-             Nick::previewAddress(Nick::previewBytes(form.MemoTemp())));
+    QCOMPARE(preview->url().toString(), Nick::previewAddress(Nick::previewBytes(form.MemoTemp())));
 }
 
 QTEST_MAIN(tst_nick)

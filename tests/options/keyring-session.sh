@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a test inside a private session bus that has its own unlocked keyring,
 # all in a throwaway home, so the user's own keyring is never touched.
+#   keyring-session.sh TEST [ARGUMENT...]
 set -eu
-test_binary=$1
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
@@ -27,7 +27,7 @@ dbus-run-session -- sh -c '
         sleep 0.1
     done
     status=0
-    "$1" || status=$?
+    "$@" || status=$?
     pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
           org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null \
           | sed -n "s/.*uint32 //p")
@@ -36,4 +36,4 @@ dbus-run-session -- sh -c '
         kill "$pid" 2>/dev/null || true
     fi
     exit $status
-' keyring-session "$test_binary"
+' keyring-session "$@"

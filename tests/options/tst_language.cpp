@@ -534,6 +534,7 @@ void tst_language::missingFolderAtStart()
     TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentIndex(0);
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     // A file that is there but lacks the keys gives their defaults, empty ones too.
+    writeFile("cancel.lng", "[Common]\r\nCancel=Abbrechen\r\n");
     TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->setCurrentText("cancel.lng");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), QString());
     QCOMPARE(textOf({ "TForm1", "about1", Property::Text, 0, {} }), "О программе...");
@@ -541,9 +542,13 @@ void tst_language::missingFolderAtStart()
 
 void tst_language::choosingALanguageAndARestart()
 {
-    const QString folder = Paths::languageFolder();
+    // A folder of its own: the list below holds only what this function put there.
+    const QString folder = m_folder.filePath("choosing");
+    QVERIFY(QDir().mkpath(folder + "/sub.lng"));
+    Paths::setLanguageFolder(folder);
     QVERIFY(QFile::copy(VX_LANGUAGE_DIR "/English.lng", folder + "/English.lng"));
     QVERIFY(QFile::copy(VX_LANGUAGE_DIR "/Ukrainian.lng", folder + "/ukrainian.LNG"));
+    QVERIFY(TestEnv::writeAll(folder + "/bare.lng", "[Autor]\r\n"));
     QVERIFY(TestEnv::writeAll(folder + "/.hidden.lng", "[Tab]\r\nEditor=x\r\n"));
 
     // Every change of the list's text applies at once, whichever way the dialog closes.
@@ -564,9 +569,8 @@ void tst_language::choosingALanguageAndARestart()
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
         entries << list->itemText(i);
-    // Any letter case, sorted without regard to it; the hidden file and the folder "sub" left out.
-    QCOMPARE(entries, QStringList({ "bare.lng", "cancel.lng", "English.lng", "image.lng", "long.lng",
-                                    "quotes.lng", "text.lng", "ukrainian.LNG" }));
+    // Any letter case, sorted without regard to it; the hidden file and the folder left out.
+    QCOMPARE(entries, QStringList({ "bare.lng", "English.lng", "ukrainian.LNG" }));
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "File");
     QCOMPARE(textOf({ "TAboutF", "Button2", Property::Text, 0, {} }), "Report a bug");
 
@@ -576,6 +580,7 @@ void tst_language::choosingALanguageAndARestart()
     list->setCurrentText("ukrainian.LNG");
     QCOMPARE(textOf({ "TForm1", "file1", Property::Title, 0, {} }), "Файл");
     QCOMPARE(textOf({ "TForm1", "help1", Property::Title, 0, {} }), "Довідка");
+    Paths::setLanguageFolder(m_folder.filePath("Language"));
 }
 
 void tst_language::firstStartShowsEveryCaption_data()

@@ -8,8 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FileIO::Failure::Step)
 
@@ -77,11 +77,21 @@ void tst_fileio::readTakesRegularFilesOnly_data()
     QTest::addColumn<QString>("path"); // in the temporary folder, unless absolute
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // empty: read
-    QTest::newRow("regular file") << "f" << "text" << "";
-    QTest::newRow("missing") << "none" << "" << "No such file";
-    QTest::newRow("folder") << "d" << "folder" << "It is a folder.";
-    QTest::newRow("FIFO without a writer") << "p" << "fifo" << "not a regular file";
-    QTest::newRow("/dev/zero") << "/dev/zero" << "" << "not a regular file";
+    QTest::newRow("regular file") << "f"
+                                  << "text"
+                                  << "";
+    QTest::newRow("missing") << "none"
+                             << ""
+                             << "No such file";
+    QTest::newRow("folder") << "d"
+                            << "folder"
+                            << "It is a folder.";
+    QTest::newRow("FIFO without a writer") << "p"
+                                           << "fifo"
+                                           << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << ""
+                               << "not a regular file";
     QTest::newRow("larger than allowed") << "big" << QString(101, 'x') << "files of up to 0 MB";
 }
 
@@ -112,9 +122,12 @@ void tst_fileio::writeRefusesWhatIsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << "fifo" << "not a regular file";
-    QTest::newRow("device node") << "device" << "not a regular file";
-    QTest::newRow("folder") << "folder" << "It is a folder.";
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("device node") << "device"
+                                 << "not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder.";
 }
 
 void tst_fileio::writeRefusesWhatIsNotAFile()
@@ -130,7 +143,9 @@ void tst_fileio::writeRefusesWhatIsNotAFile()
     QCOMPARE(failure->step, FileIO::Failure::Step::Create);
     QVERIFY2(failure->reason.contains(reason), qPrintable(failure->reason));
     QCOMPARE(typeOf(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                | QDir::System),
              QStringList("target"));
 }
 
@@ -193,7 +208,9 @@ void tst_fileio::namesKeepEveryByte_data()
     QTest::newRow("Cyrillic UTF-8") << QByteArray("страница.vx") << true;
     QTest::newRow("beyond the BMP") << QByteArray("\xF0\x9F\x98\x80.vx") << true;
     QTest::newRow("code page 1251") << QByteArray("\xF1\xF2\xF0.vx") << false;
-    QTest::newRow("a lone continuation byte") << QByteArray("a\x80" "b") << false;
+    QTest::newRow("a lone continuation byte") << QByteArray("a\x80"
+                                                            "b")
+                                              << false;
     QTest::newRow("cut short") << QByteArray("a\xD0") << false;
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
     QTest::newRow("an encoded surrogate") << QByteArray("\xED\xB2\x80") << false;

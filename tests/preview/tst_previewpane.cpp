@@ -3,8 +3,8 @@
 #include "VXEditor.h"
 #include "WebBrowser.h"
 #include "messagelog.h"
-#include "pagearea.h"
 #include "messages.h"
+#include "pagearea.h"
 #include "paths.h"
 #include "preview.h"
 #include "profile.h"
@@ -103,8 +103,8 @@ void tst_previewpane::followsTypingAfterAPause()
     QVERIFY(rendered.wait());
     QCOMPARE(rendered.count(), 1);
     // Lines join into the ready text, and the caret's place is marked.
-    QVERIFY(pane(w)->html().contains(
-            "abcdef<span id=\"" + Preview::caretId() + "\"></span></div>"));
+    QVERIFY(pane(w)->html().contains("abcdef<span id=\"" + Preview::caretId()
+                                     + "\"></span></div>"));
 }
 
 void tst_previewpane::editorKeepsTheFocus()
@@ -130,9 +130,10 @@ void tst_previewpane::linksOpenOutsideOnlyOnAClick()
     TestServer server;
     server.setPage("/page", "<html><body><form>a fake form</form></body></html>");
     TForm1 w;
-    w.pageEditor()->setPlainText("^url^" + server.address() + "/page^site^^br^"
-                                 "^url^mailto:a@example.org?attach=/etc/passwd&body=x^mail^^br^"
-                                 "^url^mailto:a@example.org,b@example.org^two^");
+    w.pageEditor()->setPlainText("^url^" + server.address()
+                                 + "/page^site^^br^"
+                                   "^url^mailto:a@example.org?attach=/etc/passwd&body=x^mail^^br^"
+                                   "^url^mailto:a@example.org,b@example.org^two^");
     QVERIFY(showWithPreview(w));
     WebBrowser *browser = pane(w)->browser();
     const QUrl shown = browser->url();
@@ -174,7 +175,8 @@ void tst_previewpane::plainContextMenu()
     for (QAction *a : menu->actions())
         items << a->text().remove('&');
     QCOMPARE(items.size(), 1);
-    QVERIFY2(items[0].contains("Link", Qt::CaseInsensitive) || items[0].contains("ссылк", Qt::CaseInsensitive),
+    QVERIFY2(items[0].contains("Link", Qt::CaseInsensitive)
+                     || items[0].contains("ссылк", Qt::CaseInsensitive),
              qPrintable(items[0]));
     menu->close();
 }
@@ -257,8 +259,12 @@ void tst_previewpane::commandAndItsSettings()
         QVERIFY(!pane(w)->isVisible());
         w.FormDestroy();
     }
-    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "Preview", ""), "0");
-    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "PreviewWidth", ""), "333");
+    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "Preview", ""),
+             "0");
+    QCOMPARE(Profile::File(Paths::settingsFile())
+                     .document()
+                     .readString("Settings", "PreviewWidth", ""),
+             "333");
 }
 
 QTEST_MAIN(tst_previewpane)

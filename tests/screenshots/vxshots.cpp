@@ -148,10 +148,10 @@ int main(int argc, char *argv[])
         files.setOption(QFileDialog::DontUseNativeDialog);
         shoot(&files, out + "/file-dialog.png");
         files.hide();
-        QColorDialog colours(Qt::red, main);
-        colours.setOption(QColorDialog::DontUseNativeDialog);
-        shoot(&colours, out + "/colour-dialog.png");
-        colours.hide();
+        QColorDialog colors(Qt::red, main);
+        colors.setOption(QColorDialog::DontUseNativeDialog);
+        shoot(&colors, out + "/colour-dialog.png");
+        colors.hide();
         QFontDialog fonts(main->font(), main);
         fonts.setOption(QFontDialog::DontUseNativeDialog);
         shoot(&fonts, out + "/font-dialog.png");

@@ -1,17 +1,17 @@
-#include "dictionaries.h"
 #include "Memo.h"
-#include "messages.h"
-#include "ranking.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
+#include "dictionaries.h"
+#include "messages.h"
+#include "ranking.h"
 #include "spellingmenu.h"
 #include "testenv.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -72,11 +72,12 @@ void tst_spellchecker::readAffix_data()
     QTest::addColumn<bool>("cyrillic");
     QTest::addColumn<bool>("latin");
     QTest::addColumn<bool>("io");
-    QTest::newRow("UTF-8 Russian") << QByteArray("SET UTF-8\nTRY иаоеён\n") << QByteArray("UTF-8") << true << false << true;
+    QTest::newRow("UTF-8 Russian") << QByteArray("SET UTF-8\nTRY иаоеён\n") << QByteArray("UTF-8")
+                                   << true << false << true;
     QTest::newRow("KOI8-R Russian") << QByteArray("SET KOI8-R\r\nTRY \xC9\xC1\xCF\r\n")
                                     << QByteArray("KOI8-R") << true << false << false;
-    QTest::newRow("English, default code page") << QByteArray("TRY esianrt'\n") << QByteArray("ISO8859-1")
-                                                << false << true << false;
+    QTest::newRow("English, default code page")
+            << QByteArray("TRY esianrt'\n") << QByteArray("ISO8859-1") << false << true << false;
     QTest::newRow("cp1251 both") << QByteArray("SET microsoft-cp1251\nTRY \xE0\xE1z\n")
                                  << QByteArray("microsoft-cp1251") << true << true << false;
 }
@@ -158,8 +159,8 @@ void tst_spellchecker::typedWordJudgedInItsOwnPaint()
     bool red = false;
     for (int y = 0; y < typed.height() && !red; ++y)
         for (int x = 0; x < typed.width() && !red; ++x)
-            red = typed.pixelColor(x, y) != before.pixelColor(x, y) && typed.pixelColor(x, y).red() > 200
-                    && typed.pixelColor(x, y).green() < 100;
+            red = typed.pixelColor(x, y) != before.pixelColor(x, y)
+                    && typed.pixelColor(x, y).red() > 200 && typed.pixelColor(x, y).green() < 100;
     QVERIFY(red);
 }
 
@@ -183,14 +184,14 @@ void tst_spellchecker::likeliestFirst_data()
     QTest::addColumn<QStringList>("ranked");
     QTest::newRow("unstressed vowel") << "дила" << QStringList({ "ила", "диола", "дала", "дела" })
                                       << QStringList({ "дела", "дала", "ила", "диола" });
-    QTest::newRow("doubled letter") << "сылка" << QStringList({ "силка", "ссылка" })
-                                    << QStringList({ "ссылка", "силка" });
+    QTest::newRow("doubled letter")
+            << "сылка" << QStringList({ "силка", "ссылка" }) << QStringList({ "ссылка", "силка" });
     QTest::newRow("swapped letters") << "превте" << QStringList({ "правте", "превет" })
                                      << QStringList({ "превет", "правте" });
     QTest::newRow("capital") << "москва" << QStringList({ "моска", "Москва" })
                              << QStringList({ "Москва", "моска" });
-    QTest::newRow("equals keep their order") << "helo" << QStringList({ "hero", "help" })
-                                             << QStringList({ "hero", "help" });
+    QTest::newRow("equals keep their order")
+            << "helo" << QStringList({ "hero", "help" }) << QStringList({ "hero", "help" });
 }
 
 void tst_spellchecker::likeliestFirst()
@@ -275,11 +276,16 @@ void tst_spellchecker::userWordsCoverCapitals_data()
     QTest::addColumn<QString>("added");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("right");
-    QTest::newRow("lower covers capitalised") << "превед" << "Превед" << true;
-    QTest::newRow("lower covers all capitals") << "превед" << "ПРЕВЕД" << true;
-    QTest::newRow("name does not cover lower") << "Вексторi" << "вексторi" << false;
-    QTest::newRow("name covers all capitals") << "Вексторi" << "ВЕКСТОРI" << true;
-    QTest::newRow("lower does not cover odd capitals") << "превед" << "пРевед" << false;
+    QTest::newRow("lower covers capitalised") << "превед"
+                                              << "Превед" << true;
+    QTest::newRow("lower covers all capitals") << "превед"
+                                               << "ПРЕВЕД" << true;
+    QTest::newRow("name does not cover lower") << "Вексторi"
+                                               << "вексторi" << false;
+    QTest::newRow("name covers all capitals") << "Вексторi"
+                                              << "ВЕКСТОРI" << true;
+    QTest::newRow("lower does not cover odd capitals") << "превед"
+                                                       << "пРевед" << false;
 }
 
 void tst_spellchecker::userWordsCoverCapitals()
@@ -371,7 +377,9 @@ void tst_spellchecker::walkThroughThePage()
     memo.setTextCursor(c);
     TSpellingF dialog(&memo, &checker);
     QStringList shown;
-    const auto button = [&](const char *name) { return TestEnv::child<QPushButton>(&dialog, name); };
+    const auto button = [&](const char *name) {
+        return TestEnv::child<QPushButton>(&dialog, name);
+    };
     const auto step = [&](const char *name) {
         shown << dialog.currentWord().selectedText();
         QCOMPARE(memo.textCursor().selectedText(), dialog.currentWord().selectedText());

@@ -1,8 +1,8 @@
 #include "WebBrowser.h"
-#include "messages.h"
-#include "shell.h"
 #include "messagelog.h"
+#include "messages.h"
 #include "pagearea.h"
+#include "shell.h"
 #include "testenv.h"
 #include "testserver.h"
 #include "webengine.h"
@@ -48,8 +48,9 @@ private:
 void tst_webbrowser::initTestCase()
 {
     m_server.setPage("/a.html", "<html><body>a</body></html>");
-    m_server.setPage("/script.html",
-        "<html><body><script>location.href = '/by-script.html';</script></body></html>");
+    m_server.setPage(
+            "/script.html",
+            "<html><body><script>location.href = '/by-script.html';</script></body></html>");
     m_server.setPage("/by-script.html", "<html><body>by script</body></html>");
 }
 
@@ -143,12 +144,15 @@ void tst_webbrowser::follows_data()
     QTest::newRow("secure link") << true << "HTTPS://vextori.example/a" << false << true << true;
     QTest::newRow("another program's scheme") << true << "vxtest://run" << false << true << false;
     QTest::newRow("mail") << true << "mailto:a@vextori.example" << false << true << false;
-    QTest::newRow("local file, even typed") << true << "file:///etc/passwd" << true << true << false;
+    QTest::newRow("local file, even typed")
+            << true << "file:///etc/passwd" << true << true << false;
     QTest::newRow("blank frame") << true << "about:blank" << false << false << true;
     QTest::newRow("blank page") << true << "about:blank" << false << true << false;
     QTest::newRow("preview: its own page") << false << "data:text/html,x" << true << true << true;
-    QTest::newRow("preview: a link") << false << "http://vextori.example/a" << false << true << false;
-    QTest::newRow("preview: a frame") << false << "http://vextori.example/a" << false << false << false;
+    QTest::newRow("preview: a link")
+            << false << "http://vextori.example/a" << false << true << false;
+    QTest::newRow("preview: a frame")
+            << false << "http://vextori.example/a" << false << false << false;
 }
 
 void tst_webbrowser::follows()
@@ -165,11 +169,13 @@ void tst_webbrowser::mailLinkGivesItsAddressAlone()
 {
     QStringList opened;
     Shell::setOpener([&opened](const QString &address) { opened << address; });
-    m_server.setPage("/mail.html",
-        "<html><body style='margin:0'>"
-        "<a style='display:block;height:30px' href='mailto:a@example.org?attach=/etc/passwd&body=x'>m</a>"
-        "<a style='display:block;height:30px' href='mailto:a@example.org,b@example.org'>two</a>"
-        "<a style='display:block;height:30px' href='mailto:c@example.org'>c</a></body></html>");
+    m_server.setPage(
+            "/mail.html",
+            "<html><body style='margin:0'>"
+            "<a style='display:block;height:30px' "
+            "href='mailto:a@example.org?attach=/etc/passwd&body=x'>m</a>"
+            "<a style='display:block;height:30px' href='mailto:a@example.org,b@example.org'>two</a>"
+            "<a style='display:block;height:30px' href='mailto:c@example.org'>c</a></body></html>");
     WebBrowser browser;
     browser.resize(300, 200);
     browser.show();

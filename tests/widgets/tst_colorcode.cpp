@@ -11,14 +11,14 @@ class tst_colorcode : public QObject
 private slots:
     void html_data();
     void html();
-    void systemColourTakesItsCurrentRgb();
+    void systemColorTakesItsCurrentRgb();
     void fromHtml_data();
     void fromHtml();
 };
 
 void tst_colorcode::html_data()
 {
-    QTest::addColumn<ColorValue>("colour");
+    QTest::addColumn<ColorValue>("color");
     QTest::addColumn<QString>("code");
     QTest::newRow("pure red, red first") << ColorValue(QColor(255, 0, 0)) << "FF0000";
     QTest::newRow("blue last") << ColorValue(QColor(0, 0, 255)) << "0000FF";
@@ -30,12 +30,12 @@ void tst_colorcode::html_data()
 
 void tst_colorcode::html()
 {
-    QFETCH(ColorValue, colour);
+    QFETCH(ColorValue, color);
     QFETCH(QString, code);
-    QCOMPARE(ColorCode::html(colour), code);
+    QCOMPARE(ColorCode::html(color), code);
 }
 
-void tst_colorcode::systemColourTakesItsCurrentRgb()
+void tst_colorcode::systemColorTakesItsCurrentRgb()
 {
     const ColorValue window = ColorValue::system(QPalette::Window);
     QPalette p = QGuiApplication::palette();
@@ -50,7 +50,7 @@ void tst_colorcode::systemColourTakesItsCurrentRgb()
 void tst_colorcode::fromHtml_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QColor>("colour"); // invalid: rejected
+    QTest::addColumn<QColor>("color"); // invalid: rejected
     QTest::newRow("upper case") << "FF8000" << QColor(255, 128, 0);
     QTest::newRow("lower case") << "0a0bac" << QColor(10, 11, 172);
     QTest::newRow("too short") << "FF00" << QColor();
@@ -64,11 +64,11 @@ void tst_colorcode::fromHtml_data()
 void tst_colorcode::fromHtml()
 {
     QFETCH(QString, code);
-    QFETCH(QColor, colour);
+    QFETCH(QColor, color);
     const auto parsed = ColorCode::fromHtml(code);
-    QCOMPARE(parsed.has_value(), colour.isValid());
+    QCOMPARE(parsed.has_value(), color.isValid());
     if (parsed)
-        QCOMPARE(*parsed, colour);
+        QCOMPARE(*parsed, color);
 }
 
 QTEST_MAIN(tst_colorcode)

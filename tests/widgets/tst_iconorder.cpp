@@ -33,7 +33,7 @@ void tst_iconorder::bundledIconsAfterTheApplicationIcon()
     QMainWindow window;
     auto action = new QAction(&window);
     action->setObjectName(QStringLiteral("new1"));
-    Icons::apply(&window);
+    Icons::apply(&window, { { "new1", "document-new" } });
     QVERIFY(!action->icon().isNull());
 }
 

@@ -18,15 +18,13 @@ namespace {
 class Page : public QWebEnginePage
 {
 public:
-    Page(WebEngine::Events *events, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_events(events)
+    Page(WebEngine::Events *events, QObject *parent) : QWebEnginePage(parent), m_events(events)
     {
         // A new window opens nowhere of its own: the browser decides where.
         connect(this, &QWebEnginePage::newWindowRequested, this,
-            [events](QWebEngineNewWindowRequest &request) {
-                events->newWindowRequested(request.requestedUrl());
-            });
+                [events](QWebEngineNewWindowRequest &request) {
+                    events->newWindowRequested(request.requestedUrl());
+                });
     }
 
 protected:
@@ -34,7 +32,8 @@ protected:
     {
         // A mail link is never followed; the browser decides what the desktop gets.
         if (type == NavigationTypeLinkClicked
-                && (m_linksOutside || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)) {
+            && (m_linksOutside
+                || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)) {
             m_events->linkClicked(url);
             return false;
         }
@@ -52,8 +51,7 @@ private:
 class EngineView : public QWebEngineView, public WebEngine::View
 {
 public:
-    EngineView(WebEngine::Events *events, QWidget *parent)
-        : QWebEngineView(parent)
+    EngineView(WebEngine::Events *events, QWidget *parent) : QWebEngineView(parent)
     {
         m_page = new Page(events, this);
         setPage(m_page);
@@ -65,7 +63,7 @@ public:
         // As in any browser, a page opens windows only on the user's click.
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
-            [events](int percent) { events->progress(percent); });
+                [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this, [this, events](bool ok) {
             // Each document of the program's own would stay in the history, whole.
             if (m_ownDocument)
