@@ -10,9 +10,7 @@ QString subject(const QString &version, const QString &edition)
 
 QString body()
 {
-    return Texts::errorReportGreeting()
-            + QStringLiteral("%0d")
-            + Texts::errorReportText();
+    return Texts::errorReportGreeting() + QStringLiteral("%0d") + Texts::errorReportText();
 }
 
 QString address(const QString &email, const QString &subject, const QString &body)

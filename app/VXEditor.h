@@ -21,6 +21,7 @@ class QFileDialog;
 class FindReplaceDialog;
 class MarkupCheck;
 class QMenu;
+class RecoveryClaim;
 class RecoveryCopies;
 class ShortcutRouter;
 class SpellChecker;
@@ -58,11 +59,17 @@ public:
     TSpellingF *spellingForm() const { return m_spellingForm; }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
 
+    // Once the window shows: tells of copies of unsaved text an earlier run
+    // left behind, and offers to open the newest, show their folder or
+    // discard them.
+    void offerRecovery();
+
     // The page editor's replace-selection operation, which the tag dialogs use.
     void replaceSelection(const QString &text);
 
     // The dialogs the commands open; handed over by their owner once they all exist.
-    struct Dialogs {
+    struct Dialogs
+    {
         TagDialog *link = nullptr;
         TagDialog *image = nullptr;
         TagDialog *imageWidth = nullptr;
@@ -197,11 +204,14 @@ private:
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
     void startRecovery();
+    void openRecoveredCopy(const QString &path);
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
+    // A text with a line too long to edit smoothly, broken as the member chooses.
+    QString offerToBreakLongLines(const QString &text);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
     void openRecent(const QString &path);
@@ -215,6 +225,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
     RecoveryCopies *m_recovery = nullptr;
+    std::unique_ptr<RecoveryClaim> m_claim;
+    QString m_recoveredFrom; // a copy left behind, whose text the page now holds unsaved
     QString m_currentFileName;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;
@@ -238,7 +250,8 @@ private:
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
     QStringList m_recentPages;
-    bool m_usingRecent = false; // a page opened from the list: a list that cannot be written is said
+    bool m_usingRecent =
+            false; // a page opened from the list: a list that cannot be written is said
     QLabel *m_lengthLabel = nullptr;
     int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;

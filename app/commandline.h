@@ -12,7 +12,7 @@ enum class Action { Run, Help, Version, Fail };
 struct Request
 {
     Action action = Action::Run;
-    QString file;  // absolute path of the page to open; empty for none
+    QString file; // absolute path of the page to open; empty for none
     QString error; // what was wrong with the arguments, for Fail
 };
 

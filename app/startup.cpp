@@ -21,8 +21,9 @@ int run(VXApplication &app, const QString &file)
     TForm1 *main = forms.Form1.get();
     main->show();
     if (!file.isEmpty())
-        QMetaObject::invokeMethod(main, [main, file] { main->openPage(file); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                main, [main, file] { main->openPage(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(main, &TForm1::offerRecovery, Qt::QueuedConnection);
     // A signal or the session's end closes the main window like its close box.
     Termination::install([window = QPointer<TForm1>(main)] {
         if (window)

@@ -36,11 +36,22 @@ int main(int argc, char *argv[])
             for (int i = 0; i < 10; ++i)
                 menu->addAction(QStringLiteral("Команда %1").arg(i));
         }
-        const char *icons[] = { "document-new", "document-open", "document-save", "edit-cut",
-                                "edit-copy", "edit-paste", "edit-undo", "edit-find",
-                                "format-text-bold", "format-text-italic", "format-text-underline",
-                                "format-text-strikethrough", "format-justify-left",
-                                "format-justify-center", "format-justify-right", "insert-link" };
+        const char *icons[] = { "document-new",
+                                "document-open",
+                                "document-save",
+                                "edit-cut",
+                                "edit-copy",
+                                "edit-paste",
+                                "edit-undo",
+                                "edit-find",
+                                "format-text-bold",
+                                "format-text-italic",
+                                "format-text-underline",
+                                "format-text-strikethrough",
+                                "format-justify-left",
+                                "format-justify-center",
+                                "format-justify-right",
+                                "insert-link" };
         QToolBar *bar = window.addToolBar(QStringLiteral("bar"));
         for (const char *icon : icons)
             bar->addAction(QIcon::fromTheme(QLatin1String(icon)), QLatin1String(icon));
@@ -54,7 +65,8 @@ int main(int argc, char *argv[])
     } else if (app.arguments().contains(QStringLiteral("--text"))) {
         window.setWindowTitle(QStringLiteral("Bare Qt window with text"));
         window.addToolBar(QStringLiteral("bar"))
-                ->addAction(window.style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("new"));
+                ->addAction(window.style()->standardIcon(QStyle::SP_FileIcon),
+                            QStringLiteral("new"));
         window.setCentralWidget(new QLabel(QStringLiteral("Без имени.vx - Vextori Dodi Raderi")));
     } else {
         window.setWindowTitle(QStringLiteral("Bare Qt window"));

@@ -102,7 +102,9 @@ bool runOnce(Program &p)
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.isEmpty()     ? 0
+            : v.size() % 2 ? v[v.size() / 2]
+                           : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 } // namespace
@@ -116,19 +118,27 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QCoreApplication::applicationDirPath();
-    Program bare{ QStringLiteral("bare Qt window"), dir + QStringLiteral("/bench_bare_window"), {},
+    Program bare{ QStringLiteral("bare Qt window"),
+                  dir + QStringLiteral("/bench_bare_window"),
+                  {},
                   QStringLiteral("Bare Qt window") };
     Program text{ QStringLiteral("bare window, text and an icon"),
-                  dir + QStringLiteral("/bench_bare_window"), { QStringLiteral("--text") },
+                  dir + QStringLiteral("/bench_bare_window"),
+                  { QStringLiteral("--text") },
                   QStringLiteral("Bare Qt window with text") };
-    Program frame{ QStringLiteral("window with the frame"), dir + QStringLiteral("/bench_bare_window"),
-                   { QStringLiteral("--frame") }, QStringLiteral("Qt window with the frame") };
+    Program frame{ QStringLiteral("window with the frame"),
+                   dir + QStringLiteral("/bench_bare_window"),
+                   { QStringLiteral("--frame") },
+                   QStringLiteral("Qt window with the frame") };
     Program linked{ QStringLiteral("bare window, engine linked"),
-                    dir + QStringLiteral("/bench_bare_window_engine"), {},
+                    dir + QStringLiteral("/bench_bare_window_engine"),
+                    {},
                     QStringLiteral("Bare Qt window") };
     Program main{ QStringLiteral("main window, start-up load off"),
-                  QDir::cleanPath(dir + QStringLiteral("/../app/vextori-dodi-raderi")), {},
-                  QStringLiteral(" - Vextori Dodi Raderi"), QStringLiteral("Загрузка...") };
+                  QDir::cleanPath(dir + QStringLiteral("/../app/vextori-dodi-raderi")),
+                  {},
+                  QStringLiteral(" - Vextori Dodi Raderi"),
+                  QStringLiteral("Загрузка...") };
     const QList<Program *> programs{ &bare, &text, &frame, &linked, &main };
     const int before = engineProcesses();
     for (int i = 0; i < runs; ++i)
@@ -144,7 +154,8 @@ int main(int argc, char *argv[])
     std::printf("main window, splash screen mapped: %.1f ms\n", median(main.splashMs));
     for (const Program *base : { &bare, &text, &frame })
         std::printf("main / %s: map %.2f, RSS %.2f, PSS %.2f\n", qPrintable(base->name),
-                    median(main.mapMs) / median(base->mapMs), median(main.rssMb) / median(base->rssMb),
+                    median(main.mapMs) / median(base->mapMs),
+                    median(main.rssMb) / median(base->rssMb),
                     median(main.pssMb) / median(base->pssMb));
     for (const Program *p : programs) {
         std::printf("%s, each run:", qPrintable(p->name));

@@ -48,7 +48,8 @@ QString title(::Display *x, Window w, Atom name, Atom type)
     unsigned long items = 0, after = 0;
     unsigned char *data = nullptr;
     QString text;
-    if (XGetWindowProperty(x, w, name, 0, 1024, False, type, &actual, &format, &items, &after, &data)
+    if (XGetWindowProperty(x, w, name, 0, 1024, False, type, &actual, &format, &items, &after,
+                           &data)
                 == Success
         && data) {
         text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(items));
@@ -60,7 +61,8 @@ QString title(::Display *x, Window w, Atom name, Atom type)
 // The window itself, or under a window manager the frame it was put in.
 bool holdsTitle(::Display *x, Window w, Atom netWmName, Atom utf8, const QString &part, int depth)
 {
-    if (title(x, w, netWmName, utf8).contains(part) || title(x, w, XA_WM_NAME, AnyPropertyType).contains(part))
+    if (title(x, w, netWmName, utf8).contains(part)
+        || title(x, w, XA_WM_NAME, AnyPropertyType).contains(part))
         return true;
     if (depth == 0)
         return false;

@@ -16,9 +16,7 @@
 #include <QProgressBar>
 #include <QStyle>
 
-BrowserPane::BrowserPane(QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::BrowserPane)
+BrowserPane::BrowserPane(QWidget *parent) : QWidget(parent), ui(new Ui::BrowserPane)
 {
     ui->setupUi(this);
     setUpToolBar();
@@ -36,9 +34,9 @@ BrowserPane::BrowserPane(QWidget *parent)
     disconnect(m_address->lineEdit(), &QLineEdit::editingFinished, m_address, nullptr);
     m_address->installEventFilter(this);
     connect(ui->WebBrowser1, &WebBrowser::beforeNavigate, this,
-        &BrowserPane::WebBrowser1BeforeNavigate2);
+            &BrowserPane::WebBrowser1BeforeNavigate2);
     connect(ui->WebBrowser1, &WebBrowser::progressChange, this,
-        &BrowserPane::WebBrowser1ProgressChange);
+            &BrowserPane::WebBrowser1ProgressChange);
 }
 
 BrowserPane::~BrowserPane() = default;
@@ -46,12 +44,9 @@ BrowserPane::~BrowserPane() = default;
 const std::vector<Icons::Entry> &BrowserPane::iconTable()
 {
     static const std::vector<Icons::Entry> entries = {
-        { "ToolButton19", "go-previous" },
-        { "ToolButton21", "go-next" },
-        { "ToolButton4", "view-refresh" },
-        { "ToolButton5", "process-stop" },
-        { "ToolButton6", "user-home" },
-        { "ToolButton1", "go-jump" },
+        { "ToolButton19", "go-previous" }, { "ToolButton21", "go-next" },
+        { "ToolButton4", "view-refresh" }, { "ToolButton5", "process-stop" },
+        { "ToolButton6", "user-home" },    { "ToolButton1", "go-jump" },
     };
     return entries;
 }
@@ -170,13 +165,13 @@ void BrowserPane::ToolButton6Click()
 {
     m_lastPersonal = m_account ? m_account() : Account();
     ui->WebBrowser1->navigate(
-        Addresses::personalPage(m_lastPersonal.login, m_lastPersonal.password));
+            Addresses::personalPage(m_lastPersonal.login, m_lastPersonal.password));
 }
 
 QList<BrowserPane::Account> BrowserPane::accountsShown() const
 {
     // The password of the page last opened and of the one the options hold now.
-    QList<Account> accounts { m_lastPersonal };
+    QList<Account> accounts{ m_lastPersonal };
     if (m_account)
         accounts << m_account();
     return accounts;

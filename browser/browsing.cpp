@@ -26,7 +26,7 @@ int progressPosition(int progress, int progressMax)
 
 QStringList addressList(const QString &site)
 {
-    QStringList list { site };
+    QStringList list{ site };
     for (const char *rid : { "4", "50", "8522", "4040", "42" })
         list << site + QStringLiteral("/rub?rid=") + QLatin1String(rid);
     return list;

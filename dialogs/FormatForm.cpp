@@ -5,7 +5,8 @@
 #include "colorcode.h"
 #include "tags.h"
 
-TFormatF::TFormatF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TFormatF)
+TFormatF::TFormatF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TFormatF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=146822"));
@@ -54,4 +55,3 @@ void TFormatF::sButton2Click()
 {
     insertTag(Tags::lineFormat(m_alignment, m_background, m_textColor, ui->sEdit1->text()));
 }
-

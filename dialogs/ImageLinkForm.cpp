@@ -4,7 +4,8 @@
 
 #include "tags.h"
 
-TImageLinkF::TImageLinkF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageLinkF)
+TImageLinkF::TImageLinkF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TImageLinkF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
@@ -21,7 +22,6 @@ void TImageLinkF::setSelectionField(const QString &selection)
 
 void TImageLinkF::Button1Click()
 {
-    insertTag(Tags::imageLink(ui->Edit2->text(), ui->ComboBox2->currentText(), ui->CheckBox2->isChecked(),
-                             ui->EditID->text(), ui->Edit1->text()));
+    insertTag(Tags::imageLink(ui->Edit2->text(), ui->ComboBox2->currentText(),
+                              ui->CheckBox2->isChecked(), ui->EditID->text(), ui->Edit1->text()));
 }
-

@@ -4,7 +4,8 @@
 
 #include "tags.h"
 
-TImageWidthF::TImageWidthF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TImageWidthF)
+TImageWidthF::TImageWidthF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TImageWidthF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
@@ -22,6 +23,5 @@ void TImageWidthF::setSelectionField(const QString &selection)
 void TImageWidthF::Button1Click()
 {
     insertTag(Tags::imageWithWidth(ui->ComboBox2->currentText(), ui->CheckBox2->isChecked(),
-                                  ui->EditID->text(), ui->EditW->text(), ui->Edit1->text()));
+                                   ui->EditID->text(), ui->EditW->text(), ui->Edit1->text()));
 }
-

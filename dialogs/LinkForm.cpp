@@ -8,7 +8,8 @@
 
 #include <QMouseEvent>
 
-TLinkF::TLinkF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TLinkF)
+TLinkF::TLinkF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TLinkF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/vx?rid=32&id=60907"));
@@ -90,12 +91,12 @@ void TLinkF::Button1Click()
     insertTag(Tags::link(ui->EditLink->text(), ui->EditText->text()));
 }
 
-
 bool TLinkF::eventFilter(QObject *watched, QEvent *event)
 {
     // A disabled label gets no clicks, so only a usable link opens.
     if (watched == ui->LabelLink && event->type() == QEvent::MouseButtonRelease
-        && ui->LabelLink->isEnabled() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        && ui->LabelLink->isEnabled()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         LabelLinkClick();
     return TagDialog::eventFilter(watched, event);
 }

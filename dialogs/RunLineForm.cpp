@@ -5,7 +5,8 @@
 #include "colorcode.h"
 #include "tags.h"
 
-TRunLineF::TRunLineF(ReplaceSelection target, QWidget *parent) : TagDialog(target, parent), ui(new Ui::TRunLineF)
+TRunLineF::TRunLineF(ReplaceSelection target, QWidget *parent)
+    : TagDialog(target, parent), ui(new Ui::TRunLineF)
 {
     ui->setupUi(this);
     setHelp(ui->sWebLabel1, QStringLiteral("/textdetailed?rid=32&text_id=311655"));
@@ -37,4 +38,3 @@ void TRunLineF::Button1Click()
                                 ui->ComboBoxPosition->currentText(), ui->EditLoop->text(),
                                 m_textCode, ui->EditText->text()));
 }
-

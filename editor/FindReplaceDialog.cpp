@@ -90,7 +90,9 @@ QPoint FindReplaceDialog::placeAside(const QRect &frame, const QRect &match, con
     }
     const int left = std::clamp(frame.left(), screen.left(),
                                 std::max(screen.left(), screen.right() + 1 - frame.width()));
-    return { left, std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())) };
+    return { left,
+             std::clamp(top, screen.top(),
+                        std::max(screen.top(), screen.bottom() + 1 - frame.height())) };
 }
 
 void FindReplaceDialog::uncover()
@@ -124,6 +126,7 @@ void FindReplaceDialog::replace()
 
 void FindReplaceDialog::replaceAll()
 {
-    if (Search::replaceAll(m_editor->document(), findText(), ui->ReplaceText->text(), options()) == 0)
+    if (Search::replaceAll(m_editor->document(), findText(), ui->ReplaceText->text(), options())
+        == 0)
         notFound();
 }

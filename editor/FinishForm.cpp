@@ -13,6 +13,7 @@ TFinishF::TFinishF(QWidget *parent) : VXDialog(parent), ui(new Ui::TFinishF)
     setFont(FormFont::font(8));
     ui->setupUi(this);
     setFixedSize(sizeHint().expandedTo(QSize(351, 112)));
+    setCentredOnScreen(true);
     ui->Edit1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TFinishF::Button1Click);
 }
@@ -53,7 +54,8 @@ bool TFinishF::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->Edit1) {
         // The click gives the field its focus before the field sees the press.
         if (event->type() == QEvent::FocusIn)
-            m_clickedWithoutFocus = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            m_clickedWithoutFocus =
+                    static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
         else if (event->type() == QEvent::MouseButtonRelease)
             // After the field's own release handling, which clears a selection it was pressed in.
             QMetaObject::invokeMethod(this, &TFinishF::Edit1Click, Qt::QueuedConnection);

@@ -46,7 +46,8 @@ public:
     void textChanged(int position, int removed, int added);
 
     // Pages up to this many characters are read at once on each change.
-    static constexpr int ReadAtOnce = 512 * 1024;
+    // Reading 64 K characters takes a few milliseconds even when dense with carets.
+    static constexpr int ReadAtOnce = 64 * 1024;
 
 signals:
     // The marks changed: paint them again and show their count.

@@ -8,15 +8,15 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QHelpEvent>
 #include <QToolTip>
 
 namespace {
@@ -208,11 +208,13 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
         if (block.length() <= LongLine || !layout->preeditAreaText().isEmpty())
             continue;
         const QString text = block.text();
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         for (int i = firstRow; i < endRow; ++i) {
             const QTextLine row = layout->lineAt(i);
             // The part of the row in the area, a character wider on each side.
-            const int from = qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
+            const int from =
+                    qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
             const int to = qMin(row.textStart() + row.textLength(),
                                 row.xToCursor(area.right() - geometry.left()) + 1);
             const QList<QTextLayout::FormatRange> formats = Highlight::formats(text, from, to);
@@ -234,8 +236,10 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
                 const QTextLine line = piece.createLine();
                 piece.endLayout();
                 if (line.isValid())
-                    piece.draw(painter, geometry.topLeft() + QPointF(row.cursorToX(start),
-                                                                     row.y() + row.ascent() - line.ascent()));
+                    piece.draw(painter,
+                               geometry.topLeft()
+                                       + QPointF(row.cursorToX(start),
+                                                 row.y() + row.ascent() - line.ascent()));
                 start = end + 1;
             }
         }
@@ -282,6 +286,33 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
     painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
     painter->setPen(QPen(ProblemColor, 1));
+    forEachRowsIn(area,
+                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
+                      int firstRow, int endRow) {
+                      const int blockStart = block.position();
+                      const int blockEnd = blockStart + block.length() - 1;
+                      for (const MarkupCheck::Mark &m :
+                           m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
+                          // An empty span still shows where it stands.
+                          const int start = qMax(m.start, blockStart) - blockStart;
+                          const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
+                          for (int i = firstRow; i < endRow; ++i) {
+                              const QTextLine row = layout->lineAt(i);
+                              const int a = qMax(start, row.textStart());
+                              const int b = qMin(end, row.textStart() + row.textLength());
+                              if (a > b || (a == b && start != end))
+                                  continue;
+                              const qreal top = geometry.top() + row.y();
+                              const qreal x1 = geometry.left() + row.cursorToX(a);
+                              const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
+                              drawWave(painter, x1, x2, top + row.ascent() + 1);
+                          }
+                      }
+                  });
+}
+
+void TMemo::forEachRowsIn(const QRect &area, const RowsVisitor &visit) const
+{
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(offset);
@@ -290,27 +321,10 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
         const QTextLayout *layout = block.layout();
         if (!block.isVisible() || !layout || layout->lineCount() == 0)
             continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
-        if (firstRow >= endRow)
-            continue;
-        const int blockStart = block.position();
-        const int blockEnd = blockStart + block.length() - 1;
-        for (const MarkupCheck::Mark &m : m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
-            // An empty span still shows where it stands.
-            const int start = qMax(m.start, blockStart) - blockStart;
-            const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
-            for (int i = firstRow; i < endRow; ++i) {
-                const QTextLine row = layout->lineAt(i);
-                const int a = qMax(start, row.textStart());
-                const int b = qMin(end, row.textStart() + row.textLength());
-                if (a > b || (a == b && start != end))
-                    continue;
-                const qreal top = geometry.top() + row.y();
-                const qreal x1 = geometry.left() + row.cursorToX(a);
-                const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
-                drawWave(painter, x1, x2, top + row.ascent() + 1);
-            }
-        }
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        if (firstRow < endRow)
+            visit(block, geometry, layout, firstRow, endRow);
     }
 }
 
@@ -364,7 +378,8 @@ QTextCursor TMemo::checkableWordAt(const QPoint &point) const
     const QTextCursor at = cursorForPosition(point);
     const QTextBlock block = at.block();
     const int offset = at.positionInBlock();
-    for (const Words::Word &w : Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+    for (const Words::Word &w :
+         Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
         if (w.start <= offset && offset <= w.start + w.length) {
             QTextCursor word(block);
             word.setPosition(block.position() + int(w.start));
@@ -407,44 +422,39 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
     }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(255, 0, 0), 1));
-    const QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
-        if (geometry.top() > area.bottom())
-            break;
-        const QTextLayout *layout = block.layout();
-        if (!block.isVisible() || !layout || layout->lineCount() == 0)
-            continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
-        if (firstRow >= endRow)
-            continue;
-        const QTextLine last = layout->lineAt(endRow - 1);
-        const QList<Words::Word> words =
-                Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
-                                       last.textStart() + last.textLength());
-        if (words.isEmpty())
-            continue;
-        const QString text = block.text();
-        for (const Words::Word &w : words) {
-            const auto verdict = m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
-            if (verdict == WordCheck::Verdict::Right)
-                continue;
-            const int start = int(w.start), end = int(w.start + w.length);
-            for (int i = firstRow; i < endRow; ++i) {
-                const QTextLine row = layout->lineAt(i);
-                const int a = qMax(start, row.textStart());
-                const int b = qMin(end, row.textStart() + row.textLength());
-                if (a >= b)
-                    continue;
-                const qreal top = geometry.top() + row.y();
-                if (verdict == WordCheck::Verdict::Pending)
-                    m_awaited += QRect(0, int(top), viewport()->width(), int(row.height()) + 2);
-                else
-                    drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
-                             top + row.ascent() + 1);
-            }
-        }
-    }
+    forEachRowsIn(area,
+                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
+                      int firstRow, int endRow) {
+                      const QTextLine last = layout->lineAt(endRow - 1);
+                      const QList<Words::Word> words = Words::wordsBetween(
+                              checkableWords(block), layout->lineAt(firstRow).textStart(),
+                              last.textStart() + last.textLength());
+                      if (words.isEmpty())
+                          return;
+                      const QString text = block.text();
+                      for (const Words::Word &w : words) {
+                          const auto verdict =
+                                  m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
+                          if (verdict == WordCheck::Verdict::Right)
+                              continue;
+                          const int start = int(w.start), end = int(w.start + w.length);
+                          for (int i = firstRow; i < endRow; ++i) {
+                              const QTextLine row = layout->lineAt(i);
+                              const int a = qMax(start, row.textStart());
+                              const int b = qMin(end, row.textStart() + row.textLength());
+                              if (a >= b)
+                                  continue;
+                              const qreal top = geometry.top() + row.y();
+                              if (verdict == WordCheck::Verdict::Pending)
+                                  m_awaited += QRect(0, int(top), viewport()->width(),
+                                                     int(row.height()) + 2);
+                              else
+                                  drawWave(painter, geometry.left() + row.cursorToX(a),
+                                           geometry.left() + row.cursorToX(b),
+                                           top + row.ascent() + 1);
+                          }
+                      }
+                  });
 }
 
 void TMemo::setCaretLabel(QLabel *label)
@@ -573,18 +583,20 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 {
     if (m_completer && m_completer->popup()->isVisible()) {
         const int key = event->key();
-        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
-                || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift
+                || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
         const bool command = !modifierAlone
-                && ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                && ((event->modifiers()
+                     & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                     || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
         if (command) {
             // A command key closes the list and goes where it goes without one:
             // the menus do not see keys while a list is open.
             m_completer->popup()->hide();
-            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
-                            event->isAutoRepeat(), event->count());
+            QKeyEvent again(event->type(), event->key(), event->modifiers(),
+                            event->nativeScanCode(), event->nativeVirtualKey(),
+                            event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                            event->count());
             QCoreApplication::sendEvent(this, &again);
             event->accept(); // or the completer would take an entry on its own
             return;
@@ -597,8 +609,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Escape:
             event->ignore(); // the completer takes the entry or closes the list
             return;
-        default:
-            break;
+        default: break;
         }
     }
     // Shift+Enter would put a line separator into the page that no page file can hold.

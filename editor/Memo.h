@@ -11,11 +11,10 @@
 
 #include <functional>
 
-#include "words.h"
 #include "wordcheck.h"
+#include "words.h"
 
 #include "MarkupCheck.h"
-
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports
@@ -114,6 +113,10 @@ private:
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
     void paintProblems(QPainter *painter, const QRect &area);
+    // Calls visit for each shown line with rows in the area, with those rows.
+    using RowsVisitor = std::function<void(const QTextBlock &block, const QRectF &geometry,
+                                           const QTextLayout *layout, int firstRow, int endRow)>;
+    void forEachRowsIn(const QRect &area, const RowsVisitor &visit) const;
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;

@@ -9,11 +9,26 @@
 // dotted orange underline, numbers green, other words black.
 namespace Highlight {
 
-inline QColor delimiterColor() { return QColor(255, 0, 0); }
-inline QColor keywordColor() { return QColor(0, 0, 255); }
-inline QColor keywordUnderlineColor() { return QColor(255, 128, 0); }
-inline QColor numberColor() { return QColor(0, 128, 0); }
-inline QColor wordColor() { return QColor(0, 0, 0); }
+inline QColor delimiterColor()
+{
+    return QColor(255, 0, 0);
+}
+inline QColor keywordColor()
+{
+    return QColor(0, 0, 255);
+}
+inline QColor keywordUnderlineColor()
+{
+    return QColor(255, 128, 0);
+}
+inline QColor numberColor()
+{
+    return QColor(0, 128, 0);
+}
+inline QColor wordColor()
+{
+    return QColor(0, 0, 0);
+}
 
 QList<QTextLayout::FormatRange> formats(QStringView line);
 

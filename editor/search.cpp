@@ -29,14 +29,16 @@ bool isWholeWord(QChar before, QChar after)
 bool isWholeWord(const QString &text, qsizetype start, qsizetype length)
 {
     const qsizetype end = start + length;
-    return isWholeWord(start > 0 ? text.at(start - 1) : QChar(), end < text.size() ? text.at(end) : QChar());
+    return isWholeWord(start > 0 ? text.at(start - 1) : QChar(),
+                       end < text.size() ? text.at(end) : QChar());
 }
 
 // Up to this length Qt's own search, restarted after each turned-down word, costs
 // at most this many times the text; a longer search text takes the linear matcher.
 constexpr qsizetype ShortNeedle = 32;
 
-qsizetype findShort(const QString &haystack, const QString &needle, qsizetype pos, Search::Options o)
+qsizetype findShort(const QString &haystack, const QString &needle, qsizetype pos,
+                    Search::Options o)
 {
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (;;) {
@@ -115,8 +117,9 @@ QTextCursor findNext(QTextDocument *document, const QTextCursor &from, const QSt
     const QString needle = asRaw(text);
     if (needle.isEmpty())
         return {};
-    const qsizetype at = find(rawText(document), needle,
-                              options.backward ? from.selectionStart() : from.selectionEnd(), options);
+    const qsizetype at =
+            find(rawText(document), needle,
+                 options.backward ? from.selectionStart() : from.selectionEnd(), options);
     return at < 0 ? QTextCursor() : selection(document, at, needle.size());
 }
 
@@ -144,7 +147,8 @@ int replaceAll(QTextDocument *document, const QString &text, const QString &repl
     options.backward = false;
     const QString raw = rawText(document);
     QList<qsizetype> hits;
-    for (qsizetype at = find(raw, needle, 0, options); at >= 0; at = find(raw, needle, at + n, options))
+    for (qsizetype at = find(raw, needle, 0, options); at >= 0;
+         at = find(raw, needle, at + n, options))
         hits.append(at);
     QTextCursor edit(document);
     edit.beginEditBlock();

@@ -10,7 +10,9 @@ namespace {
 void checkText(const QString &text)
 {
     const qsizetype n = text.size();
-    const auto inside = [n](Grammar::Span s) { return s.start >= 0 && s.length >= 0 && s.end() <= n; };
+    const auto inside = [n](Grammar::Span s) {
+        return s.start >= 0 && s.length >= 0 && s.end() <= n;
+    };
     QList<Grammar::Span> markup;
     qsizetype end = 0;
     for (const Grammar::Tag &t : Grammar::read(text)) {

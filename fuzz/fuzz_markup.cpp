@@ -75,12 +75,12 @@ void checkLine(QStringView line, quint16 a, quint16 b)
     for (qsizetype i = 0; i < formats.size(); ++i) {
         const auto &f = formats[i];
         FUZZ_CHECK(f.start == runs[i].start && f.length == runs[i].length);
-        const QColor colour = f.format.foreground().color();
+        const QColor color = f.format.foreground().color();
         switch (runs[i].kind) {
-        case RunKind::Delimiters: FUZZ_CHECK(colour == Highlight::delimiterColor()); break;
-        case RunKind::Keyword: FUZZ_CHECK(colour == Highlight::keywordColor()); break;
-        case RunKind::Number: FUZZ_CHECK(colour == Highlight::numberColor()); break;
-        case RunKind::Word: FUZZ_CHECK(colour == Highlight::wordColor()); break;
+        case RunKind::Delimiters: FUZZ_CHECK(color == Highlight::delimiterColor()); break;
+        case RunKind::Keyword: FUZZ_CHECK(color == Highlight::keywordColor()); break;
+        case RunKind::Number: FUZZ_CHECK(color == Highlight::numberColor()); break;
+        case RunKind::Word: FUZZ_CHECK(color == Highlight::wordColor()); break;
         }
         FUZZ_CHECK((f.format.underlineStyle() == QTextCharFormat::DotLine)
                    == (runs[i].kind == RunKind::Keyword));

@@ -1,7 +1,7 @@
 // The page file decoder and encoder: a page read then written gives the same
 // bytes, line ends made CR LF; what is written reads back as the same text.
-#include "fuzzinput.h"
 #include "encoding.h"
+#include "fuzzinput.h"
 #include "pagefile.h"
 
 namespace {

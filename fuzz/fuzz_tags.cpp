@@ -16,7 +16,8 @@ void checkJoined(const QString &text, std::initializer_list<QString> pieces)
     }
     FUZZ_CHECK(pos == text.size());
     const auto runs = Markup::runs(text);
-    FUZZ_CHECK(text.isEmpty() || (!runs.isEmpty() && runs.last().start + runs.last().length == text.size()));
+    FUZZ_CHECK(text.isEmpty()
+               || (!runs.isEmpty() && runs.last().start + runs.last().length == text.size()));
 }
 
 } // namespace
@@ -36,18 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkJoined(Tags::articleLink(a), { "^text", a, caret });
     checkJoined(Tags::link(a, b), { "^url^", a, caret, b, caret });
     checkJoined(Tags::image(a, original, b, c), { caret, a, o, b, caret, c, caret });
-    checkJoined(Tags::imageWithWidth(a, original, b, c, d), { caret, a, o, b, ":", c, caret, d, caret });
-    checkJoined(Tags::imageLink(a, b, original, c, d), { "^url^", a, caret, b, o, c, caret, d, caret });
-    checkJoined(Tags::runningLine(a, b, c, d, e, f), { "^run:", a, ":", b, ":", c, ":", d, ":", e, caret, f, caret });
+    checkJoined(Tags::imageWithWidth(a, original, b, c, d),
+                { caret, a, o, b, ":", c, caret, d, caret });
+    checkJoined(Tags::imageLink(a, b, original, c, d),
+                { "^url^", a, caret, b, o, c, caret, d, caret });
+    checkJoined(Tags::runningLine(a, b, c, d, e, f),
+                { "^run:", a, ":", b, ":", c, ":", d, ":", e, caret, f, caret });
     checkJoined(Tags::lineFormat(a, b, c, d), { caret, a, ":#", b, ":#", c, caret, d });
 
-    const int index = size >= 4 ? int(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16
-                                      | uint32_t(data[3]) << 24)
+    const int index = size >= 4 ? int(uint32_t(data[0]) | uint32_t(data[1]) << 8
+                                      | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24)
                                 : -1;
     const QString word = Tags::alignment(index);
-    FUZZ_CHECK(word == (index >= 0 && index < 4
-                                ? QStringList { "left", "center", "right", "justify" }.at(index)
-                                : QStringLiteral("center")));
+    FUZZ_CHECK(word
+               == (index >= 0 && index < 4
+                           ? QStringList{ "left", "center", "right", "justify" }.at(index)
+                           : QStringLiteral("center")));
 
     const QString preview = Tags::imagePreviewAddress(a, b);
     if (b.size() < 4 || b.size() > 10)

@@ -21,8 +21,9 @@ Insertion valueAfter(const QString &tag, qsizetype headLength)
 // The running line as its dialog first writes it, the caret where its text goes.
 Insertion runningLine(const QString &type)
 {
-    const QString tag = Tags::runningLine(type, QStringLiteral("FFFFFF"), QStringLiteral("Left"),
-                                          QStringLiteral("10"), QStringLiteral("000000"), QString());
+    const QString tag =
+            Tags::runningLine(type, QStringLiteral("FFFFFF"), QStringLiteral("Left"),
+                              QStringLiteral("10"), QStringLiteral("000000"), QString());
     return { tag, tag.size() - 1 };
 }
 

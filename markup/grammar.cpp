@@ -26,15 +26,24 @@ struct WordKind
 };
 
 constexpr std::array<WordKind, 18> SingleWords = { {
-    { u"br", Kind::LineBreak },       { u"hr", Kind::Rule },
-    { u"left", Kind::Alignment },     { u"center", Kind::Alignment },
-    { u"right", Kind::Alignment },    { u"justify", Kind::Alignment },
-    { u"bolder", Kind::FontStyle },   { u"bold", Kind::FontStyle },
-    { u"lighter", Kind::FontStyle },  { u"normal", Kind::FontStyle },
-    { u"italic", Kind::FontStyle },   { u"underline", Kind::FontStyle },
-    { u"line-throught", Kind::FontStyle }, { u"overline", Kind::FontStyle },
-    { u"blink", Kind::FontStyle },    { u"serif", Kind::FontStyle },
-    { u"arial", Kind::FontStyle },    { u"n", Kind::FontStyle },
+        { u"br", Kind::LineBreak },
+        { u"hr", Kind::Rule },
+        { u"left", Kind::Alignment },
+        { u"center", Kind::Alignment },
+        { u"right", Kind::Alignment },
+        { u"justify", Kind::Alignment },
+        { u"bolder", Kind::FontStyle },
+        { u"bold", Kind::FontStyle },
+        { u"lighter", Kind::FontStyle },
+        { u"normal", Kind::FontStyle },
+        { u"italic", Kind::FontStyle },
+        { u"underline", Kind::FontStyle },
+        { u"line-throught", Kind::FontStyle },
+        { u"overline", Kind::FontStyle },
+        { u"blink", Kind::FontStyle },
+        { u"serif", Kind::FontStyle },
+        { u"arial", Kind::FontStyle },
+        { u"n", Kind::FontStyle },
 } };
 
 bool is(QStringView text, const char16_t *word)
@@ -75,7 +84,8 @@ const QString &lowered(const char16_t *word)
         QList<QString> out;
         for (const WordKind &w : SingleWords)
             out.append(QString::fromUtf16(w.word));
-        for (const char16_t *w : { u"url", u"run", u"u", u"r", u"f", u"text", u"jpg", u"jpeg", u"gif", u"png" })
+        for (const char16_t *w :
+             { u"url", u"run", u"u", u"r", u"f", u"text", u"jpg", u"jpeg", u"gif", u"png" })
             out.append(QString::fromUtf16(w));
         return out;
     }();
@@ -124,7 +134,8 @@ bool readPictureHead(QStringView head, qsizetype at, PictureHead &out)
     out.original = original;
     out.id = { at + i, (colon < 0 ? head.size() : colon) - i };
     out.hasWidth = colon >= 0;
-    out.width = colon < 0 ? Span { at + head.size(), 0 } : Span { at + colon + 1, head.size() - colon - 1 };
+    out.width = colon < 0 ? Span{ at + head.size(), 0 }
+                          : Span{ at + colon + 1, head.size() - colon - 1 };
     return true;
 }
 
@@ -172,7 +183,7 @@ bool isKnownHead(QStringView head)
 int distance(QStringView a, QStringView b)
 {
     const qsizetype n = a.size(), m = b.size();
-    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d {};
+    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d{};
     for (qsizetype i = 0; i <= n; ++i)
         d[i][0] = int(i);
     for (qsizetype j = 0; j <= m; ++j)
@@ -230,7 +241,9 @@ bool Reader::next(Tag &tag)
 // Lone colour codes: six upper-case hexadecimal digits between delimiters.
 bool Reader::lookForColor(qsizetype to, Tag &tag)
 {
-    const auto upperHex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); };
+    const auto upperHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    };
     qsizetype i = std::max(m_colorScan, m_pos);
     while (i < to) {
         if (!upperHex(m_text[i])) {
@@ -245,7 +258,8 @@ bool Reader::lookForColor(qsizetype to, Tag &tag)
         // Six digits alone are more likely a number; black's code stands for them.
         const QStringView code = m_text.sliced(i, end - i);
         const bool color = end - i == 6 && isHtmlColor(code)
-                && (code == u"000000" || std::any_of(code.begin(), code.end(), [](QChar c) { return c >= u'A'; }));
+                && (code == u"000000"
+                    || std::any_of(code.begin(), code.end(), [](QChar c) { return c >= u'A'; }));
         if (bounded && color) {
             tag = Tag();
             tag.kind = Kind::ColorCode;
@@ -293,7 +307,7 @@ void Reader::readTag(qsizetype open, Tag &tag)
         } else if (is(head, u"u") || startsWith(head, u"u:")) {
             tag.kind = Kind::UserLink;
             tag.word = lowered(u"u");
-            const Span login = head.size() > 2 ? between(open + 3, close) : Span { close, 0 };
+            const Span login = head.size() > 2 ? between(open + 3, close) : Span{ close, 0 };
             tag.values.append(login);
             if (login.length == 0)
                 add(tag, Problem::NoLogin, tag.whole);
@@ -336,7 +350,8 @@ void Reader::readTag(qsizetype open, Tag &tag)
                 ++wordEnd;
             const QString nearest = nearestTagWord(head.left(wordEnd));
             add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole,
-                nearest.isEmpty() ? QString() : u'^' + nearest + head.sliced(wordEnd).toString() + u'^');
+                nearest.isEmpty() ? QString()
+                                  : u'^' + nearest + head.sliced(wordEnd).toString() + u'^');
         }
         m_lastTagEnd = -1;
     } else {
@@ -363,7 +378,8 @@ void Reader::readContent(Tag &tag, qsizetype from)
         tag.content.append(between(from, n));
         tag.whole = between(tag.whole.start, n);
         tag.complete = false;
-        add(tag, Problem::ContentUnclosed, between(tag.whole.start, std::min(n, from + ContentMark)));
+        add(tag, Problem::ContentUnclosed,
+            between(tag.whole.start, std::min(n, from + ContentMark)));
         return;
     }
     tag.content.append(between(from, end));
@@ -372,7 +388,8 @@ void Reader::readContent(Tag &tag, qsizetype from)
     // next: its head follows, closed by the caret that was meant to open the next.
     const qsizetype next = caretAfter(end + 1);
     if (next > end + 1 && isKnownHead(m_text.sliced(end + 1, next - end - 1))) {
-        add(tag, Problem::ContentRunsOver, tag.whole, m_text.sliced(end, next - end + 1).toString());
+        add(tag, Problem::ContentRunsOver, tag.whole,
+            m_text.sliced(end, next - end + 1).toString());
         m_consequenceAt = next;
     }
 }
@@ -387,7 +404,8 @@ void Reader::readLink(Tag &tag, qsizetype close)
         tag.values.append(between(close + 1, n));
         tag.whole = between(tag.whole.start, n);
         tag.complete = false;
-        add(tag, Problem::ContentUnclosed, between(tag.whole.start, std::min(n, close + 1 + ContentMark)));
+        add(tag, Problem::ContentUnclosed,
+            between(tag.whole.start, std::min(n, close + 1 + ContentMark)));
         return;
     }
     const Span address = between(close + 1, addressEnd);
@@ -403,12 +421,14 @@ void Reader::readLink(Tag &tag, qsizetype close)
     const qsizetype labelEnd = caretAfter(addressEnd + 1);
     PictureHead picture;
     if (labelEnd >= 0
-        && readPictureHead(m_text.sliced(addressEnd + 1, labelEnd - addressEnd - 1), addressEnd + 1, picture)) {
+        && readPictureHead(m_text.sliced(addressEnd + 1, labelEnd - addressEnd - 1), addressEnd + 1,
+                           picture)) {
         tag.kind = Kind::ImageLink;
         tag.picture = between(addressEnd + 1, labelEnd);
         tag.original = picture.original;
         tag.whole = between(tag.whole.start, labelEnd + 1);
-        readImage(tag, labelEnd, m_text.sliced(tag.picture.start, tag.picture.length), tag.picture.start);
+        readImage(tag, labelEnd, m_text.sliced(tag.picture.start, tag.picture.length),
+                  tag.picture.start);
         return;
     }
     readContent(tag, addressEnd + 1);
@@ -427,7 +447,8 @@ void Reader::readImage(Tag &tag, qsizetype close, QStringView head, qsizetype he
     if (picture.hasWidth) {
         tag.values.append(picture.width);
         if (!isDigits(m_text.sliced(picture.width.start, picture.width.length)))
-            add(tag, Problem::Width, picture.width.length ? picture.width : between(headStart, headStart + head.size()));
+            add(tag, Problem::Width,
+                picture.width.length ? picture.width : between(headStart, headStart + head.size()));
     }
     readContent(tag, close + 1);
 }
@@ -454,7 +475,9 @@ void Reader::readRunningLine(Tag &tag, qsizetype close)
     if (count != 5) {
         add(tag, Problem::RunValues, tag.head);
     } else {
-        const auto value = [&](int i) { return m_text.sliced(tag.values[i].start, tag.values[i].length); };
+        const auto value = [&](int i) {
+            return m_text.sliced(tag.values[i].start, tag.values[i].length);
+        };
         const QStringView type = value(0);
         if (!is(type, u"scroll") && !is(type, u"slide") && !is(type, u"alternate"))
             add(tag, Problem::RunType, tag.values[0].length ? tag.values[0] : tag.head);
@@ -514,8 +537,9 @@ QList<Finding> problems(QStringView text)
     while (reader.next(tag))
         for (const Finding &f : tag.findings)
             out.append(f);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Finding &a, const Finding &b) { return a.span.start < b.span.start; });
+    std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {
+        return a.span.start < b.span.start;
+    });
     return out;
 }
 

@@ -12,37 +12,37 @@
 namespace Grammar {
 
 enum class Kind {
-    LineBreak,   // ^br^
-    Rule,        // ^hr^
-    UserLink,    // ^u:login^
-    RubricLink,  // ^rID^
-    FileLink,    // ^fID^
+    LineBreak, // ^br^
+    Rule, // ^hr^
+    UserLink, // ^u:login^
+    RubricLink, // ^rID^
+    FileLink, // ^fID^
     ArticleLink, // ^textID^
-    Alignment,   // ^left^ ^center^ ^right^ ^justify^
-    FontStyle,   // ^bold^ ... ^n^
-    ColorCode,  // a colour code standing alone in the text
-    Link,        // ^url^address^text^
-    Image,       // ^format[o]ID^title^
+    Alignment, // ^left^ ^center^ ^right^ ^justify^
+    FontStyle, // ^bold^ ... ^n^
+    ColorCode, // a colour code standing alone in the text
+    Link, // ^url^address^text^
+    Image, // ^format[o]ID^title^
     ImageWithWidth, // ^format[o]ID:width^title^
-    ImageLink,   // ^url^address^format[o]ID^title^
+    ImageLink, // ^url^address^format[o]ID^title^
     RunningLine, // ^run:type:background:direction:duration:colour^text^
-    LineFormat,  // ^alignment:#background:#colour^ and the text after it
-    Unknown,     // a head no tag has, or one whose closing caret is missing
+    LineFormat, // ^alignment:#background:#colour^ and the text after it
+    Unknown, // a head no tag has, or one whose closing caret is missing
 };
 
 enum class Problem {
-    UnclosedHead,    // no closing caret before the end
-    UnknownTag,      // detail: the nearest known tag, "^bold^", or empty
+    UnclosedHead, // no closing caret before the end
+    UnknownTag, // detail: the nearest known tag, "^bold^", or empty
     ContentUnclosed, // a text, title or running text that runs to the end
     ContentRunsOver, // ... that took the opening caret of the next tag: detail is that tag
-    StrayCaret,      // a caret typed inside a value ended the tag early
-    RunValues,       // not five values
+    StrayCaret, // a caret typed inside a value ended the tag early
+    RunValues, // not five values
     RunType,
     RunDirection,
     RunDuration,
-    Color,          // not an HTML colour code
-    LoneColor,      // a colour code outside any tag
-    LineFormat,      // not two colours
+    Color, // not an HTML colour code
+    LoneColor, // a colour code outside any tag
+    LineFormat, // not two colours
     NoId,
     IdNotNumber,
     Width,
@@ -78,9 +78,9 @@ struct Finding
 struct Tag
 {
     Kind kind = Kind::Unknown;
-    Span whole;    // from the opening caret to past the last caret the tag takes
-    Span head;     // the head between its carets, without them
-    QString word;  // the tag word in lower case: "br", "url", "jpg", "run", "left", ...
+    Span whole; // from the opening caret to past the last caret the tag takes
+    Span head; // the head between its carets, without them
+    QString word; // the tag word in lower case: "br", "url", "jpg", "run", "left", ...
     bool original = false; // a picture at its original size ("jpgo")
     // In the order they are written: the login; the ID; the link's address;
     // the picture's ID and width; the running line's five values; the line
@@ -89,7 +89,7 @@ struct Tag
     // The member's own text the tag carries: a link's text, a picture's title,
     // a running line's text. An image link's picture head is not content.
     QVarLengthArray<Span, 1> content;
-    Span picture;  // an image link's picture head
+    Span picture; // an image link's picture head
     bool complete = true; // false when a caret it needs never came
     QVarLengthArray<Finding, 1> findings;
 };
@@ -98,7 +98,7 @@ struct Tag
 class Reader
 {
 public:
-    explicit Reader(QStringView text) : m_text(text) {}
+    explicit Reader(QStringView text) : m_text(text) { }
 
     // The next tag, lone colour codes included; false at the end. What lies
     // between two tags is plain text.
@@ -117,8 +117,8 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    qsizetype m_colorScan = 0;   // lone colour codes looked for up to here
-    qsizetype m_lastTagEnd = -1;  // where the last real tag ended, for a stray caret
+    qsizetype m_colorScan = 0; // lone colour codes looked for up to here
+    qsizetype m_lastTagEnd = -1; // where the last real tag ended, for a stray caret
     qsizetype m_consequenceAt = -1; // a head whose problem another problem explains
 };
 

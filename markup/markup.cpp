@@ -8,6 +8,8 @@ namespace Markup {
 
 bool IsDelimiter(QChar c)
 {
+    // The delimiters read best as a table.
+    // clang-format off
     switch (c.unicode()) {
     case 32: case 33: case 34: case 37: case 39: case 40: case 41: case 42: case 43:
     case 44: case 45: case 46: case 47: case 58: case 59: case 61: case 63: case 91:
@@ -22,6 +24,7 @@ bool IsDelimiter(QChar c)
     default:
         return false;
     }
+    // clang-format on
 }
 
 void SplitRun(QStringView &rest, QStringView &delims, QStringView &word)
@@ -79,7 +82,9 @@ QList<Run> runs(QStringView line, qsizetype from, qsizetype to)
     if (from == to)
         return out;
     // A run ends where a delimiter meets a non-delimiter.
-    const auto sameRun = [&line](qsizetype i) { return IsDelimiter(line[i - 1]) == IsDelimiter(line[i]); };
+    const auto sameRun = [&line](qsizetype i) {
+        return IsDelimiter(line[i - 1]) == IsDelimiter(line[i]);
+    };
     while (from > 0 && sameRun(from))
         --from;
     while (to < line.size() && sameRun(to))

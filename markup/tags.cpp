@@ -5,18 +5,42 @@ namespace Tags {
 const QStringList &KeywordList()
 {
     static const QStringList list = {
-        QStringLiteral("br"),      QStringLiteral("u"),         QStringLiteral("r"),
-        QStringLiteral("f"),       QStringLiteral("url"),       QStringLiteral("run"),
-        QStringLiteral("scroll"),  QStringLiteral("slide"),     QStringLiteral("alternate"),
-        QStringLiteral("left"),    QStringLiteral("right"),     QStringLiteral("jpg"),
-        QStringLiteral("jpeg"),    QStringLiteral("gif"),       QStringLiteral("png"),
-        QStringLiteral("jpgo"),    QStringLiteral("jpego"),     QStringLiteral("gifo"),
-        QStringLiteral("pngo"),    QStringLiteral("hr"),        QStringLiteral("left"),
-        QStringLiteral("right"),   QStringLiteral("center"),    QStringLiteral("justify"),
-        QStringLiteral("n"),       QStringLiteral("bold"),      QStringLiteral("italic"),
-        QStringLiteral("underline"), QStringLiteral("serif"),   QStringLiteral("arial"),
-        QStringLiteral("text"),    QStringLiteral("bolder"),    QStringLiteral("lighter"),
-        QStringLiteral("normal"),  QStringLiteral("line-throught"), QStringLiteral("blink"),
+        QStringLiteral("br"),
+        QStringLiteral("u"),
+        QStringLiteral("r"),
+        QStringLiteral("f"),
+        QStringLiteral("url"),
+        QStringLiteral("run"),
+        QStringLiteral("scroll"),
+        QStringLiteral("slide"),
+        QStringLiteral("alternate"),
+        QStringLiteral("left"),
+        QStringLiteral("right"),
+        QStringLiteral("jpg"),
+        QStringLiteral("jpeg"),
+        QStringLiteral("gif"),
+        QStringLiteral("png"),
+        QStringLiteral("jpgo"),
+        QStringLiteral("jpego"),
+        QStringLiteral("gifo"),
+        QStringLiteral("pngo"),
+        QStringLiteral("hr"),
+        QStringLiteral("left"),
+        QStringLiteral("right"),
+        QStringLiteral("center"),
+        QStringLiteral("justify"),
+        QStringLiteral("n"),
+        QStringLiteral("bold"),
+        QStringLiteral("italic"),
+        QStringLiteral("underline"),
+        QStringLiteral("serif"),
+        QStringLiteral("arial"),
+        QStringLiteral("text"),
+        QStringLiteral("bolder"),
+        QStringLiteral("lighter"),
+        QStringLiteral("normal"),
+        QStringLiteral("line-throught"),
+        QStringLiteral("blink"),
         QStringLiteral("overline"),
     };
     return list;
@@ -49,7 +73,8 @@ QString link(const QString &address, const QString &text)
 
 QString image(const QString &format, bool originalSize, const QString &id, const QString &title)
 {
-    return u'^' + format + (originalSize ? QStringLiteral("o") : QString()) + id + u'^' + title + u'^';
+    return u'^' + format + (originalSize ? QStringLiteral("o") : QString()) + id + u'^' + title
+            + u'^';
 }
 
 QString imageWithWidth(const QString &format, bool originalSize, const QString &id,

@@ -39,8 +39,8 @@ int length(const QString &nick)
 QString span(const Part &part)
 {
     return QStringLiteral("<span style=\" color:") + part.textColor
-            + QStringLiteral(";background-color:") + part.backgroundColor
-            + QStringLiteral(";\">") + part.text + QStringLiteral("</span>");
+            + QStringLiteral(";background-color:") + part.backgroundColor + QStringLiteral(";\">")
+            + part.text + QStringLiteral("</span>");
 }
 
 QString bodyLine(const QString &browserBackground)

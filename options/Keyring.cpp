@@ -79,8 +79,9 @@ bool DesktopKeyring::available()
         QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
         // Ask the bus first, which answers at once; only a service that runs or
         // can be started is asked further.
-        if (names && (names->isServiceRegistered(secrets).value()
-                      || names->activatableServiceNames().value().contains(secrets))) {
+        if (names
+            && (names->isServiceRegistered(secrets).value()
+                || names->activatableServiceNames().value().contains(secrets))) {
             // Starting the service on demand takes a moment; a hung one is not waited for long.
             const int timeout = qMin(m_timeoutMs, 2000);
             // Entries go to the default keyring. Without one, the first write
@@ -89,20 +90,20 @@ bool DesktopKeyring::available()
             auto alias = QDBusMessage::createMethodCall(
                     secrets, QStringLiteral("/org/freedesktop/secrets"),
                     QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
-            const QDBusMessage reply = bus.call(alias << QStringLiteral("default"),
-                                                QDBus::BlockWithGui, timeout);
-            const QString collection = reply.type() == QDBusMessage::ReplyMessage
-                    && !reply.arguments().isEmpty()
+            const QDBusMessage reply =
+                    bus.call(alias << QStringLiteral("default"), QDBus::BlockWithGui, timeout);
+            const QString collection =
+                    reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                     ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path()
                     : QString();
             if (!collection.isEmpty() && collection != QLatin1String("/")) {
                 auto locked = QDBusMessage::createMethodCall(
                         secrets, collection, QStringLiteral("org.freedesktop.DBus.Properties"),
                         QStringLiteral("Get"));
-                const QDBusMessage state = bus.call(
-                        locked << QStringLiteral("org.freedesktop.Secret.Collection")
-                               << QStringLiteral("Locked"),
-                        QDBus::BlockWithGui, timeout);
+                const QDBusMessage state =
+                        bus.call(locked << QStringLiteral("org.freedesktop.Secret.Collection")
+                                        << QStringLiteral("Locked"),
+                                 QDBus::BlockWithGui, timeout);
                 answers = state.type() == QDBusMessage::ReplyMessage && !state.arguments().isEmpty()
                         && !qvariant_cast<QDBusVariant>(state.arguments().constFirst())
                                     .variant()

@@ -30,9 +30,7 @@ const QString languageKey = QStringLiteral("Language/Current");
 } // namespace
 
 TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
-    : VXDialog(parent),
-      ui(new Ui::TOptionsF),
-      m_store(std::make_unique<OptionsStore>(keyring)),
+    : VXDialog(parent), ui(new Ui::TOptionsF), m_store(std::make_unique<OptionsStore>(keyring)),
       m_mainBrowser(mainBrowser)
 {
     ui->setupUi(this);
@@ -83,7 +81,7 @@ void TOptionsF::FormCreate()
         if (language.isEmpty())
             language = Language::shippedFileFor(QLocale::system().uiLanguages().value(0));
         const QSignalBlocker quiet(
-            ui->ComboBox1); // the language is applied once the list is filled
+                ui->ComboBox1); // the language is applied once the list is filled
         ui->ComboBox1->setCurrentText(language);
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
@@ -100,8 +98,7 @@ bool TOptionsF::listLanguages()
     const QString folder = Paths::languageFolder();
     const auto files = Language::list(folder);
     if (!files) {
-        Messages::error(this, Texts::languageFolderMissing()
-                                      + QDir::toNativeSeparators(folder));
+        Messages::error(this, Texts::languageFolderMissing() + QDir::toNativeSeparators(folder));
         return false;
     }
     ui->FileListBox1->clear();

@@ -29,7 +29,7 @@ bool sodiumReady(QString *error)
 
 } // namespace
 
-SecretBox::SecretBox(QString keyFile) : m_keyFile(std::move(keyFile)) {}
+SecretBox::SecretBox(QString keyFile) : m_keyFile(std::move(keyFile)) { }
 
 QString SecretBox::defaultKeyFile()
 {
@@ -78,7 +78,8 @@ std::optional<QByteArray> SecretBox::loadKey(QString *error, KeyState *state) co
     };
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(KeyState::Damaged, QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile));
+        return fail(KeyState::Damaged,
+                    QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile));
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return fail(KeyState::Unsafe,
                     QStringLiteral("файл ключа \"%1\" открыт другим пользователям или "
@@ -120,13 +121,15 @@ std::optional<QByteArray> SecretBox::makeKey(QString *error)
     // into place, so no reader ever sees half a key.
     QTemporaryFile tmp(m_keyFile + QStringLiteral(".XXXXXX"));
     if (!tmp.open()) {
-        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2").arg(m_keyFile, tmp.errorString());
+        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2")
+                         .arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
     if (tmp.write(key) != key.size() || !tmp.flush()) {
-        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2").arg(m_keyFile, tmp.errorString());
+        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2")
+                         .arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     tmp.close();
@@ -161,9 +164,8 @@ SecretBox::Result SecretBox::seal(const QByteArray &plain)
     auto *nonce = reinterpret_cast<unsigned char *>(blob.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                          plain.size(), nonce,
-                          reinterpret_cast<const unsigned char *>(key->constData()));
+                          reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(),
+                          nonce, reinterpret_cast<const unsigned char *>(key->constData()));
     sodium_memzero(key->data(), key->size());
     r.bytes = blob;
     return r;

@@ -16,7 +16,7 @@ public:
     struct Result
     {
         std::optional<QByteArray> bytes;
-        QString error;  // set when bytes is empty
+        QString error; // set when bytes is empty
         QString notice; // something the user should know although it worked
     };
 

@@ -1,10 +1,12 @@
 #include "language.h"
 
+#include "accelerators.h"
 #include "catalogue.h"
 #include "paths.h"
 #include "profile.h"
 #include "toolkitlanguage.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -13,11 +15,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
-#include <QTextDocument>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
 
@@ -70,13 +74,12 @@ const Copy toolButtonCopies[] = {
     { "TForm1", "ToolButton26", Property::ToolTip, "TForm1", "justify1", Property::Text },
 };
 
-template<size_t N>
-void appendCopies(QList<Assignment> &out, const Copy (&copies)[N])
+template<size_t N> void appendCopies(QList<Assignment> &out, const Copy (&copies)[N])
 {
     for (const Copy &c : copies) {
         const auto source = std::find_if(out.crbegin(), out.crend(), [&c](const Assignment &a) {
-            return a.window == QLatin1String(c.fromWindow) && a.object == QLatin1String(c.fromObject)
-                    && a.property == c.fromProperty;
+            return a.window == QLatin1String(c.fromWindow)
+                    && a.object == QLatin1String(c.fromObject) && a.property == c.fromProperty;
         });
         Q_ASSERT(source != out.crend());
         out.append({ QLatin1String(c.window), QLatin1String(c.object), c.property, 0,
@@ -150,26 +153,34 @@ void put(QObject *object, const Assignment &a)
         if (auto w = qobject_cast<QWidget *>(object))
             w->setWindowTitle(a.text);
         break;
-    case Property::Text:
+    case Property::Text: {
         // A language file's text is never markup, nor a picture to load.
-        if (auto label = qobject_cast<QLabel *>(object))
+        auto label = qobject_cast<QLabel *>(object);
+        if (label)
             label->setTextFormat(Qt::PlainText);
-        object->setProperty("text", a.text);
+        // Nor does it mark accelerators: an '&' in it is shown as it is.
+        const bool marks = qobject_cast<QAction *>(object)
+                || qobject_cast<QAbstractButton *>(object) || (label && label->buddy());
+        object->setProperty("text", marks ? Accelerators::escaped(a.text) : a.text);
         break;
-    case Property::Title:
-        object->setProperty("title", a.text);
-        break;
+    }
+    case Property::Title: object->setProperty("title", Accelerators::escaped(a.text)); break;
     case Property::TabText: {
         auto page = qobject_cast<QWidget *>(object);
         for (QWidget *p = page ? page->parentWidget() : nullptr; p; p = p->parentWidget()) {
             if (auto tabs = qobject_cast<QTabWidget *>(p)) {
-                tabs->setTabText(tabs->indexOf(page), a.text);
+                tabs->setTabText(tabs->indexOf(page), Accelerators::escaped(a.text));
                 break;
             }
         }
         break;
     }
     case Property::ToolTip:
+        // A menu's hint is its command's in the menu bar, shown in the status bar.
+        if (auto menu = qobject_cast<QMenu *>(object)) {
+            menu->menuAction()->setStatusTip(a.text);
+            break;
+        }
         object->setProperty("toolTip", plainTip(a.text));
         // An action without a tip of its own offers its caption as one; an
         // empty hint means no tip at all on its buttons.
@@ -184,8 +195,7 @@ void put(QObject *object, const Assignment &a)
             }
         }
         break;
-    case Property::Message:
-        break; // not a widget's text: apply() hands it to the catalogue
+    case Property::Message: break; // not a widget's text: apply() hands it to the catalogue
     case Property::ItemText:
         if (auto combo = qobject_cast<QComboBox *>(object); combo && a.index < combo->count())
             combo->setItemText(a.index, a.text);
@@ -286,6 +296,9 @@ void apply(const QList<Assignment> &texts)
             touched.insert(windows.value(a.window));
         }
     }
+    for (QWidget *window : std::as_const(touched))
+        for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+            Accelerators::assign(bar);
     // A window that cannot be resized grows where a longer text would be cut off.
     for (QWidget *window : std::as_const(touched)) {
         QLayout *layout = window->layout();

@@ -18,12 +18,12 @@ namespace Language {
 // What of a target a value replaces.
 enum class Property {
     WindowTitle, // the window itself
-    Text,        // a label, button, check box or menu command
-    Title,       // a group box or a menu of the menu bar
-    TabText,     // the caption of a page's tab
-    ToolTip,     // the hint of a tool button
-    ItemText,    // one entry of a list
-    Message,     // a text shown from code: the object names its catalogue key
+    Text, // a label, button, check box or menu command
+    Title, // a group box or a menu of the menu bar
+    TabText, // the caption of a page's tab
+    ToolTip, // the hint of a tool button
+    ItemText, // one entry of a list
+    Message, // a text shown from code: the object names its catalogue key
 };
 
 // One read of a language file. Windows and objects are named by objectName.
@@ -34,8 +34,8 @@ struct Key
     const char *window;
     const char *object; // empty for the window itself
     Property property;
-    int index;          // the list entry, for ItemText
-    const char *def;    // what a missing key gives, UTF-8
+    int index; // the list entry, for ItemText
+    const char *def; // what a missing key gives, UTF-8
 };
 
 // Every read, in the order it happens.

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-VXApplication::VXApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+VXApplication::VXApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool VXApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -17,7 +17,7 @@ QByteArray encode(const QString &text);
 struct Unencodable
 {
     qsizetype position; // index into the text
-    QString character;  // one code point, a surrogate pair stays whole
+    QString character; // one code point, a surrogate pair stays whole
 };
 std::optional<Unencodable> firstUnencodable(const QString &text);
 

@@ -82,12 +82,9 @@ Decoded decode(const QByteArray &bytes)
 QByteArray encode(const QString &text, Kind kind)
 {
     switch (kind) {
-    case Kind::Cp1251:
-        return Cp1251::encode(text);
-    case Kind::Utf8:
-        return text.toUtf8();
-    case Kind::Utf8Bom:
-        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Kind::Cp1251: return Cp1251::encode(text);
+    case Kind::Utf8: return text.toUtf8();
+    case Kind::Utf8Bom: return "\xEF\xBB\xBF" + text.toUtf8();
     case Kind::Utf16LE:
     case Kind::Utf16BE: {
         const bool le = kind == Kind::Utf16LE;

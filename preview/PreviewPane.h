@@ -18,8 +18,8 @@ class PreviewPane : public QWidget
 public:
     explicit PreviewPane(QWidget *parent = nullptr);
 
-    static constexpr int RenderDelay = 300;   // ms after the last change
-    static constexpr int DefaultWidth = 256;  // a 240 px column and its scroll bar
+    static constexpr int RenderDelay = 300; // ms after the last change
+    static constexpr int DefaultWidth = 256; // a 240 px column and its scroll bar
 
     void setEditor(QPlainTextEdit *editor);
     // The interface language ("ru", "uk", "en") at the moment of rendering.

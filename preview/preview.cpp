@@ -87,7 +87,9 @@ QString cssColor(QStringView value)
     const auto isHex = [](char16_t c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     };
-    const auto isLetter = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto isLetter = [](char16_t c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
     if (value.size() == 6 && all(isHex))
         return u'#' + value.toString();
     if (!value.isEmpty() && value.size() <= 20 && all(isLetter))
@@ -110,7 +112,7 @@ QString storeOrigin(const QString &store)
 
 struct Style
 {
-    QString weight;   // bolder, bold, lighter, normal
+    QString weight; // bolder, bold, lighter, normal
     bool italic = false;
     bool normalStyle = false;
     bool underline = false, overline = false, lineThrough = false, blink = false;
@@ -142,8 +144,9 @@ struct Style
         if (decorated) {
             out += QLatin1String("text-decoration:");
             const char *sep = "";
-            for (auto [on, name] : { std::pair { underline, "underline" }, std::pair { overline, "overline" },
-                                     std::pair { lineThrough, "line-through" } }) {
+            for (auto [on, name] :
+                 { std::pair{ underline, "underline" }, std::pair{ overline, "overline" },
+                   std::pair{ lineThrough, "line-through" } }) {
                 if (on) {
                     out += QLatin1String(sep) + QLatin1String(name);
                     sep = " ";
@@ -162,13 +165,19 @@ bool breaksTheTag(Grammar::Problem p)
 {
     using Grammar::Problem;
     switch (p) {
-    case Problem::UnclosedHead: case Problem::UnknownTag: case Problem::ContentUnclosed:
-    case Problem::StrayCaret: case Problem::RunValues: case Problem::LineFormat: case Problem::NoId:
-    case Problem::IdNotNumber: case Problem::Width: case Problem::NoLogin: case Problem::EmptyAddress:
-    case Problem::LoneColor:
-        return true;
-    default:
-        return false;
+    case Problem::UnclosedHead:
+    case Problem::UnknownTag:
+    case Problem::ContentUnclosed:
+    case Problem::StrayCaret:
+    case Problem::RunValues:
+    case Problem::LineFormat:
+    case Problem::NoId:
+    case Problem::IdNotNumber:
+    case Problem::Width:
+    case Problem::NoLogin:
+    case Problem::EmptyAddress:
+    case Problem::LoneColor: return true;
+    default: return false;
     }
 }
 
@@ -179,27 +188,28 @@ class Renderer
 {
 public:
     Renderer(const QString &text, const Options &options)
-        : m_text(QStringView(text).left(qMin(text.size(), ShownChars)))
-        , m_options(options)
-        , m_store(storeOrigin(options.imageStore))
-        , m_truncated(options.moreFollows || text.size() > ShownChars)
-        , m_cut(m_truncated)
+        : m_text(QStringView(text).left(qMin(text.size(), ShownChars))), m_options(options),
+          m_store(storeOrigin(options.imageStore)),
+          m_truncated(options.moreFollows || text.size() > ShownChars), m_cut(m_truncated)
     {
     }
 
     QString document()
     {
         body();
-        const QString policy = QStringLiteral("default-src 'none'; img-src ")
+        const QString policy =
+                QStringLiteral("default-src 'none'; img-src ")
                 + (m_store.isEmpty() ? QStringLiteral("'none'") : m_store)
-                + QStringLiteral("; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'");
+                + QStringLiteral(
+                        "; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'");
         QString doc;
         doc.reserve(m_out.size() + 4096);
         doc += QStringLiteral("<!DOCTYPE html><html lang=\"") + escaped(m_options.language)
                 + QStringLiteral("\"><head><meta charset=\"utf-8\">"
                                  "<meta http-equiv=\"Content-Security-Policy\" content=\"")
                 + policy
-                + QStringLiteral("\"><meta name=\"viewport\" content=\"width=device-width\"><style>")
+                + QStringLiteral(
+                        "\"><meta name=\"viewport\" content=\"width=device-width\"><style>")
                 + QLatin1String(StyleSheet) + QStringLiteral("</style></head><body>") + m_out;
         if (m_cut)
             doc += QStringLiteral("<p class=\"cut\">")
@@ -280,8 +290,12 @@ private:
         case Kind::UserLink:
             siteLink(QString(), part(tag.values[0]), Catalogue::text("PreviewMember"));
             break;
-        case Kind::RubricLink: siteLink(Catalogue::text("PreviewRubric"), part(tag.values[0]), QString()); break;
-        case Kind::FileLink: siteLink(Catalogue::text("PreviewFile"), part(tag.values[0]), QString()); break;
+        case Kind::RubricLink:
+            siteLink(Catalogue::text("PreviewRubric"), part(tag.values[0]), QString());
+            break;
+        case Kind::FileLink:
+            siteLink(Catalogue::text("PreviewFile"), part(tag.values[0]), QString());
+            break;
         case Kind::ArticleLink:
             siteLink(Catalogue::text("PreviewArticle"), part(tag.values[0]), QString());
             break;
@@ -364,22 +378,26 @@ private:
         const QStringView id = part(tag.values[first]);
         const bool hasWidth = tag.values.size() > first + 1;
         const QStringView width = hasWidth ? part(tag.values[first + 1]) : QStringView();
-        const QStringView head = (isLink ? part(tag.picture) : part(tag.head)).left(LongestAttribute);
+        const QStringView head =
+                (isLink ? part(tag.picture) : part(tag.head)).left(LongestAttribute);
         const QStringView title = part(tag.content[0]).left(LongestAttribute);
         const QString address = m_store.isEmpty()
                 ? QString()
                 : Tags::imagePreviewAddress(m_options.imageStore, id.toString());
         QString html;
         if (address.isEmpty()) {
-            html = QStringLiteral("<span class=\"nopic\" title=\"") + escaped(head) + QStringLiteral("\">")
-                    + (title.isEmpty() ? escaped(head) : escaped(title)) + QStringLiteral("</span>");
+            html = QStringLiteral("<span class=\"nopic\" title=\"") + escaped(head)
+                    + QStringLiteral("\">") + (title.isEmpty() ? escaped(head) : escaped(title))
+                    + QStringLiteral("</span>");
         } else {
-            html = QStringLiteral("<img class=\"pic") + (tag.original ? QStringLiteral(" orig") : QString())
-                    + QStringLiteral("\" src=\"") + escaped(address)
-                    + QStringLiteral("\" alt=\"") + escaped(title.isEmpty() ? head : title)
-                    + QStringLiteral("\" title=\"") + escaped(title) + u'"'
-                    + (hasWidth && width.size() <= 5 ? QStringLiteral(" width=\"") + width.toString() + u'"'
-                                                     : QString())
+            html = QStringLiteral("<img class=\"pic")
+                    + (tag.original ? QStringLiteral(" orig") : QString())
+                    + QStringLiteral("\" src=\"") + escaped(address) + QStringLiteral("\" alt=\"")
+                    + escaped(title.isEmpty() ? head : title) + QStringLiteral("\" title=\"")
+                    + escaped(title) + u'"'
+                    + (hasWidth && width.size() <= 5
+                               ? QStringLiteral(" width=\"") + width.toString() + u'"'
+                               : QString())
                     + u'>';
         }
         if (!href.isEmpty())
@@ -392,9 +410,11 @@ private:
     {
         const auto v = [&](int i) { return part(tag.values[i]); };
         const QString type = v(0).toString().toLower();
-        const QString kind = type == u"slide" || type == u"alternate" ? type : QStringLiteral("scroll");
+        const QString kind =
+                type == u"slide" || type == u"alternate" ? type : QStringLiteral("scroll");
         const QString direction = v(2).compare(u"right", Qt::CaseInsensitive) == 0
-                ? QStringLiteral("right") : QStringLiteral("left");
+                ? QStringLiteral("right")
+                : QStringLiteral("left");
         bool number = false;
         const int loops = v(3).toInt(&number);
         const QString count = number && loops > 0 ? QString::number(qMin(loops, 1000))
@@ -409,7 +429,8 @@ private:
         if (!boxStyle.isEmpty())
             m_out += QLatin1String(" style=\"") + boxStyle + u'"';
         m_out += QLatin1String("><span class=\"") + kind + u' ' + direction
-                + QLatin1String("\" style=\"animation-iteration-count:") + count + QLatin1String("\">");
+                + QLatin1String("\" style=\"animation-iteration-count:") + count
+                + QLatin1String("\">");
         put(part(tag.content[0]));
         m_out += QLatin1String("</span></span>");
     }

@@ -12,17 +12,20 @@ constexpr qsizetype ShownChars = 256 * 1024;
 
 struct Options
 {
-    QString imageStore;        // where pictures come from; nothing loads when empty or not http(s)
+    QString imageStore; // where pictures come from; nothing loads when empty or not http(s)
     QString language = QStringLiteral("ru"); // "ru", "uk" or "en": the preview's own words
-    qsizetype caret = -1;      // offset in the text where the caret stands; -1 for none
-    bool moreFollows = false;  // the text is only the beginning of the page
+    qsizetype caret = -1; // offset in the text where the caret stands; -1 for none
+    bool moreFollows = false; // the text is only the beginning of the page
     // The document stops growing past this many characters: the engine takes
     // a document of the program's own up to 2 MB once encoded.
     qsizetype htmlBudget = 460 * 1024;
 };
 
 // The element at the caret's place, for scrolling the preview to it.
-inline QString caretId() { return QStringLiteral("vx-caret"); }
+inline QString caretId()
+{
+    return QStringLiteral("vx-caret");
+}
 
 QString render(const QString &readyText, const Options &options);
 

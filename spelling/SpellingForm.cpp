@@ -3,8 +3,8 @@
 #include "ui_SpellingForm.h"
 
 #include "Memo.h"
-#include "messages.h"
 #include "SpellChecker.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QTextBlock>
@@ -18,8 +18,10 @@ TSpellingF::TSpellingF(TMemo *page, SpellChecker *checker, QWidget *parent)
     connect(ui->ButtonSkipAll, &QPushButton::clicked, this, &TSpellingF::ButtonSkipAllClick);
     connect(ui->ButtonAdd, &QPushButton::clicked, this, &TSpellingF::ButtonAddClick);
     connect(ui->ButtonClose, &QPushButton::clicked, this, &TSpellingF::ButtonCloseClick);
-    connect(ui->ListSuggestions, &QListWidget::currentTextChanged, this, &TSpellingF::ListSuggestionsClick);
-    connect(ui->ListSuggestions, &QListWidget::itemDoubleClicked, this, &TSpellingF::ButtonReplaceClick);
+    connect(ui->ListSuggestions, &QListWidget::currentTextChanged, this,
+            &TSpellingF::ListSuggestionsClick);
+    connect(ui->ListSuggestions, &QListWidget::itemDoubleClicked, this,
+            &TSpellingF::ButtonReplaceClick);
 }
 
 TSpellingF::~TSpellingF() = default;
@@ -36,11 +38,10 @@ void TSpellingF::start()
     m_checker->waitUntilLoaded();
     const bool found = findFrom(caret);
     QApplication::restoreOverrideCursor();
-    if (!found) {
+    // The message comes once the dialog is gone, over the window the keys go
+    // back to: a box over a closing dialog leaves no window active behind it.
+    if (!found || exec() == QDialog::Accepted)
         Messages::show(parentWidget(), Messages::Icon::Information, windowTitle(), finishedText());
-        return;
-    }
-    exec();
 }
 
 bool TSpellingF::findFrom(int position)
@@ -48,7 +49,8 @@ bool TSpellingF::findFrom(int position)
     QTextDocument *doc = m_page->document();
     for (;;) {
         const int end = m_wrapped ? m_start.position() : doc->characterCount();
-        for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() < end; b = b.next()) {
+        for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() < end;
+             b = b.next()) {
             const QString text = b.text();
             for (const Words::Word &w : m_page->checkableWords(b)) {
                 const int at = b.position() + int(w.start);
@@ -81,16 +83,15 @@ void TSpellingF::show(const QTextCursor &word)
     const QString text = word.selectedText();
     ui->ListSuggestions->clear();
     ui->ListSuggestions->addItems(m_checker->suggestions(text, 10));
-    ui->EditWord->setText(ui->ListSuggestions->count() > 0 ? ui->ListSuggestions->item(0)->text() : text);
+    ui->EditWord->setText(ui->ListSuggestions->count() > 0 ? ui->ListSuggestions->item(0)->text()
+                                                           : text);
     ui->ListSuggestions->setCurrentRow(0);
 }
 
 void TSpellingF::next(int position)
 {
-    if (!findFrom(position)) {
-        Messages::show(this, Messages::Icon::Information, windowTitle(), finishedText());
+    if (!findFrom(position))
         accept();
-    }
 }
 
 void TSpellingF::ButtonReplaceClick()
@@ -120,7 +121,9 @@ void TSpellingF::ButtonAddClick()
     if (m_word.isNull())
         return;
     if (const std::optional<QString> failure = m_checker->addWordToFile(m_word.selectedText()))
-        Messages::error(this, QStringLiteral("Unable to write to %1\n%2").arg(m_checker->userWordsFile(), *failure));
+        Messages::error(this,
+                        QStringLiteral("Unable to write to %1\n%2")
+                                .arg(m_checker->userWordsFile(), *failure));
     next(m_word.selectionEnd());
 }
 

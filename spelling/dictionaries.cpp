@@ -29,7 +29,8 @@ QString packages()
 
 QString missingHint()
 {
-    return QStringLiteral("Нет словарей для проверки правописания. Установите пакеты %1.").arg(packages());
+    return QStringLiteral("Нет словарей для проверки правописания. Установите пакеты %1.")
+            .arg(packages());
 }
 
 QString userWordsFile()
@@ -42,7 +43,8 @@ QStringList folders()
     if (!testFolders().isEmpty())
         return testFolders();
     QStringList out;
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    for (const QString &data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         out << data + QStringLiteral("/hunspell");
     out << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell/dicts");
     out.removeDuplicates();
@@ -60,8 +62,8 @@ std::optional<Files> find(const QString &name)
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
         return std::nullopt;
     for (const QString &folder : folders()) {
-        const Files f { folder + u'/' + name + QStringLiteral(".aff"),
-                        folder + u'/' + name + QStringLiteral(".dic") };
+        const Files f{ folder + u'/' + name + QStringLiteral(".aff"),
+                       folder + u'/' + name + QStringLiteral(".dic") };
         if (QFileInfo(f.aff).isFile() && QFileInfo(f.dic).isFile())
             return f;
     }
@@ -90,7 +92,8 @@ Affix readAffix(const QByteArray &aff)
             tryLine = line.mid(4).trimmed();
     }
     QStringDecoder decode(codecName(a.encoding).constData());
-    const QString letters = decode.isValid() ? decode.decode(tryLine) : QString::fromLatin1(tryLine);
+    const QString letters =
+            decode.isValid() ? decode.decode(tryLine) : QString::fromLatin1(tryLine);
     a.io = letters.contains(u'ё');
     for (QChar c : letters) {
         if (c.script() == QChar::Script_Cyrillic)

@@ -37,9 +37,9 @@ std::optional<Files> find(const QString &name);
 struct Affix
 {
     QByteArray encoding = "ISO8859-1"; // Hunspell's default
-    bool cyrillic = false;             // which alphabets its words are in
+    bool cyrillic = false; // which alphabets its words are in
     bool latin = false;
-    bool io = false;                   // whether "ё" is among its letters
+    bool io = false; // whether "ё" is among its letters
 };
 // From the SET and TRY lines of an affix file's text.
 Affix readAffix(const QByteArray &aff);

@@ -1,8 +1,8 @@
 #include "spellingmenu.h"
 
 #include "Memo.h"
-#include "messages.h"
 #include "SpellChecker.h"
+#include "messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,18 +19,19 @@ SpellingMenu::SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, cons
     QAction *before = menu->actions().value(0);
     for (const QString &s : checker->suggestions(word.selectedText(), MaxSuggestions)) {
         auto action = new QAction(s);
-        QObject::connect(action, &QAction::triggered, memo, [memo, word, s] {
-            memo->replaceRange(word, s);
-        });
+        QObject::connect(action, &QAction::triggered, memo,
+                         [memo, word, s] { memo->replaceRange(word, s); });
         m_added << action;
     }
     if (addWord) {
         const QString text = word.selectedText();
-        m_connections << QObject::connect(addWord, &QAction::triggered, memo, [memo, checker, text] {
-            if (const std::optional<QString> failure = checker->addWordToFile(text))
-                Messages::error(memo, QStringLiteral("Unable to write to %1\n%2")
-                                              .arg(checker->userWordsFile(), *failure));
-        });
+        m_connections << QObject::connect(
+                addWord, &QAction::triggered, memo, [memo, checker, text] {
+                    if (const std::optional<QString> failure = checker->addWordToFile(text))
+                        Messages::error(memo,
+                                        QStringLiteral("Unable to write to %1\n%2")
+                                                .arg(checker->userWordsFile(), *failure));
+                });
     }
     auto separator = new QAction;
     separator->setSeparator(true);

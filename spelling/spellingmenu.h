@@ -18,7 +18,8 @@ public:
     static constexpr int MaxSuggestions = 5;
 
     // Adds nothing without a checker or where the point is on no misspelt word.
-    SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, const QPoint &point, QAction *addWord);
+    SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, const QPoint &point,
+                 QAction *addWord);
     ~SpellingMenu(); // takes the items out again
 
     SpellingMenu(const SpellingMenu &) = delete;

@@ -29,7 +29,7 @@ public:
     }
 
     void setPage(const QString &path, const QByteArray &body,
-        const QByteArray &type = "text/html; charset=utf-8")
+                 const QByteArray &type = "text/html; charset=utf-8")
     {
         m_pages.insert(path, { type, body });
     }
@@ -40,7 +40,8 @@ public:
     void clearRequests() { m_requests.clear(); }
 
 private:
-    struct Page {
+    struct Page
+    {
         QByteArray type;
         QByteArray body;
     };
@@ -58,12 +59,12 @@ private:
             return;
         const auto page = m_pages.constFind(path);
         const bool found = page != m_pages.constEnd();
-        const QByteArray body
-            = found ? page->body : QByteArray("<html><body>Not found</body></html>");
+        const QByteArray body =
+                found ? page->body : QByteArray("<html><body>Not found</body></html>");
         s->write("HTTP/1.1 " + QByteArray(found ? "200 OK" : "404 Not Found")
-            + "\r\nContent-Type: " + (found ? page->type : QByteArray("text/html"))
-            + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\n\r\n" + body);
+                 + "\r\nContent-Type: " + (found ? page->type : QByteArray("text/html"))
+                 + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\n\r\n" + body);
         s->disconnectFromHost();
     }
 

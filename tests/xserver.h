@@ -35,7 +35,7 @@ inline void startXServer()
     }
     ::close(fds[1]);
     std::string display;
-    pollfd p { fds[0], POLLIN, 0 };
+    pollfd p{ fds[0], POLLIN, 0 };
     char c = 0;
     while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
         display += c;

@@ -25,7 +25,8 @@ namespace {
 
 constexpr auto ModuleName = "vxwebengine";
 
-struct State {
+struct State
+{
     bool tried = false;
     WebEngine::Module *module = nullptr;
     bool foldersSet = false;
@@ -86,8 +87,7 @@ WebEngine::Module *load(QString *error)
             break;
     }
     if (loader.fileName().isEmpty()) {
-        *error = Texts::browserModuleMissing()
-                     .arg(QLatin1String(ModuleName), folders.join(u'\n'));
+        *error = Texts::browserModuleMissing().arg(QLatin1String(ModuleName), folders.join(u'\n'));
         return nullptr;
     }
     createShareContext();
@@ -96,10 +96,9 @@ WebEngine::Module *load(QString *error)
     QObject *root = loader.instance();
     auto *module = qobject_cast<WebEngine::Module *>(root);
     if (!module) {
-        *error = Texts::browserModuleNotLoaded()
-                     .arg(QDir::toNativeSeparators(loader.fileName()),
-                         root ? Texts::browserModuleForeign()
-                              : loader.errorString());
+        *error = Texts::browserModuleNotLoaded().arg(QDir::toNativeSeparators(loader.fileName()),
+                                                     root ? Texts::browserModuleForeign()
+                                                          : loader.errorString());
     }
     return module;
 }
@@ -182,7 +181,8 @@ bool userNamespacesWork()
 bool sandboxAlreadyOff()
 {
     return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-            || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+            || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+                       .contains(QLatin1String("--no-sandbox"));
 }
 
 } // namespace
@@ -196,8 +196,9 @@ QString avoidSandboxFailure()
     if (obstacle.isEmpty())
         return QString();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    const QString line = QStringLiteral("%1: %2: the browser engine runs without its sandbox\n")
-                                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), obstacle);
+    const QString line =
+            QStringLiteral("%1: %2: the browser engine runs without its sandbox\n")
+                    .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), obstacle);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     return line;

@@ -3,8 +3,7 @@
 #include <QStandardItemModel>
 
 HeaderControl::HeaderControl(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent)
-    , m_model(new QStandardItemModel(this))
+    : QHeaderView(Qt::Horizontal, parent), m_model(new QStandardItemModel(this))
 {
     setModel(m_model);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

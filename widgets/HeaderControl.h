@@ -12,7 +12,8 @@ class HeaderControl : public QHeaderView
 public:
     explicit HeaderControl(QWidget *parent = nullptr);
 
-    struct Section {
+    struct Section
+    {
         int width;
         int maxWidth;
     };

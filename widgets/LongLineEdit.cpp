@@ -1,9 +1,11 @@
 #include "LongLineEdit.h"
 #include "texts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,10 +29,94 @@ QTextLayout *laidOut(QTextLayout &layout)
     return &layout;
 }
 
+// What a screen reader needs of the field: an editable text, its value, the
+// caret and the selection. The toolkit knows its own line edit, not this one.
+class Accessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit Accessible(LongLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { edit()->setSelection(start, end); }
+    void removeSelection(int) override { edit()->deselect(); }
+    void setSelection(int, int start, int end) override { edit()->setSelection(start, end); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return edit()->text().mid(start, qMax(0, end - start));
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int start, int) override { edit()->setCursorPosition(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    LongLineEdit *edit() const { return static_cast<LongLineEdit *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("LongLineEdit") && object && object->isWidgetType())
+        return new Accessible(static_cast<LongLineEdit *>(object));
+    return nullptr;
+}
+
+// The text changed from `before`: told to a screen reader that listens.
+void tellChanged(LongLineEdit *edit, const QString &before)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(edit, 0, before, edit->text());
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(installed)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
@@ -41,7 +127,8 @@ LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
 QSize LongLineEdit::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return { fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * Margin, fm.height() + 2 * Margin + 2 };
+    return { fm.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * Margin,
+             fm.height() + 2 * Margin + 2 };
 }
 
 QSize LongLineEdit::minimumSizeHint() const
@@ -51,12 +138,25 @@ QSize LongLineEdit::minimumSizeHint() const
 
 void LongLineEdit::setText(const QString &text)
 {
+    const QString before = QAccessible::isActive() ? m_text : QString();
     m_text = text;
     m_cursor = m_anchor = text.size();
     m_first = 0;
     ensureCursorVisible();
     update();
+    tellChanged(this, before);
     emit textChanged(m_text);
+}
+
+void LongLineEdit::setSelection(int anchor, int cursor)
+{
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    moveCursor(std::clamp<qsizetype>(cursor, 0, m_text.size()), true);
+}
+
+void LongLineEdit::setCursorPosition(int position)
+{
+    moveCursor(std::clamp<qsizetype>(position, 0, m_text.size()), false);
 }
 
 QString LongLineEdit::selectedText() const
@@ -69,6 +169,12 @@ void LongLineEdit::selectAll()
     m_anchor = 0;
     m_cursor = m_text.size();
     ensureCursorVisible();
+    update();
+}
+
+void LongLineEdit::deselect()
+{
+    m_anchor = m_cursor;
     update();
 }
 
@@ -94,11 +200,13 @@ void LongLineEdit::paste()
 
 void LongLineEdit::insert(const QString &text)
 {
+    const QString before = QAccessible::isActive() ? m_text : QString();
     const qsizetype start = qMin(m_anchor, m_cursor);
     m_text.replace(start, qAbs(m_cursor - m_anchor), text);
     m_cursor = m_anchor = start + text.size();
     ensureCursorVisible();
     update();
+    tellChanged(this, before);
     emit textChanged(m_text);
 }
 
@@ -133,6 +241,10 @@ void LongLineEdit::moveCursor(qsizetype position, bool keepAnchor)
         m_anchor = position;
     ensureCursorVisible();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, int(m_cursor));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LongLineEdit::ensureCursorVisible()
@@ -182,8 +294,10 @@ void LongLineEdit::paintEvent(QPaintEvent *)
         QTextLayout::FormatRange r;
         r.start = int(from);
         r.length = int(to - from);
-        r.format.setBackground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
-        r.format.setForeground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText));
+        r.format.setBackground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                               QPalette::Highlight));
+        r.format.setForeground(palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                               QPalette::HighlightedText));
         selections.append(r);
     }
     p.setPen(palette().color(QPalette::Text));
@@ -234,7 +348,8 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
 void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        moveCursor(positionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
+        moveCursor(positionAt(event->position().toPoint().x()),
+                   event->modifiers() & Qt::ShiftModifier);
 }
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
@@ -256,7 +371,8 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(Texts::paste(), this, &LongLineEdit::paste)
             ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)->setEnabled(!m_text.isEmpty());
+    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)
+            ->setEnabled(!m_text.isEmpty());
     menu.exec(event->globalPos());
 }
 
@@ -283,13 +399,9 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
-    case Qt::ImCursorRectangle:
-        return QRect(textArea().topLeft(), QSize(1, textArea().height()));
-    case Qt::ImCursorPosition:
-        return int(m_cursor - m_first);
-    case Qt::ImSurroundingText:
-        return visibleSlice();
-    default:
-        return QWidget::inputMethodQuery(query);
+    case Qt::ImCursorRectangle: return QRect(textArea().topLeft(), QSize(1, textArea().height()));
+    case Qt::ImCursorPosition: return int(m_cursor - m_first);
+    case Qt::ImSurroundingText: return visibleSlice();
+    default: return QWidget::inputMethodQuery(query);
     }
 }

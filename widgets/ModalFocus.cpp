@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-ModalFocus::ModalFocus(QObject *parent) : QObject(parent) {}
+ModalFocus::ModalFocus(QObject *parent) : QObject(parent) { }
 
 void ModalFocus::install(QObject *owner)
 {
@@ -21,7 +21,7 @@ bool ModalFocus::eventFilter(QObject *watched, QEvent *event)
 
     m_open.removeIf([](const Opened &o) { return !o.dialog; });
     if (type == QEvent::Show) {
-        m_open.append(Opened { w, QApplication::focusWidget() });
+        m_open.append(Opened{ w, QApplication::focusWidget() });
         return false;
     }
     const auto it = std::find_if(m_open.begin(), m_open.end(),

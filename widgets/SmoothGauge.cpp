@@ -23,7 +23,8 @@ void SmoothGauge::paintEvent(QPaintEvent *)
     painter.fillRect(inside, palette().base());
     const int filled = filledWidth(inside.width(), minimum(), maximum(), value());
     if (filled > 0)
-        painter.fillRect(QRect(inside.topLeft(), QSize(filled, inside.height())), palette().highlight());
+        painter.fillRect(QRect(inside.topLeft(), QSize(filled, inside.height())),
+                         palette().highlight());
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

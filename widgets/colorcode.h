@@ -14,7 +14,7 @@ public:
     enum class Kind { Rgb, Default, None, System };
 
     ColorValue() = default; // the default colour
-    ColorValue(const QColor &rgb) : m_kind(Kind::Rgb), m_rgb(rgb) {}
+    ColorValue(const QColor &rgb) : m_kind(Kind::Rgb), m_rgb(rgb) { }
     static ColorValue defaultColor() { return ColorValue(); }
     static ColorValue none();
     static ColorValue system(QPalette::ColorRole role);

@@ -5,8 +5,8 @@
 #include <QInputDialog>
 #include <QLabel>
 
-#include <algorithm>
 #include <QLineEdit>
+#include <algorithm>
 
 int titleWidth(const QString &caption)
 {

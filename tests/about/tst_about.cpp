@@ -1,10 +1,10 @@
 #include "AboutForm.h"
+#include "Forms.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "addresses.h"
 #include "commandline.h"
 #include "errorreport.h"
-#include "Forms.h"
 #include "messages.h"
 #include "shell.h"
 #include "testenv.h"
@@ -57,7 +57,8 @@ void tst_about::init()
         m_opened << a;
         return m_openSucceeds;
     });
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Messages::setHandler(
+            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
 }
 
 void tst_about::cleanup()
@@ -69,10 +70,12 @@ void tst_about::cleanup()
 void tst_about::errorReportAddress()
 {
     const QString subject = ErrorReport::subject("Version 1.4", "Parlino Vextori Edition");
-    QCOMPARE(subject, "Ошибка приложения Parlino Vextori Edition. Version 1.4 Parlino Vextori Edition");
+    QCOMPARE(subject,
+             "Ошибка приложения Parlino Vextori Edition. Version 1.4 Parlino Vextori Edition");
     QCOMPARE(ErrorReport::address("support@maker.example", subject, ErrorReport::body()),
              "mailto:support@maker.example"
-             "?subject=Ошибка приложения Parlino Vextori Edition. Version 1.4 Parlino Vextori Edition"
+             "?subject=Ошибка приложения Parlino Vextori Edition. Version 1.4 Parlino Vextori "
+             "Edition"
              "&body=Уважаемый автор программы Parlino Vextori Edition!%0d"
              "Мною была обнаружена ошибка. Адрес ошибки - ...");
 }
@@ -136,8 +139,10 @@ void tst_about::linkLabels_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
-    QTest::newRow("company site") << "Label10" << "Официальный сайт компании" << Addresses::makerSite();
-    QTest::newRow("home page") << "Label11" << "Новые версии и дополнения" << Addresses::homePage();
+    QTest::newRow("company site") << "Label10"
+                                  << "Официальный сайт компании" << Addresses::makerSite();
+    QTest::newRow("home page") << "Label11"
+                               << "Новые версии и дополнения" << Addresses::homePage();
     QTest::newRow("WAP site shows its host")
             << "Label9" << QUrl(Addresses::makerWap()).host() << Addresses::makerWap();
     QTest::newRow("support e-mail")
@@ -149,7 +154,7 @@ void tst_about::linkLabels()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, address);
-    m_openSucceeds = false; // a link ignores the shell's answer
+    m_openSucceeds = false; // no program on the desktop takes it
     TAboutF dialog;
     dialog.show();
     auto link = child<QLabel>(&dialog, label.toLatin1());
@@ -159,7 +164,9 @@ void tst_about::linkLabels()
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(m_opened, QStringList(address));
-    QVERIFY(m_messages.isEmpty());
+    // The member hears of it, with the address to copy.
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].endsWith("\n" + address), qPrintable(m_messages[0]));
 }
 
 void tst_about::hoverColors_data()
@@ -208,7 +215,8 @@ void tst_about::linksReadableOnADarkWindow()
         const auto channel = [](double v) {
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+                + 0.0722 * channel(c.blueF());
     };
     {
         TAboutF dialog;
@@ -229,12 +237,21 @@ void tst_about::helpMenu_data()
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("address");
-    QTest::newRow("maker") << "DerrowSoftWare1" << "" << "" << Addresses::makerSite();
-    QTest::newRow("home page") << "homepage1" << "" << "" << Addresses::homePage();
-    QTest::newRow("site") << "Vextori1" << "" << "" << Addresses::site();
-    QTest::newRow("personal page, empty account") << "personalpage1" << "" << "" << Addresses::site() + "/-";
-    QTest::newRow("personal page, nothing trimmed")
-            << "personalpage1" << " Иван " << "p-w " << Addresses::site() + "/ Иван -p-w ";
+    QTest::newRow("maker") << "DerrowSoftWare1"
+                           << ""
+                           << "" << Addresses::makerSite();
+    QTest::newRow("home page") << "homepage1"
+                               << ""
+                               << "" << Addresses::homePage();
+    QTest::newRow("site") << "Vextori1"
+                          << ""
+                          << "" << Addresses::site();
+    QTest::newRow("personal page, empty account") << "personalpage1"
+                                                  << ""
+                                                  << "" << Addresses::site() + "/-";
+    QTest::newRow("personal page, nothing trimmed") << "personalpage1"
+                                                    << " Иван "
+                                                    << "p-w " << Addresses::site() + "/ Иван -p-w ";
 }
 
 void tst_about::helpMenu()
@@ -247,11 +264,15 @@ void tst_about::helpMenu()
     TForm1 w;
     // The account is read at the moment of the command, not when it is wired.
     QString currentLogin = "stale";
-    w.setAccountSource([&] { return Addresses::Account { currentLogin, password }; });
+    w.setAccountSource([&] { return Addresses::Account{ currentLogin, password }; });
     currentLogin = login;
     child<QAction>(&w, action.toLatin1())->trigger();
     QCOMPARE(m_opened, QStringList(address));
-    QVERIFY(m_messages.isEmpty());
+    // No program took it: the message names the address, the password masked.
+    QString shown = address;
+    shown.replace(shown.size() - password.size(), password.size(), QString(password.size(), u'*'));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].endsWith("\n" + shown), qPrintable(m_messages[0]));
     w.FormDestroy();
 }
 
@@ -279,7 +300,8 @@ void tst_about::aboutCommandShowsTheDialog()
     // 401 by 199 inside, in the middle of the screen, wherever the main window is.
     QCOMPARE(placed.size(), QSize(401, 199));
     const QPoint middle = AboutF->screen()->availableGeometry().center();
-    QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 2 && qAbs(placed.center().y() - middle.y()) <= 2,
+    QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 2
+                     && qAbs(placed.center().y() - middle.y()) <= 2,
              qPrintable(QString("%1,%2").arg(placed.center().x()).arg(placed.center().y())));
 }
 

@@ -24,25 +24,25 @@ void tst_commandline::parse_data()
     QTest::addColumn<QString>("file");
 
     QTest::newRow("nothing") << QStringList() << Action::Run << "";
-    QTest::newRow("relative page made absolute") << QStringList{ "page.vx" } << Action::Run
-                                                 << here + "/page.vx";
+    QTest::newRow("relative page made absolute")
+            << QStringList{ "page.vx" } << Action::Run << here + "/page.vx";
     QTest::newRow("absolute page") << QStringList{ "/tmp/Мои страницы/a b.vx" } << Action::Run
                                    << "/tmp/Мои страницы/a b.vx";
     QTest::newRow("dots cleaned") << QStringList{ "sub/../page.vx" } << Action::Run
                                   << here + "/page.vx";
-    QTest::newRow("name like an option after --") << QStringList{ "--", "-page.vx" }
-                                                  << Action::Run << here + "/-page.vx";
+    QTest::newRow("name like an option after --")
+            << QStringList{ "--", "-page.vx" } << Action::Run << here + "/-page.vx";
     QTest::newRow("empty argument opens nothing") << QStringList{ "" } << Action::Run << "";
     QTest::newRow("Qt option with value let through")
             << QStringList{ "-style", "fusion", "page.vx" } << Action::Run << here + "/page.vx";
     QTest::newRow("Qt option with equals let through")
             << QStringList{ "-style=fusion", "page.vx" } << Action::Run << here + "/page.vx";
-    QTest::newRow("Qt flag let through") << QStringList{ "-reverse", "page.vx" } << Action::Run
-                                         << here + "/page.vx";
+    QTest::newRow("Qt flag let through")
+            << QStringList{ "-reverse", "page.vx" } << Action::Run << here + "/page.vx";
     QTest::newRow("--help") << QStringList{ "--help" } << Action::Help << "";
     QTest::newRow("-h") << QStringList{ "-h" } << Action::Help << "";
-    QTest::newRow("help wins over a page") << QStringList{ "page.vx", "--help" } << Action::Help
-                                           << "";
+    QTest::newRow("help wins over a page")
+            << QStringList{ "page.vx", "--help" } << Action::Help << "";
     QTest::newRow("--version") << QStringList{ "--version" } << Action::Version << "";
     QTest::newRow("-v") << QStringList{ "-v" } << Action::Version << "";
     QTest::newRow("version beside a Qt option")

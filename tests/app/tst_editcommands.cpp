@@ -5,15 +5,16 @@
 #include "ImageLinkForm.h"
 #include "ImageWidthForm.h"
 #include "LinkForm.h"
-#include "RunLineForm.h"
 #include "LongLineEdit.h"
 #include "MarkupCheck.h"
 #include "Memo.h"
+#include "RunLineForm.h"
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
+#include "cp1251.h"
 #include "messages.h"
-#include "paths.h"
 #include "pagetarget.h"
+#include "paths.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -66,6 +67,8 @@ private slots:
     void tagDialogCommands();
     void everyCommandWritesCleanMarkup();
     void markupProblemsMarkedAndVisited();
+    void longLineOfferedToBreak_data();
+    void longLineOfferedToBreak();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -112,22 +115,38 @@ void tst_editcommands::formatTags_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("По левому краю") << "left1" << "^left^";
-    QTest::newRow("По центру") << "center1" << "^center^";
-    QTest::newRow("По правому краю") << "right1" << "^right^";
-    QTest::newRow("По ширине") << "justify1" << "^justify^";
-    QTest::newRow("Жирный") << "bold1" << "^bolder^";
-    QTest::newRow("Курсив") << "itallic1" << "^italic^";
-    QTest::newRow("Подчеркнутый") << "underline1" << "^underline^";
-    QTest::newRow("Зачеркнутый") << "strikeout1" << "^line-throught^";
-    QTest::newRow("Нормальный") << "normal1" << "^normal^";
-    QTest::newRow("Светлый") << "light1" << "^lighter^";
-    QTest::newRow("Полужирный") << "polybold1" << "^bold^";
-    QTest::newRow("Линия над текстом") << "lineontext1" << "^overline^";
-    QTest::newRow("Мигающий") << "blink1" << "^blink^";
-    QTest::newRow("Отмена оформления") << "undoformat1" << "^n^";
-    QTest::newRow("toolbar Жирный") << "ToolButton28" << "^bolder^";
-    QTest::newRow("toolbar По ширине") << "ToolButton26" << "^justify^";
+    QTest::newRow("По левому краю") << "left1"
+                                    << "^left^";
+    QTest::newRow("По центру") << "center1"
+                               << "^center^";
+    QTest::newRow("По правому краю") << "right1"
+                                     << "^right^";
+    QTest::newRow("По ширине") << "justify1"
+                               << "^justify^";
+    QTest::newRow("Жирный") << "bold1"
+                            << "^bolder^";
+    QTest::newRow("Курсив") << "itallic1"
+                            << "^italic^";
+    QTest::newRow("Подчеркнутый") << "underline1"
+                                  << "^underline^";
+    QTest::newRow("Зачеркнутый") << "strikeout1"
+                                 << "^line-throught^";
+    QTest::newRow("Нормальный") << "normal1"
+                                << "^normal^";
+    QTest::newRow("Светлый") << "light1"
+                             << "^lighter^";
+    QTest::newRow("Полужирный") << "polybold1"
+                                << "^bold^";
+    QTest::newRow("Линия над текстом") << "lineontext1"
+                                       << "^overline^";
+    QTest::newRow("Мигающий") << "blink1"
+                              << "^blink^";
+    QTest::newRow("Отмена оформления") << "undoformat1"
+                                       << "^n^";
+    QTest::newRow("toolbar Жирный") << "ToolButton28"
+                                    << "^bolder^";
+    QTest::newRow("toolbar По ширине") << "ToolButton26"
+                                       << "^justify^";
 }
 
 void tst_editcommands::formatTags()
@@ -147,11 +166,18 @@ void tst_editcommands::formatCommands_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("caret");
-    QTest::newRow("selection gets the tag before it") << "bold1" << "say Hello" << 4 << 9 << "say ^bolder^Hello" << 17;
-    QTest::newRow("backward selection") << "bold1" << "say Hello" << 9 << 4 << "say ^bolder^Hello" << 17;
-    QTest::newRow("caret mid-line: line start") << "center1" << "x\nHello\ny" << 4 << 4 << "x\n^center^Hello\ny" << 15;
-    QTest::newRow("empty page") << "center1" << "" << 0 << 0 << "^center^" << 8;
-    QTest::newRow("selection over lines") << "itallic1" << "ab\ncd" << 1 << 4 << "a^italic^b\ncd" << 12;
+    QTest::newRow("selection gets the tag before it")
+            << "bold1"
+            << "say Hello" << 4 << 9 << "say ^bolder^Hello" << 17;
+    QTest::newRow("backward selection") << "bold1"
+                                        << "say Hello" << 9 << 4 << "say ^bolder^Hello" << 17;
+    QTest::newRow("caret mid-line: line start")
+            << "center1"
+            << "x\nHello\ny" << 4 << 4 << "x\n^center^Hello\ny" << 15;
+    QTest::newRow("empty page") << "center1"
+                                << "" << 0 << 0 << "^center^" << 8;
+    QTest::newRow("selection over lines") << "itallic1"
+                                          << "ab\ncd" << 1 << 4 << "a^italic^b\ncd" << 12;
 }
 
 void tst_editcommands::formatCommands()
@@ -242,14 +268,45 @@ void tst_editcommands::inputBoxes_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result"); // after "sel" selected in "a sel b"
-    QTest::newRow("user") << "LinkUser1" << "Ссылка на пользователя" << "Login пользователя:" << "vasya" << "a ^u:vasya^ b";
-    QTest::newRow("rubric") << "LinkPath1" << "Ссылка на рубрику" << "ID рубрики:" << "123" << "a ^r123^ b";
-    QTest::newRow("file") << "LinkFile1" << "Ссылка на файл" << "ID файла:" << "7" << "a ^f7^ b";
-    QTest::newRow("article") << "Linktext1" << "Ссылка на статью" << "ID статьи:" << "42" << "a ^text42^ b";
-    QTest::newRow("empty value") << "LinkUser1" << "Ссылка на пользователя" << "Login пользователя:" << "" << "a ^u:^ b";
-    QTest::newRow("carets pass unchanged") << "LinkPath1" << "Ссылка на рубрику" << "ID рубрики:" << "1^2:3" << "a ^r1^2:3^ b";
-    QTest::newRow("cut at 255") << "LinkFile1" << "Ссылка на файл" << "ID файла:" << QString(300, u'9') << "a ^f" + QString(255, u'9') + "^ b";
-    QTest::newRow("cancel") << "Linktext1" << "Ссылка на статью" << "ID статьи:" << "" << "a sel b";
+    QTest::newRow("user") << "LinkUser1"
+                          << "Ссылка на пользователя"
+                          << "Login пользователя:"
+                          << "vasya"
+                          << "a ^u:vasya^ b";
+    QTest::newRow("rubric") << "LinkPath1"
+                            << "Ссылка на рубрику"
+                            << "ID рубрики:"
+                            << "123"
+                            << "a ^r123^ b";
+    QTest::newRow("file") << "LinkFile1"
+                          << "Ссылка на файл"
+                          << "ID файла:"
+                          << "7"
+                          << "a ^f7^ b";
+    QTest::newRow("article") << "Linktext1"
+                             << "Ссылка на статью"
+                             << "ID статьи:"
+                             << "42"
+                             << "a ^text42^ b";
+    QTest::newRow("empty value") << "LinkUser1"
+                                 << "Ссылка на пользователя"
+                                 << "Login пользователя:"
+                                 << ""
+                                 << "a ^u:^ b";
+    QTest::newRow("carets pass unchanged") << "LinkPath1"
+                                           << "Ссылка на рубрику"
+                                           << "ID рубрики:"
+                                           << "1^2:3"
+                                           << "a ^r1^2:3^ b";
+    QTest::newRow("cut at 255") << "LinkFile1"
+                                << "Ссылка на файл"
+                                << "ID файла:" << QString(300, u'9')
+                                << "a ^f" + QString(255, u'9') + "^ b";
+    QTest::newRow("cancel") << "Linktext1"
+                            << "Ссылка на статью"
+                            << "ID статьи:"
+                            << ""
+                            << "a sel b";
 }
 
 void tst_editcommands::inputBoxes()
@@ -267,7 +324,10 @@ void tst_editcommands::inputBoxes()
         QVERIFY(box);
         seenCaption = box->windowTitle();
         // The window manager shows the whole title.
-        QVERIFY2(box->width() >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + 96, qPrintable(QString::number(box->width())));
+        QVERIFY2(box->width() >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                                         .horizontalAdvance(caption)
+                                 + 96,
+                 qPrintable(QString::number(box->width())));
         seenPrompt = box->labelText();
         QLineEdit *edit = box->findChild<QLineEdit *>();
         seenText = edit->text();
@@ -404,15 +464,17 @@ void tst_editcommands::popupFollowsSelection()
     QTest::mousePress(m_page->viewport(), Qt::RightButton, {}, QPoint(200, 5));
     QMenu *menu = m_form->shortcutRouter()->popupMenu(m_page);
     QCOMPARE(menu->objectName(), "PopupMenuSel");
-    QCOMPARE(captions(menu), QStringList({ "Вырезать", "Копировать", "Вставить", "Удалить", "Найти...",
-                                           "Ссылка...", "Текст бегущей строки..." }));
+    QCOMPARE(captions(menu),
+             QStringList({ "Вырезать", "Копировать", "Вставить", "Удалить", "Найти...", "Ссылка...",
+                           "Текст бегущей строки..." }));
     QTest::mouseRelease(m_page->viewport(), Qt::RightButton, {}, QPoint(200, 5));
 
     QTest::mouseClick(m_page->viewport(), Qt::LeftButton, {}, QPoint(200, 5));
     menu = m_form->shortcutRouter()->popupMenu(m_page);
     QCOMPARE(menu->objectName(), "PopupMenuUnSel");
-    QCOMPARE(captions(menu), QStringList({ "Вставить", "Добавить ссылку...", "Добавить изображение...",
-                                           "Обрыв строки", "Выделить все", "Обновить", "Отменить" }));
+    QCOMPARE(captions(menu),
+             QStringList({ "Вставить", "Добавить ссылку...", "Добавить изображение...",
+                           "Обрыв строки", "Выделить все", "Обновить", "Отменить" }));
     QCOMPARE(menu->defaultAction()->text(), "Вставить");
 }
 
@@ -463,16 +525,36 @@ void tst_editcommands::tagDialogCommands_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("field");
-    QTest::newRow("Ссылка...") << "Link1" << "TLinkF" << "EditText";
-    QTest::newRow("popup Ссылка...") << "link2" << "TLinkF" << "EditText";
-    QTest::newRow("popup Добавить ссылку...") << "addlink1" << "TLinkF" << "EditText";
-    QTest::newRow("Рисунок...") << "Image1" << "TImageF" << "Edit1";
-    QTest::newRow("popup Добавить изображение...") << "addimage1" << "TImageF" << "Edit1";
-    QTest::newRow("Рисунок с размерами...") << "ImageSize1" << "TImageWidthF" << "Edit1";
-    QTest::newRow("Рисунок-ссылка...") << "Imagelink1" << "TImageLinkF" << "Edit1";
-    QTest::newRow("Бегущая строка...") << "runline1" << "TRunLineF" << "EditText";
-    QTest::newRow("popup Текст бегущей строки...") << "runline2" << "TRunLineF" << "EditText";
-    QTest::newRow("Формат строки...") << "FormatLine1" << "TFormatF" << "sEdit1";
+    QTest::newRow("Ссылка...") << "Link1"
+                               << "TLinkF"
+                               << "EditText";
+    QTest::newRow("popup Ссылка...") << "link2"
+                                     << "TLinkF"
+                                     << "EditText";
+    QTest::newRow("popup Добавить ссылку...") << "addlink1"
+                                              << "TLinkF"
+                                              << "EditText";
+    QTest::newRow("Рисунок...") << "Image1"
+                                << "TImageF"
+                                << "Edit1";
+    QTest::newRow("popup Добавить изображение...") << "addimage1"
+                                                   << "TImageF"
+                                                   << "Edit1";
+    QTest::newRow("Рисунок с размерами...") << "ImageSize1"
+                                            << "TImageWidthF"
+                                            << "Edit1";
+    QTest::newRow("Рисунок-ссылка...") << "Imagelink1"
+                                       << "TImageLinkF"
+                                       << "Edit1";
+    QTest::newRow("Бегущая строка...") << "runline1"
+                                       << "TRunLineF"
+                                       << "EditText";
+    QTest::newRow("popup Текст бегущей строки...") << "runline2"
+                                                   << "TRunLineF"
+                                                   << "EditText";
+    QTest::newRow("Формат строки...") << "FormatLine1"
+                                      << "TFormatF"
+                                      << "sEdit1";
 }
 
 void tst_editcommands::tagDialogCommands()
@@ -514,34 +596,51 @@ void tst_editcommands::everyCommandWritesCleanMarkup()
     dialogs.format = new TFormatF(into(m_page), m_form);
     m_form->setDialogs(dialogs);
     setPage("", 0, 0);
-    // Each command with ordinary values, each dialog as it first opens but for the fields a member must fill.
+    // Each command with ordinary values, each dialog as it first opens but for the fields a member
+    // must fill.
     const QList<std::pair<const char *, QMap<QString, QString>>> commands = {
-        { "br1", {} }, { "hr1", {} }, { "left1", {} }, { "center1", {} }, { "right1", {} }, { "justify1", {} },
-        { "bold1", {} }, { "itallic1", {} }, { "underline1", {} }, { "strikeout1", {} }, { "normal1", {} },
-        { "light1", {} }, { "polybold1", {} }, { "lineontext1", {} }, { "blink1", {} }, { "undoformat1", {} },
-        { "LinkUser1", { { "", "vasya" } } }, { "LinkPath1", { { "", "12" } } },
-        { "LinkFile1", { { "", "7" } } }, { "Linktext1", { { "", "311655" } } },
+        { "br1", {} },
+        { "hr1", {} },
+        { "left1", {} },
+        { "center1", {} },
+        { "right1", {} },
+        { "justify1", {} },
+        { "bold1", {} },
+        { "itallic1", {} },
+        { "underline1", {} },
+        { "strikeout1", {} },
+        { "normal1", {} },
+        { "light1", {} },
+        { "polybold1", {} },
+        { "lineontext1", {} },
+        { "blink1", {} },
+        { "undoformat1", {} },
+        { "LinkUser1", { { "", "vasya" } } },
+        { "LinkPath1", { { "", "12" } } },
+        { "LinkFile1", { { "", "7" } } },
+        { "Linktext1", { { "", "311655" } } },
         { "Link1", { { "EditLink", "http://x.example" }, { "EditText", "Дом" } } },
         { "Image1", { { "EditID", "12345" }, { "Edit1", "Закат" } } },
         { "ImageSize1", { { "EditID", "12345" }, { "Edit1", "Закат" } } },
-        { "Imagelink1", { { "EditID", "12345" }, { "Edit2", "http://x.example" }, { "Edit1", "t" } } },
+        { "Imagelink1",
+          { { "EditID", "12345" }, { "Edit2", "http://x.example" }, { "Edit1", "t" } } },
         { "runline1", { { "EditText", "Привет" } } },
         { "FormatLine1", { { "sEdit1", "Строка" } } },
     };
     for (const auto &[item, fields] : commands) {
         const QByteArray name = item;
         if (!fields.isEmpty())
-        TestEnv::whenModal([name, fields = fields](QWidget *modal) {
-            if (auto box = qobject_cast<QInputDialog *>(modal)) {
-                box->setTextValue(fields.value(""));
-                box->accept();
-                return;
-            }
-            for (auto it = fields.begin(); it != fields.end(); ++it)
-                modal->findChild<QLineEdit *>(it.key())->setText(it.value());
-            const char *ok = name == "FormatLine1" ? "sButton2" : "Button1";
-            modal->findChild<QPushButton *>(ok)->click();
-        });
+            TestEnv::whenModal([name, fields = fields](QWidget *modal) {
+                if (auto box = qobject_cast<QInputDialog *>(modal)) {
+                    box->setTextValue(fields.value(""));
+                    box->accept();
+                    return;
+                }
+                for (auto it = fields.begin(); it != fields.end(); ++it)
+                    modal->findChild<QLineEdit *>(it.key())->setText(it.value());
+                const char *ok = name == "FormatLine1" ? "sButton2" : "Button1";
+                modal->findChild<QPushButton *>(ok)->click();
+            });
         action(item)->trigger();
         m_page->moveCursor(QTextCursor::End);
         m_page->replaceSelection("\n");
@@ -600,6 +699,57 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     QVERIFY(m_page->markupCheck() == nullptr);
     action("CheckMarkup1")->trigger();
     QVERIFY(count->isVisibleTo(m_form));
+}
+
+void tst_editcommands::longLineOfferedToBreak_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("lines");
+    // 4,000 pieces, a ^br^ ending each but the last: one line of 188,000 characters.
+    // -1: every line as long as the width it was broken at, or shorter.
+    QTest::newRow("opened, broken at ^br^") << false << 0 << 4000;
+    QTest::newRow("opened, broken at blanks") << false << 1 << -1;
+    QTest::newRow("opened, left alone") << false << 2 << 1;
+    QTest::newRow("pasted, broken at ^br^") << true << 0 << 4000;
+    QTest::newRow("pasted, left alone") << true << 2 << 1;
+}
+
+void tst_editcommands::longLineOfferedToBreak()
+{
+    QFETCH(bool, pasted);
+    QFETCH(int, choice);
+    QFETCH(int, lines);
+    QString line = QString("Строка текста из пятидесяти знаков и тега. ^br^").repeated(4000);
+    line.chop(4);
+    QStringList asked;
+    Messages::setChooser([&](const QString &text, const QStringList &) {
+        asked.append(text);
+        return choice;
+    });
+    if (pasted) {
+        setPage("", 0, 0);
+        QApplication::clipboard()->setText(line);
+        m_page->setFocus();
+        action("paste1")->trigger();
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.vx");
+        QVERIFY(TestEnv::writeAll(path, Cp1251::encode(line)));
+        QVERIFY(m_form->openPage(path));
+    }
+    Messages::setChooser({});
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.front().contains(QString::number(line.size())));
+    if (lines > 0) {
+        QCOMPARE(m_page->document()->blockCount(), lines);
+    } else {
+        QVERIFY(m_page->document()->blockCount() > 1);
+        for (const QString &l : m_page->textLines())
+            QVERIFY(l.size() <= 1000);
+    }
+    // The ready text is what came, whatever was chosen.
+    QCOMPARE(m_page->textLines().join(QString()), line);
 }
 
 QTEST_MAIN(tst_editcommands)

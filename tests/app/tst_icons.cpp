@@ -111,15 +111,18 @@ void tst_icons::darkPaletteDrawsLightGlyphs()
     const double onLight = glyph(QStringLiteral("vx-breeze"));
     const double onDark = glyph(QStringLiteral("vx-breeze-dark"));
     QIcon::setThemeName(QStringLiteral("no-desktop-theme"));
-    QVERIFY2(onLight < 0.3 && onDark > 0.7, qPrintable(QStringLiteral("%1 %2").arg(onLight).arg(onDark)));
+    QVERIFY2(onLight < 0.3 && onDark > 0.7,
+             qPrintable(QStringLiteral("%1 %2").arg(onLight).arg(onDark)));
 }
 
 void tst_icons::bundleStandsInForTheBaseTheme_data()
 {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("base theme only") << "hicolor" << "vx-breeze";
-    QTest::newRow("a theme of its own") << "Adwaita" << "Adwaita";
+    QTest::newRow("base theme only") << "hicolor"
+                                     << "vx-breeze";
+    QTest::newRow("a theme of its own") << "Adwaita"
+                                        << "Adwaita";
 }
 
 void tst_icons::bundleStandsInForTheBaseTheme()

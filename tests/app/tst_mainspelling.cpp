@@ -1,11 +1,12 @@
-#include "dictionaries.h"
 #include "Memo.h"
-#include "messages.h"
-#include "paths.h"
-#include "profile.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
 #include "VXEditor.h"
+#include "accelerators.h"
+#include "dictionaries.h"
+#include "messages.h"
+#include "paths.h"
+#include "profile.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -61,12 +62,13 @@ void tst_mainspelling::menuItems()
     QMenu *settings = TestEnv::child<QMenu>(&w, "settings1");
     QAction *spelling = action(w, "Spelling1");
     QAction *check = action(w, "CheckSpelling1");
-    QCOMPARE(spelling->text(), "Правописание...");
+    QCOMPARE(Accelerators::plain(spelling->text()), "Правописание...");
     QCOMPARE(spelling->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(edit->actions().indexOf(spelling), edit->actions().indexOf(action(w, "replace1")) + 1);
-    QCOMPARE(check->text(), "Проверять правописание");
+    QCOMPARE(Accelerators::plain(check->text()), "Проверять правописание");
     QVERIFY(check->isCheckable() && check->isChecked() && check->isEnabled());
-    QCOMPARE(settings->actions().indexOf(check), settings->actions().indexOf(action(w, "readonly1")) + 1);
+    QCOMPARE(settings->actions().indexOf(check),
+             settings->actions().indexOf(action(w, "readonly1")) + 1);
     QCOMPARE(w.pageEditor()->spelling(), w.spellChecker());
     // The message memo is not the page.
     QCOMPARE(w.messageMemo()->spelling(), nullptr);
@@ -161,9 +163,8 @@ void tst_mainspelling::addedWordStaysAfterARestart()
     {
         TForm1 w;
         w.pageEditor()->setPlainText("Превед");
-        TestEnv::whenModal([](QWidget *modal) {
-            TestEnv::child<QPushButton>(modal, "ButtonAdd")->click();
-        });
+        TestEnv::whenModal(
+                [](QWidget *modal) { TestEnv::child<QPushButton>(modal, "ButtonAdd")->click(); });
         w.Spelling1Click();
         QCOMPARE(m_messages.size(), 1); // the walk is over
         w.FormDestroy();

@@ -49,14 +49,20 @@ void tst_pagefile::fromBytes_data()
     QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QString("a") + QChar(0) + "b";
     const QString russian = "Съешь же ещё этих мягких французских булок, да выпей чаю.\nЁЖ №5 «ок»";
     QTest::newRow("real 1251 Russian stays 1251") << cp1251(russian) << russian;
-    QTest::newRow("UTF-8 from another editor") << QString("Привет\r\nмир").toUtf8() << "Привет\nмир";
+    QTest::newRow("UTF-8 from another editor")
+            << QString("Привет\r\nмир").toUtf8() << "Привет\nмир";
     const QString longUtf8(40001, u'ж'); // 80 KB: the check goes in chunks
     QTest::newRow("long UTF-8") << ("a" + longUtf8).toUtf8() << "a" + longUtf8;
     QTest::newRow("UTF-8 broken at the end is 1251")
             << longUtf8.toUtf8() + "\xC3" << Cp1251::decode(longUtf8.toUtf8() + "\xC3");
-    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + QString("Ёж ^br^").toUtf8() << "Ёж ^br^";
-    QTest::newRow("UTF-16LE mark") << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(QString("Ёж\r\nb"))) << "Ёж\nb";
-    QTest::newRow("UTF-16BE mark") << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(QString("Ёж"))) << "Ёж";
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + QString("Ёж ^br^").toUtf8()
+                                << "Ёж ^br^";
+    QTest::newRow("UTF-16LE mark") << QByteArray(QStringEncoder(
+            QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(QString("Ёж\r\nb")))
+                                   << "Ёж\nb";
+    QTest::newRow("UTF-16BE mark") << QByteArray(QStringEncoder(
+            QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(QString("Ёж")))
+                                   << "Ёж";
 }
 
 void tst_pagefile::fromBytes()
@@ -104,11 +110,16 @@ void tst_pagefile::loadErrors_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.vx" << "No such file";
-    QTest::newRow("folder") << "folder" << "It is a folder.";
-    QTest::newRow("too large") << "huge.vx" << "files of up to 64 MB";
-    QTest::newRow("FIFO") << "fifo" << "not a regular file";
-    QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file";
+    QTest::newRow("missing") << "missing.vx"
+                             << "No such file";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder.";
+    QTest::newRow("too large") << "huge.vx"
+                               << "files of up to 64 MB";
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << "not a regular file";
 }
 
 void tst_pagefile::loadErrors()
@@ -167,7 +178,8 @@ void tst_pagefile::saveRefusesSpecialFiles()
     QTemporaryDir dir;
     const QString path = dir.filePath("special.vx");
     const QByteArray native = QFile::encodeName(path);
-    QVERIFY2(::mknod(native.constData(), mode_t(type) | 0600, makedev(1, 3)) == 0, std::strerror(errno));
+    QVERIFY2(::mknod(native.constData(), mode_t(type) | 0600, makedev(1, 3)) == 0,
+             std::strerror(errno));
     const auto error = PageFile::save(path, "page");
     QVERIFY(error);
     QVERIFY2(error->startsWith("Cannot create file \"" + path + "\". "), qPrintable(*error));

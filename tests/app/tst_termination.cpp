@@ -30,8 +30,7 @@ private:
 
 namespace {
 
-template<typename Form>
-Form *window(const char *name)
+template<typename Form> Form *window(const char *name)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String(name))
@@ -42,7 +41,9 @@ Form *window(const char *name)
 
 bool handled(int signal)
 {
-    struct sigaction current {};
+    struct sigaction current
+    {
+    };
     ::sigaction(signal, nullptr, &current);
     return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
 }

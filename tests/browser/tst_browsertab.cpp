@@ -3,8 +3,8 @@
 #include "Memo.h"
 #include "VXEditor.h"
 #include "WebBrowser.h"
-#include "messages.h"
 #include "messagelog.h"
+#include "messages.h"
 #include "testenv.h"
 #include "testserver.h"
 
@@ -24,8 +24,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const int key
-            = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
+        const int key =
+                event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
         if (key && key != Qt::Key_Control)
             keys << key;
         return false;
@@ -50,8 +50,7 @@ private slots:
     void ctrlEnterInTheAddressBoxGoesNowhere();
 
 private:
-    template<typename T = QAction>
-    static T *find(QWidget *w, const char *name)
+    template<typename T = QAction> static T *find(QWidget *w, const char *name)
     {
         return TestEnv::child<T>(w, name);
     }
@@ -136,7 +135,8 @@ void tst_browsertab::tabHeadersHiddenAndShown()
     QCOMPARE(pages->currentWidget()->objectName(), "TabSheet2");
     // Nor do the page switching keys reach the hidden pages.
     w.pageEditor()->setFocus();
-    for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier }) {
+    for (const Qt::KeyboardModifiers modifiers :
+         { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier }) {
         QTest::keyClick(w.pageEditor(), Qt::Key_Tab, modifiers);
         QCOMPARE(pages->currentWidget()->objectName(), "TabSheet2");
     }

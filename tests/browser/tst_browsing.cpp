@@ -50,9 +50,9 @@ void tst_browsing::progressPosition()
 void tst_browsing::addressList()
 {
     QCOMPARE(Browsing::addressList("http://s.example"),
-             QStringList({ "http://s.example", "http://s.example/rub?rid=4", "http://s.example/rub?rid=50",
-                           "http://s.example/rub?rid=8522", "http://s.example/rub?rid=4040",
-                           "http://s.example/rub?rid=42" }));
+             QStringList({ "http://s.example", "http://s.example/rub?rid=4",
+                           "http://s.example/rub?rid=50", "http://s.example/rub?rid=8522",
+                           "http://s.example/rub?rid=4040", "http://s.example/rub?rid=42" }));
 }
 
 void tst_browsing::personalPageShownMasked_data()
@@ -64,30 +64,49 @@ void tst_browsing::personalPageShownMasked_data()
     QTest::addColumn<QString>("sent"); // what going to the shown text sends
     const QString site = "http://Vextori.example";
     const QString engineSite = "http://vextori.example"; // the engine writes hosts in small letters
-    QTest::newRow("personal page") << site + "/bob-secret" << "bob" << "secret" << site + "/bob-******"
-                                   << site + "/bob-secret";
+    QTest::newRow("personal page") << site + "/bob-secret"
+                                   << "bob"
+                                   << "secret" << site + "/bob-******" << site + "/bob-secret";
     QTest::newRow("empty password shows the page as it is")
-            << site + "/bob-" << "bob" << "" << site + "/bob-" << site + "/bob-";
-    QTest::newRow("empty login and password") << site + "/-" << "" << "" << site + "/-" << site + "/-";
-    QTest::newRow("a page below it") << site + "/bob-secret/diary?p=2" << "bob" << "secret"
-                                     << site + "/bob-******/diary?p=2" << site + "/bob-secret/diary?p=2";
+            << site + "/bob-"
+            << "bob"
+            << "" << site + "/bob-" << site + "/bob-";
+    QTest::newRow("empty login and password") << site + "/-"
+                                              << ""
+                                              << "" << site + "/-" << site + "/-";
+    QTest::newRow("a page below it")
+            << site + "/bob-secret/diary?p=2"
+            << "bob"
+            << "secret" << site + "/bob-******/diary?p=2" << site + "/bob-secret/diary?p=2";
     QTest::newRow("the engine's form: space encoded")
-            << engineSite + "/bob-se%20cret" << "bob" << "se cret" << engineSite + "/bob-*******"
-            << engineSite + "/bob-se cret";
+            << engineSite + "/bob-se%20cret"
+            << "bob"
+            << "se cret" << engineSite + "/bob-*******" << engineSite + "/bob-se cret";
     QTest::newRow("the engine's form: Cyrillic login encoded")
-            << engineSite + "/%D0%B1%D0%BE%D0%B1-secret" << "боб" << "secret" << engineSite + "/боб-******"
-            << engineSite + "/боб-secret";
+            << engineSite + "/%D0%B1%D0%BE%D0%B1-secret"
+            << "боб"
+            << "secret" << engineSite + "/боб-******" << engineSite + "/боб-secret";
     QTest::newRow("the engine's form: a page below it")
-            << engineSite + "/bob-secret/x" << "bob" << "secret" << engineSite + "/bob-******/x"
-            << engineSite + "/bob-secret/x";
-    QTest::newRow("password with a query sign") << site + "/bob-pa?ss" << "bob" << "pa?ss" << site + "/bob-*****"
-                                                 << site + "/bob-pa?ss";
-    QTest::newRow("another member's page") << site + "/ann-secret" << "bob" << "secret" << site + "/ann-secret"
-                                           << site + "/ann-secret";
-    QTest::newRow("another page of the site") << site + "/rub?rid=4" << "bob" << "secret" << site + "/rub?rid=4"
-                                              << site + "/rub?rid=4";
+            << engineSite + "/bob-secret/x"
+            << "bob"
+            << "secret" << engineSite + "/bob-******/x" << engineSite + "/bob-secret/x";
+    QTest::newRow("password with a query sign")
+            << site + "/bob-pa?ss"
+            << "bob"
+            << "pa?ss" << site + "/bob-*****" << site + "/bob-pa?ss";
+    QTest::newRow("another member's page")
+            << site + "/ann-secret"
+            << "bob"
+            << "secret" << site + "/ann-secret" << site + "/ann-secret";
+    QTest::newRow("another page of the site")
+            << site + "/rub?rid=4"
+            << "bob"
+            << "secret" << site + "/rub?rid=4" << site + "/rub?rid=4";
     QTest::newRow("password elsewhere in the address is not the page")
-            << "http://other.example/bob-secret" << "bob" << "secret" << "http://other.example/bob-secret"
+            << "http://other.example/bob-secret"
+            << "bob"
+            << "secret"
+            << "http://other.example/bob-secret"
             << "http://other.example/bob-secret";
 }
 
@@ -109,11 +128,16 @@ void tst_browsing::typedAddress_data()
     // What a browser's address box makes of the same text.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("address");
-    QTest::newRow("host and path") << "vextori.example/page" << "http://vextori.example/page";
-    QTest::newRow("host and port") << "localhost:8080/x" << "http://localhost:8080/x";
-    QTest::newRow("with a scheme, as it is") << "https://vextori.example/a?b=c" << "https://vextori.example/a?b=c";
-    QTest::newRow("blanks around") << "  vextori.example  " << "http://vextori.example";
-    QTest::newRow("blank") << "   " << "   ";
+    QTest::newRow("host and path") << "vextori.example/page"
+                                   << "http://vextori.example/page";
+    QTest::newRow("host and port") << "localhost:8080/x"
+                                   << "http://localhost:8080/x";
+    QTest::newRow("with a scheme, as it is") << "https://vextori.example/a?b=c"
+                                             << "https://vextori.example/a?b=c";
+    QTest::newRow("blanks around") << "  vextori.example  "
+                                   << "http://vextori.example";
+    QTest::newRow("blank") << "   "
+                           << "   ";
 }
 
 void tst_browsing::typedAddress()

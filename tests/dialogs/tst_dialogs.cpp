@@ -9,22 +9,22 @@
 #include "RunLineForm.h"
 #include "WebLabel.h"
 #include "addresses.h"
-#include "shell.h"
+#include "messages.h"
 #include "pagetarget.h"
+#include "shell.h"
 #include "testenv.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
-#include <QImage>
-#include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -53,7 +53,10 @@ private slots:
     void linkPreviewKeepsItsSize();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void imageDialogTabOrder_data();
     void imageDialogTabOrder();
+    void centredWithAFixedBorder_data();
+    void centredWithAFixedBorder();
     void linkPreviewShowsThePageTextAsItStands();
     void editableListsTakeTextAsTyped_data();
     void editableListsTakeTextAsTyped();
@@ -63,6 +66,8 @@ private slots:
     void runningLine();
     void lineFormat();
     void helpLabels();
+    void helpWithNoProgramSaysSo();
+    void swatchesTakeTheKeys();
 
 private:
     // Opens `dialog` with `selection`, runs `act` inside it, returns the page text after.
@@ -86,7 +91,8 @@ void tst_dialogs::cleanup()
     Shell::setOpener({});
 }
 
-QString tst_dialogs::use(TagDialog *dialog, const QString &selection, const std::function<void()> &act)
+QString tst_dialogs::use(TagDialog *dialog, const QString &selection,
+                         const std::function<void()> &act)
 {
     m_page->setText(selection);
     m_page->selectAll();
@@ -119,11 +125,16 @@ void tst_dialogs::linkPreview_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("bare http prefix") << "http://" << "Home" << false;
-    QTest::newRow("bare mailto prefix") << "mailto:" << "Home" << false;
-    QTest::newRow("one more character") << "http://x" << "Home" << true;
-    QTest::newRow("no link text") << "http://x.example" << "" << false;
-    QTest::newRow("any prefix will do") << "ftp://host" << "t" << true;
+    QTest::newRow("bare http prefix") << "http://"
+                                      << "Home" << false;
+    QTest::newRow("bare mailto prefix") << "mailto:"
+                                        << "Home" << false;
+    QTest::newRow("one more character") << "http://x"
+                                        << "Home" << true;
+    QTest::newRow("no link text") << "http://x.example"
+                                  << "" << false;
+    QTest::newRow("any prefix will do") << "ftp://host"
+                                        << "t" << true;
 }
 
 void tst_dialogs::linkPreview()
@@ -138,7 +149,8 @@ void tst_dialogs::linkPreview()
     QCOMPARE(preview->isEnabled(), usable);
     QCOMPARE(preview->text(), text);
     QCOMPARE(preview->font().underline(), usable);
-    QCOMPARE(preview->palette().color(QPalette::WindowText), usable ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    QCOMPARE(preview->palette().color(QPalette::WindowText),
+             usable ? QColor(0, 0, 255) : QColor(0, 0, 0));
     QCOMPARE(preview->cursor().shape(), usable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(preview->toolTip(), usable ? "Щелкните для перехода по ссылке" : "Ссылка недоступна");
 
@@ -165,8 +177,6 @@ void tst_dialogs::linkDialog()
         QCOMPARE(address->text(), "mailto:");
         QVERIFY(!child<QLabel>(&dialog, "LabelLink")->isEnabled());
         QTest::keyClicks(address, "someone");
-        QTest::keyClick(address, Qt::Key_Escape); // no button answers Esc
-        QVERIFY(dialog.isVisible());
         QTest::keyClick(address, Qt::Key_Return); // OK is the default
     });
     QCOMPARE(text, "^url^mailto:someone^my page^");
@@ -177,7 +187,15 @@ void tst_dialogs::linkDialog()
         child<QPushButton>(&dialog, "Button2")->click();
     });
     QCOMPARE(text, "again");
+    // Esc as the close box: nothing inserted, the fields kept.
+    text = use(&dialog, "esc", [&] {
+        QTest::keyClicks(address, "x");
+        QTest::keyClick(address, Qt::Key_Escape);
+    });
+    QCOMPARE(text, "esc");
+    QVERIFY(!dialog.isVisible());
     text = use(&dialog, "a^b", [&] {
+        QCOMPARE(address->text(), "mailto:someonex");
         child<QRadioButton>(&dialog, "RadioButton1")->click();
         QCOMPARE(address->text(), "http://");
         address->setText("http://x.example");
@@ -191,10 +209,18 @@ void tst_dialogs::linkKindChoice_data()
     QTest::addColumn<QString>("before"); // the kind checked before the address is typed
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("address");
-    QTest::newRow("URL again keeps the address") << "RadioButton1" << "RadioButton1" << "typed";
-    QTest::newRow("E-mail again keeps the address") << "RadioButton2" << "RadioButton2" << "typed";
-    QTest::newRow("URL to E-mail") << "RadioButton1" << "RadioButton2" << "mailto:";
-    QTest::newRow("E-mail to URL") << "RadioButton2" << "RadioButton1" << "http://";
+    QTest::newRow("URL again keeps the address") << "RadioButton1"
+                                                 << "RadioButton1"
+                                                 << "typed";
+    QTest::newRow("E-mail again keeps the address") << "RadioButton2"
+                                                    << "RadioButton2"
+                                                    << "typed";
+    QTest::newRow("URL to E-mail") << "RadioButton1"
+                                   << "RadioButton2"
+                                   << "mailto:";
+    QTest::newRow("E-mail to URL") << "RadioButton2"
+                                   << "RadioButton1"
+                                   << "http://";
 }
 
 void tst_dialogs::linkKindChoice()
@@ -233,7 +259,10 @@ void tst_dialogs::enterPressesTheFocusedButton_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("focused"); // in order; Enter goes to the last
     QTest::addColumn<bool>("inserted");
-    const struct { const char *dialog, *field, *ok, *cancel; } forms[] = {
+    const struct
+    {
+        const char *dialog, *field, *ok, *cancel;
+    } forms[] = {
         { "TLinkF", "EditText", "Button1", "Button2" },
         { "TImageF", "Edit1", "Button1", "Button2" },
         { "TImageWidthF", "Edit1", "Button1", "Button2" },
@@ -243,11 +272,11 @@ void tst_dialogs::enterPressesTheFocusedButton_data()
     };
     for (const auto &f : forms) {
         const QString name = f.dialog;
-        QTest::addRow("%s, field", f.dialog) << name << QStringList { f.field } << true;
-        QTest::addRow("%s, OK", f.dialog) << name << QStringList { f.ok } << true;
-        QTest::addRow("%s, Cancel", f.dialog) << name << QStringList { f.cancel } << false;
+        QTest::addRow("%s, field", f.dialog) << name << QStringList{ f.field } << true;
+        QTest::addRow("%s, OK", f.dialog) << name << QStringList{ f.ok } << true;
+        QTest::addRow("%s, Cancel", f.dialog) << name << QStringList{ f.cancel } << false;
         QTest::addRow("%s, field after Cancel", f.dialog)
-                << name << QStringList { f.cancel, f.field } << true;
+                << name << QStringList{ f.cancel, f.field } << true;
     }
 }
 
@@ -275,10 +304,27 @@ void tst_dialogs::enterPressesTheFocusedButton()
     QCOMPARE(result, inserted ? int(QDialog::Accepted) : int(QDialog::Rejected));
 }
 
-// The fields top to bottom, then the buttons.
+// The fields top to bottom, then the buttons, alike in the three.
+void tst_dialogs::imageDialogTabOrder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("image") << "TImageF"
+                           << QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2",
+                                            "CheckBox1", "Button1", "Button2" });
+    QTest::newRow("image with width") << "TImageWidthF"
+                                      << QStringList({ "EditID", "EditW", "ComboBox2", "Edit1",
+                                                       "CheckBox2", "Button1", "Button2" });
+    QTest::newRow("image link") << "TImageLinkF"
+                                << QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2",
+                                                 "Edit2", "Button1", "Button2" });
+}
+
 void tst_dialogs::imageDialogTabOrder()
 {
-    std::unique_ptr<TagDialog> d = make("TImageF");
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, expected);
+    std::unique_ptr<TagDialog> d = make(dialog);
     QStringList order;
     QWidget *w = child<QWidget>(d.get(), "EditID");
     for (int i = 0; i < 40; ++i) {
@@ -287,7 +333,33 @@ void tst_dialogs::imageDialogTabOrder()
         w = w->nextInFocusChain();
     }
     order.removeDuplicates();
-    QCOMPARE(order.mid(0, 7), QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1", "Button2" }));
+    QCOMPARE(order.mid(0, expected.size()), expected);
+}
+
+void tst_dialogs::centredWithAFixedBorder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char *name :
+         { "TLinkF", "TImageF", "TImageWidthF", "TImageLinkF", "TRunLineF", "TFormatF" })
+        QTest::newRow(name) << name;
+}
+
+void tst_dialogs::centredWithAFixedBorder()
+{
+    QFETCH(QString, dialog);
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    std::unique_ptr<TagDialog> d = make(dialog);
+    d->setParent(&owner, d->windowFlags());
+    d->show();
+    const QRect screen = d->screen()->availableGeometry();
+    QVERIFY2((d->geometry().center() - screen.center()).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2")
+                                .arg(d->geometry().center().x())
+                                .arg(d->geometry().center().y())));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(d->size(), d->minimumSize());
 }
 
 // Markup in the selection is text: a picture named in it is never loaded.
@@ -312,12 +384,25 @@ void tst_dialogs::editableListsTakeTextAsTyped_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("typed"); // a prefix of an entry
     QTest::addColumn<QString>("tag");
-    QTest::newRow("image format") << "TImageF" << "ComboBox2" << "jp" << "^jp^^";
-    QTest::newRow("image with width format") << "TImageWidthF" << "ComboBox2" << "pn" << "^pn:64^^";
-    QTest::newRow("image link format") << "TImageLinkF" << "ComboBox2" << "gi" << "^url^http://^gi^^";
-    QTest::newRow("running line type") << "TRunLineF" << "ComboBoxType" << "Alt"
+    QTest::newRow("image format") << "TImageF"
+                                  << "ComboBox2"
+                                  << "jp"
+                                  << "^jp^^";
+    QTest::newRow("image with width format") << "TImageWidthF"
+                                             << "ComboBox2"
+                                             << "pn"
+                                             << "^pn:64^^";
+    QTest::newRow("image link format") << "TImageLinkF"
+                                       << "ComboBox2"
+                                       << "gi"
+                                       << "^url^http://^gi^^";
+    QTest::newRow("running line type") << "TRunLineF"
+                                       << "ComboBoxType"
+                                       << "Alt"
                                        << "^run:Alt:FFFFFF:left:100:000000^^";
-    QTest::newRow("running line direction") << "TRunLineF" << "ComboBoxPosition" << "ri"
+    QTest::newRow("running line direction") << "TRunLineF"
+                                            << "ComboBoxPosition"
+                                            << "ri"
                                             << "^run:Scroll:FFFFFF:ri:100:000000^^";
 }
 
@@ -357,8 +442,10 @@ void tst_dialogs::imageTags_data()
     QTest::newRow("image, original size") << "TImageF" << true << "^jpgo12345^Sunset^";
     QTest::newRow("with width") << "TImageWidthF" << false << "^jpg12345:64^Sunset^";
     QTest::newRow("with width, original size") << "TImageWidthF" << true << "^jpgo12345:64^Sunset^";
-    QTest::newRow("image link") << "TImageLinkF" << false << "^url^http://l.example^jpg12345^Sunset^";
-    QTest::newRow("image link, original size") << "TImageLinkF" << true << "^url^http://l.example^jpgo12345^Sunset^";
+    QTest::newRow("image link") << "TImageLinkF" << false
+                                << "^url^http://l.example^jpg12345^Sunset^";
+    QTest::newRow("image link, original size")
+            << "TImageLinkF" << true << "^url^http://l.example^jpgo12345^Sunset^";
 }
 
 void tst_dialogs::imageTags()
@@ -503,19 +590,78 @@ void tst_dialogs::helpLabels()
     TImageLinkF imageLink(into(m_page));
     TRunLineF run(into(m_page));
     TFormatF format(into(m_page));
-    for (QDialog *d : std::initializer_list<QDialog *> { &link, &image, &width, &imageLink, &run, &format }) {
+    for (QDialog *d :
+         std::initializer_list<QDialog *>{ &link, &image, &width, &imageLink, &run, &format }) {
         WebLabel *help = child<WebLabel>(d, "sWebLabel1");
         QCOMPARE(help->text(), "Помощь");
         d->show();
         QTest::mouseClick(help, Qt::LeftButton);
         d->hide();
     }
-    QCOMPARE(m_opened, QStringList({ "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/vx?&rid=32&id=60907",
-                                     "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/vx?rid=32&id=60907",
-                                     "http://site.test/textdetailed?rid=32&text_id=311655",
-                                     "http://site.test/vx?rid=32&id=146822" }));
+    QCOMPARE(m_opened,
+             QStringList({ "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/vx?&rid=32&id=60907",
+                           "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/vx?rid=32&id=60907",
+                           "http://site.test/textdetailed?rid=32&text_id=311655",
+                           "http://site.test/vx?rid=32&id=146822" }));
+}
+
+void tst_dialogs::helpWithNoProgramSaysSo()
+{
+    // A desktop without xdg-open: nothing opens, and the member hears which address.
+    Shell::setAnsweringOpener([](const QString &) { return false; });
+    QStringList messages;
+    Messages::setHandler(
+            [&](Messages::Icon, const QString &, const QString &text) { messages << text; });
+    TLinkF link(into(m_page));
+    link.show();
+    QTest::mouseClick(child<WebLabel>(&link, "sWebLabel1"), Qt::LeftButton);
+    Messages::setHandler({});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].endsWith("\nhttp://site.test/vx?rid=32&id=60907"),
+             qPrintable(messages[0]));
+}
+
+void tst_dialogs::swatchesTakeTheKeys()
+{
+    ColorButton button;
+    button.move(400, 300);
+    button.show();
+    QSignalSpy chosen(&button, &ColorButton::colorChanged);
+    QList<int> walked;
+    QString aboveTheSwatches;
+    QTimer::singleShot(0, &button, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(menu, k);
+            walked << button.currentSwatch();
+        };
+        key(Qt::Key_Up); // "Другие цвета..."
+        key(Qt::Key_Up); // "Системные цвета"
+        key(Qt::Key_Up); // the bottom row of the swatches
+        key(Qt::Key_Right);
+        key(Qt::Key_Up);
+        key(Qt::Key_Left);
+        key(Qt::Key_Left); // the first column is the edge
+        for (int row = 0; row < 3; ++row)
+            key(Qt::Key_Up);
+        key(Qt::Key_Up); // on to "Автоматически"
+        aboveTheSwatches = menu->activeAction() ? menu->activeAction()->objectName() : QString();
+        key(Qt::Key_Down); // the top row
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    button.showMenu();
+    QCOMPARE(walked, QList<int>({ -1, -1, 32, 33, 25, 24, 24, 16, 8, 0, -1, 0, 1, 2, 10 }));
+    QCOMPARE(aboveTheSwatches, "Automatic");
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(ColorCode::html(button.colorValue()), "808000");
+    QVERIFY(!button.palette()->isVisible());
 }
 
 QTEST_MAIN(tst_dialogs)

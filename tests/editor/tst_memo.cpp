@@ -1,6 +1,6 @@
-#include "highlight.h"
 #include "MarkupCheck.h"
 #include "Memo.h"
+#include "highlight.h"
 #include "tags.h"
 #include "wordcheck.h"
 
@@ -78,13 +78,19 @@ static QString shownColors(TMemo &memo, int from, int to)
     const auto hue = [](QRgb p) {
         const double r = 255 - qRed(p), g = 255 - qGreen(p), b = 255 - qBlue(p);
         const double m = std::max({ r, g, b, 1.0 });
-        const struct { QChar letter; double r, g, b; } hues[] = {
-            { u'w', 1, 1, 1 }, { u'd', 0, 1, 1 }, { u'k', 1, 1, 0 }, { u'n', 1, 0.5, 1 }, { u'o', 0, 0.5, 1 },
+        const struct
+        {
+            QChar letter;
+            double r, g, b;
+        } hues[] = {
+            { u'w', 1, 1, 1 },   { u'd', 0, 1, 1 },   { u'k', 1, 1, 0 },
+            { u'n', 1, 0.5, 1 }, { u'o', 0, 0.5, 1 },
         };
         QChar nearest;
         double distance = 1e9;
         for (const auto &h : hues) {
-            const double d = std::pow(r / m - h.r, 2) + std::pow(g / m - h.g, 2) + std::pow(b / m - h.b, 2);
+            const double d =
+                    std::pow(r / m - h.r, 2) + std::pow(g / m - h.g, 2) + std::pow(b / m - h.b, 2);
             if (d < distance) {
                 distance = d;
                 nearest = h.letter;
@@ -101,8 +107,10 @@ static QString shownColors(TMemo &memo, int from, int to)
         const QRect right = memo.cursorRect(c);
         // Inside the cell, off its edges, where a neighbour's ink may reach.
         const QRect glyph(left.left() + 1, left.top(), right.left() - left.left() - 2, ascent);
-        const QRect below(glyph.left(), glyph.bottom() + 1, glyph.width(), left.bottom() - glyph.bottom());
-        if (right.top() != left.top() || glyph.width() < 2 || !image.rect().contains(glyph.united(below))) {
+        const QRect below(glyph.left(), glyph.bottom() + 1, glyph.width(),
+                          left.bottom() - glyph.bottom());
+        if (right.top() != left.top() || glyph.width() < 2
+            || !image.rect().contains(glyph.united(below))) {
             out += u'?'; // the last of a row, or cut off by the edge
             continue;
         }
@@ -114,7 +122,8 @@ static QString shownColors(TMemo &memo, int from, int to)
         bool underlined = false;
         for (int y = below.top(); y <= below.bottom(); ++y)
             for (int x = below.left(); x <= below.right(); ++x)
-                underlined = underlined || (amount(image.pixel(x, y)) > 150 && hue(image.pixel(x, y)) == u'o');
+                underlined = underlined
+                        || (amount(image.pixel(x, y)) > 150 && hue(image.pixel(x, y)) == u'o');
         const QChar color = amount(strongest) < 150 ? u' ' : hue(strongest);
         out += color != u' ' && underlined != (color == u'k') ? u'!' : color;
     }
@@ -205,11 +214,16 @@ void tst_memo::coloring_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("link tag") << "^url^" << "dkkkd";
-    QTest::newRow("user link") << "^u:login^" << "dkdwwwwwd";
-    QTest::newRow("number and id") << "123 r123" << "nnndwwww";
-    QTest::newRow("capital io") << "Ёлка" << "dwww";
-    QTest::newRow("empty line") << "" << "";
+    QTest::newRow("link tag") << "^url^"
+                              << "dkkkd";
+    QTest::newRow("user link") << "^u:login^"
+                               << "dkdwwwwwd";
+    QTest::newRow("number and id") << "123 r123"
+                                   << "nnndwwww";
+    QTest::newRow("capital io") << "Ёлка"
+                                << "dwww";
+    QTest::newRow("empty line") << ""
+                                << "";
     const QString dense = denseLine(30000);
     QTest::newRow("long dense line") << dense << oracle(dense);
 }
@@ -282,7 +296,8 @@ void tst_memo::longLineColoredWhereItShows()
         const QRect view = memo.viewport()->rect();
         const int row = memo.cursorRect().center().y();
         const int from = memo.cursorForPosition(wrap ? view.topLeft() : QPoint(0, row)).position();
-        const int to = memo.cursorForPosition(wrap ? view.bottomRight() : QPoint(view.right(), row)).position();
+        const int to = memo.cursorForPosition(wrap ? view.bottomRight() : QPoint(view.right(), row))
+                               .position();
         QVERIFY(to - from > 20);
         const QString shown = shownColors(memo, from, to);
         const QString text = memo.document()->firstBlock().text().mid(from, to - from);
@@ -313,13 +328,17 @@ void tst_memo::wrapBreaksAnywhereOnlyForLongUnbrokenRuns_data()
     QTest::addColumn<bool>("anywhere");
     const QString run = QString("^a").repeated(600);
     QTest::newRow("ordinary lines") << "ab cd\nef" << 0 << 0 << "" << false;
-    QTest::newRow("long line with spaces") << QString("^a ").repeated(2000) << 0 << 0 << "" << false;
+    QTest::newRow("long line with spaces")
+            << QString("^a ").repeated(2000) << 0 << 0 << "" << false;
     QTest::newRow("long run without a space") << run << 0 << 0 << "" << true;
     QTest::newRow("space typed into it") << run << 600 << 0 << " " << false;
-    QTest::newRow("no-break space does not break it") << run << 600 << 0 << QString(QChar(0xA0)) << true;
+    QTest::newRow("no-break space does not break it")
+            << run << 600 << 0 << QString(QChar(0xA0)) << true;
     QTest::newRow("pasted into an ordinary line") << "ab cd" << 2 << 0 << run << true;
-    QTest::newRow("its line deleted") << "x\n" + run + "\ny" << 1 << int(run.size()) + 1 << "" << false;
-    QTest::newRow("one of two deleted") << run + "\n" + run << 0 << int(run.size()) + 1 << "" << true;
+    QTest::newRow("its line deleted")
+            << "x\n" + run + "\ny" << 1 << int(run.size()) + 1 << "" << false;
+    QTest::newRow("one of two deleted")
+            << run + "\n" + run << 0 << int(run.size()) + 1 << "" << true;
 }
 
 // With word wrap on, a line breaks at its spaces; a run of more than a
@@ -492,10 +511,13 @@ void tst_memo::misspeltWordsUnderlinedWhereTheyShow()
     for (const char *word : { "Превед", "медвед", "дила", "сылка" })
         QVERIFY2(underlined(columns, word), word);
     // Nothing else changed: no line under right words, and the colours stay.
-    const QList<QPair<int, int>> wrongSpans = { span("Превед"), span("медвед"), span("дила"), span("сылка") };
+    const QList<QPair<int, int>> wrongSpans = { span("Превед"), span("медвед"), span("дила"),
+                                                span("сылка") };
     for (int x : std::as_const(columns)) {
-        const bool inside = std::any_of(wrongSpans.begin(), wrongSpans.end(),
-                                        [x](const QPair<int, int> &s) { return x >= s.first - 1 && x <= s.second + 1; });
+        const bool inside =
+                std::any_of(wrongSpans.begin(), wrongSpans.end(), [x](const QPair<int, int> &s) {
+                    return x >= s.first - 1 && x <= s.second + 1;
+                });
         QVERIFY2(inside, qPrintable(QString::number(x)));
     }
 

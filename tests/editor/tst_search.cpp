@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -15,7 +15,9 @@ namespace {
 int bruteForce(const QString &text, int from, const QString &what, Search::Options o)
 {
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const auto word = [&](int i) { return i >= 0 && i < text.size() && text[i].isLetterOrNumber(); };
+    const auto word = [&](int i) {
+        return i >= 0 && i < text.size() && text[i].isLetterOrNumber();
+    };
     const int n = int(what.size());
     const int first = o.backward ? from - n : from;
     for (int at = first; at >= 0 && at + n <= text.size(); at += o.backward ? -1 : 1) {
@@ -61,18 +63,24 @@ void tst_search::findNext_data()
     QTest::newRow("backward") << "ab ab ab" << 5 << "ab" << false << false << true << 3;
     QTest::newRow("no wrap at the end") << "ab cd" << 3 << "ab" << false << false << false << -1;
     QTest::newRow("empty search") << "ab" << 0 << "" << false << false << false << -1;
-    QTest::newRow("cyrillic, case ignored") << "мой Ёжик" << 0 << "ёжик" << false << false << false << 4;
+    QTest::newRow("cyrillic, case ignored")
+            << "мой Ёжик" << 0 << "ёжик" << false << false << false << 4;
     QTest::newRow("across lines") << "a\nb tag" << 0 << "tag" << false << false << false << 4;
-    QTest::newRow("text over two lines") << "x one\ntwo" << 0 << "one\ntwo" << false << false << false << 2;
-    QTest::newRow("over lines, backward") << "one\ntwo one\ntwo" << 15 << "ONE\ntwo" << false << false << true << 8;
-    QTest::newRow("over lines, whole word") << "none\ntwo one\ntwo" << 0 << "one\ntwo" << false << true << false << 9;
-    QTest::newRow("whole word after overlapping misses") << "aaaa aa" << 0 << "aa" << false << true << false << 5;
+    QTest::newRow("text over two lines")
+            << "x one\ntwo" << 0 << "one\ntwo" << false << false << false << 2;
+    QTest::newRow("over lines, backward")
+            << "one\ntwo one\ntwo" << 15 << "ONE\ntwo" << false << false << true << 8;
+    QTest::newRow("over lines, whole word")
+            << "none\ntwo one\ntwo" << 0 << "one\ntwo" << false << true << false << 9;
+    QTest::newRow("whole word after overlapping misses")
+            << "aaaa aa" << 0 << "aa" << false << true << false << 5;
     QTest::newRow("long whole word after overlapping misses")
-            << QString(80, u'a') + " " + QString(40, u'a') << 0 << QString(40, u'A') << false << true << false << 81;
-    QTest::newRow("long whole word, backward")
-            << QString(40, u'a') + " " + QString(80, u'a') << 121 << QString(40, u'a') << false << true << true << 0;
-    QTest::newRow("long, case matched")
-            << QString(40, u'A') + " " + QString(40, u'a') << 0 << QString(40, u'a') << true << false << false << 41;
+            << QString(80, u'a') + " " + QString(40, u'a') << 0 << QString(40, u'A') << false
+            << true << false << 81;
+    QTest::newRow("long whole word, backward") << QString(40, u'a') + " " + QString(80, u'a') << 121
+                                               << QString(40, u'a') << false << true << true << 0;
+    QTest::newRow("long, case matched") << QString(40, u'A') + " " + QString(40, u'a') << 0
+                                        << QString(40, u'a') << true << false << false << 41;
 }
 
 void tst_search::findNext()
@@ -109,12 +117,14 @@ void tst_search::findAgreesWithBruteForce()
         QString text = unit.repeated(length).left(length);
         for (int i = random.bounded(4); i > 0; --i)
             text[random.bounded(length)] = letter();
-        const int n = length > 40 && random.bounded(2) ? random.bounded(33, 41) : random.bounded(1, 5);
+        const int n =
+                length > 40 && random.bounded(2) ? random.bounded(33, 41) : random.bounded(1, 5);
         const int start = random.bounded(length);
         QString what = text.mid(start, n);
         if (random.bounded(2))
             what = what.toUpper();
-        const Search::Options o { bool(random.bounded(2)), bool(random.bounded(2)), bool(random.bounded(2)) };
+        const Search::Options o{ bool(random.bounded(2)), bool(random.bounded(2)),
+                                 bool(random.bounded(2)) };
         const int from = random.bounded(length + 1);
         QTextDocument doc(text);
         QTextCursor c(&doc);
@@ -132,13 +142,24 @@ void tst_search::replaceAll_data()
     QTest::addColumn<bool>("wholeWord");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("count");
-    QTest::newRow("over lines") << "ab ab\nab" << "ab" << "abab" << false << "abab abab\nabab" << 3;
-    QTest::newRow("text over two lines") << "one\ntwo one\ntwo!" << "one\ntwo" << "x" << false << "x x!" << 2;
-    QTest::newRow("replacement breaks the line") << "a-a" << "-" << "\n" << false << "a\na" << 1;
-    QTest::newRow("whole words only") << "ab abc ab" << "ab" << "X" << true << "X abc X" << 2;
-    QTest::newRow("one long line") << QString("^a").repeated(2000) << "a" << "bc" << false
-                                   << QString("^bc").repeated(2000) << 2000;
-    QTest::newRow("none") << "ab" << "zz" << "y" << false << "ab" << 0;
+    QTest::newRow("over lines") << "ab ab\nab"
+                                << "ab"
+                                << "abab" << false << "abab abab\nabab" << 3;
+    QTest::newRow("text over two lines") << "one\ntwo one\ntwo!"
+                                         << "one\ntwo"
+                                         << "x" << false << "x x!" << 2;
+    QTest::newRow("replacement breaks the line") << "a-a"
+                                                 << "-"
+                                                 << "\n"
+                                                 << false << "a\na" << 1;
+    QTest::newRow("whole words only") << "ab abc ab"
+                                      << "ab"
+                                      << "X" << true << "X abc X" << 2;
+    QTest::newRow("one long line") << QString("^a").repeated(2000) << "a"
+                                   << "bc" << false << QString("^bc").repeated(2000) << 2000;
+    QTest::newRow("none") << "ab"
+                          << "zz"
+                          << "y" << false << "ab" << 0;
 }
 
 void tst_search::replaceAll()
@@ -167,7 +188,8 @@ void tst_search::replaceAllIsOneUndoStep()
 void tst_search::dialogsFindAcrossLines()
 {
     QStringList messages;
-    Messages::setHandler([&](Messages::Icon, const QString &, const QString &text) { messages << text; });
+    Messages::setHandler(
+            [&](Messages::Icon, const QString &, const QString &text) { messages << text; });
     QPlainTextEdit page;
     page.setPlainText("one\ntwo one\ntwo");
     FindReplaceDialog find(FindReplaceDialog::Mode::Find, &page);
@@ -194,16 +216,14 @@ void tst_search::placeAside_data()
     QTest::addColumn<QRect>("match");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("to");
-    QTest::newRow("nothing covered stays") << QRect(500, 500, 300, 150) << QRect(10, 10, 40, 16)
-                                          << screen << QPoint(500, 500);
-    QTest::newRow("covered goes below") << QRect(100, 100, 300, 150) << QRect(150, 120, 40, 16)
-                                        << screen << QPoint(100, 144);
-    QTest::newRow("no room below goes above") << QRect(100, 600, 300, 150)
-                                              << QRect(150, 700, 40, 16) << screen
-                                              << QPoint(100, 542);
-    QTest::newRow("kept on the screen sideways") << QRect(900, 100, 300, 150)
-                                                 << QRect(950, 120, 40, 16) << screen
-                                                 << QPoint(700, 144);
+    QTest::newRow("nothing covered stays")
+            << QRect(500, 500, 300, 150) << QRect(10, 10, 40, 16) << screen << QPoint(500, 500);
+    QTest::newRow("covered goes below")
+            << QRect(100, 100, 300, 150) << QRect(150, 120, 40, 16) << screen << QPoint(100, 144);
+    QTest::newRow("no room below goes above")
+            << QRect(100, 600, 300, 150) << QRect(150, 700, 40, 16) << screen << QPoint(100, 542);
+    QTest::newRow("kept on the screen sideways")
+            << QRect(900, 100, 300, 150) << QRect(950, 120, 40, 16) << screen << QPoint(700, 144);
 }
 
 void tst_search::placeAside()

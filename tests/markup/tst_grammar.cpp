@@ -40,7 +40,8 @@ QStringList pictureOfProblems(const QString &text)
 {
     QStringList out;
     for (const Grammar::Finding &f : Grammar::problems(text)) {
-        QString line = QLatin1String(name(f.problem)) + QLatin1String(": ") + text.mid(f.span.start, f.span.length);
+        QString line = QLatin1String(name(f.problem)) + QLatin1String(": ")
+                + text.mid(f.span.start, f.span.length);
         if (!f.detail.isEmpty())
             line += QLatin1String(" -> ") + f.detail;
         out.append(line);
@@ -114,23 +115,29 @@ void tst_grammar::tags_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("tags");
     QTest::newRow("words") << "^br^^HR^^Left^^bold^^n^"
-                           << QStringList { "break br", "rule hr", "align left", "style bold", "style n" };
+                           << QStringList{ "break br", "rule hr", "align left", "style bold",
+                                           "style n" };
     QTest::newRow("site links") << "^u:vasya^^r12^^f7^^text311655^"
-                                << QStringList { "user u (vasya)", "rubric r (12)", "file f (7)",
-                                                 "article text (311655)" };
-    QTest::newRow("link") << "a ^url^http://x.example^Дом^ b" << QStringList { "link url (http://x.example) [Дом]" };
+                                << QStringList{ "user u (vasya)", "rubric r (12)", "file f (7)",
+                                                "article text (311655)" };
+    QTest::newRow("link") << "a ^url^http://x.example^Дом^ b"
+                          << QStringList{ "link url (http://x.example) [Дом]" };
     QTest::newRow("pictures") << "^jpgo12345^Закат^^png7:64^t^"
-                              << QStringList { "image jpg o (12345) [Закат]", "image+width png (7|64) [t]" };
+                              << QStringList{ "image jpg o (12345) [Закат]",
+                                              "image+width png (7|64) [t]" };
     QTest::newRow("picture that links")
-            << "^url^http://x.example^gif42^title^" << QStringList { "image link url (http://x.example|42) [title]" };
+            << "^url^http://x.example^gif42^title^"
+            << QStringList{ "image link url (http://x.example|42) [title]" };
     QTest::newRow("running line") << "^run:Scroll:FFFFFF:left:100:000000^Привет^"
-                                  << QStringList { "run run (Scroll|FFFFFF|left|100|000000) [Привет]" };
-    QTest::newRow("line format, text after it") << "^center:#white:#black^Hello"
-                                                << QStringList { "line format center (white|black)" };
-    QTest::newRow("colour code alone") << "red FF0000." << QStringList { "colour" };
-    QTest::newRow("six digits are a number") << "tel 123456" << QStringList {};
-    QTest::newRow("a text's caret ends it") << "^url^http://x^a^b^c"
-                                             << QStringList { "link url (http://x) [a]", "unknown" };
+                                  << QStringList{
+                                         "run run (Scroll|FFFFFF|left|100|000000) [Привет]"
+                                     };
+    QTest::newRow("line format, text after it")
+            << "^center:#white:#black^Hello" << QStringList{ "line format center (white|black)" };
+    QTest::newRow("colour code alone") << "red FF0000." << QStringList{ "colour" };
+    QTest::newRow("six digits are a number") << "tel 123456" << QStringList{};
+    QTest::newRow("a text's caret ends it")
+            << "^url^http://x^a^b^c" << QStringList{ "link url (http://x) [a]", "unknown" };
 }
 
 void tst_grammar::tags()
@@ -147,39 +154,54 @@ void tst_grammar::problems_data()
 
     QTest::newRow("misspelt word and a link's lost caret")
             << "^bodl^Привет ^url^http://example.org^ссылка"
-            << QStringList { "unknown tag: bodl -> ^bold^", "text unclosed: ^url^http://example.org^ссылка" };
-    QTest::newRow("unknown word, nothing near") << "a^foo^b" << QStringList { "unknown tag: foo" };
-    QTest::newRow("empty head") << "a ^^ b" << QStringList { "unknown tag: ^^" };
-    QTest::newRow("keyword that is no tag") << "^scroll^" << QStringList { "unknown tag: scroll" };
-    QTest::newRow("head never closed") << "a ^bolder text" << QStringList { "unclosed head: ^bolder" };
-    QTest::newRow("address never closed") << "^url^http://x.exa" << QStringList { "text unclosed: ^url^http://x.exa" };
-    QTest::newRow("title never closed") << "^jpg12345^Sunset" << QStringList { "text unclosed: ^jpg12345^Sunset" };
+            << QStringList{ "unknown tag: bodl -> ^bold^",
+                            "text unclosed: ^url^http://example.org^ссылка" };
+    QTest::newRow("unknown word, nothing near") << "a^foo^b" << QStringList{ "unknown tag: foo" };
+    QTest::newRow("empty head") << "a ^^ b" << QStringList{ "unknown tag: ^^" };
+    QTest::newRow("keyword that is no tag") << "^scroll^" << QStringList{ "unknown tag: scroll" };
+    QTest::newRow("head never closed")
+            << "a ^bolder text" << QStringList{ "unclosed head: ^bolder" };
+    QTest::newRow("address never closed")
+            << "^url^http://x.exa" << QStringList{ "text unclosed: ^url^http://x.exa" };
+    QTest::newRow("title never closed")
+            << "^jpg12345^Sunset" << QStringList{ "text unclosed: ^jpg12345^Sunset" };
     QTest::newRow("text takes the next tag's caret")
-            << "^url^http://x^ссылка ^br^дальше" << QStringList { "runs over: ^url^http://x^ссылка ^ -> ^br^" };
+            << "^url^http://x^ссылка ^br^дальше"
+            << QStringList{ "runs over: ^url^http://x^ссылка ^ -> ^br^" };
     QTest::newRow("caret typed inside a link's text")
-            << "^url^http://x^a^b^" << QStringList { "stray caret: b^" };
-    QTest::newRow("caret typed inside a login") << "^u:lo^gin^ end" << QStringList { "stray caret: gin^" };
+            << "^url^http://x^a^b^" << QStringList{ "stray caret: b^" };
+    QTest::newRow("caret typed inside a login")
+            << "^u:lo^gin^ end" << QStringList{ "stray caret: gin^" };
     QTest::newRow("running line, four values")
-            << "^run:Scroll:FFFFFF:left:100^t^" << QStringList { "run values: run:Scroll:FFFFFF:left:100" };
-    QTest::newRow("running line, bare") << "^run^t^" << QStringList { "run values: run" };
+            << "^run:Scroll:FFFFFF:left:100^t^"
+            << QStringList{ "run values: run:Scroll:FFFFFF:left:100" };
+    QTest::newRow("running line, bare") << "^run^t^" << QStringList{ "run values: run" };
     QTest::newRow("running line, wrong words")
             << "^run:Roll:FFFFFF:up:ten:black^t^"
-            << QStringList { "run type: Roll", "run direction: up", "run duration: ten", "colour: black" };
-    QTest::newRow("running line, short colour") << "^run:slide:FFF:Right:5:000000^t^" << QStringList { "colour: FFF" };
-    QTest::newRow("line format, one colour") << "^left:#FF0000^x" << QStringList { "line format: left:#FF0000" };
-    QTest::newRow("line format, a colour word") << "^left:#red:#000000^x" << QStringList { "colour: red" };
-    QTest::newRow("lone colour code") << "red FF0000 text" << QStringList { "lone colour: FF0000" };
-    QTest::newRow("black alone") << "000000" << QStringList { "lone colour: 000000" };
-    QTest::newRow("colour inside a word is no code") << "xFF0000 FF0000x" << QStringList {};
-    QTest::newRow("picture without id") << "^jpg^t^" << QStringList { "no id: jpg" };
-    QTest::newRow("picture id with a letter") << "^jpg12a^t^" << QStringList { "id not number: 12a" };
-    QTest::newRow("width that is no number") << "^jpg1:wide^t^" << QStringList { "width: wide" };
-    QTest::newRow("empty width") << "^jpg1:^t^" << QStringList { "width: jpg1:" };
-    QTest::newRow("rubric without id") << "^r^" << QStringList { "no id: ^r^" };
-    QTest::newRow("user without login") << "^u:^" << QStringList { "no login: ^u:^" };
-    QTest::newRow("empty address") << "^url^^t^" << QStringList { "empty address: ^url^^" };
-    QTest::newRow("blank in address") << "^url^http://a b^t^" << QStringList { "blank in address: http://a b" };
-    QTest::newRow("tag across the joined lines") << "^url^http://x^two" "lines^" << QStringList {};
+            << QStringList{ "run type: Roll", "run direction: up", "run duration: ten",
+                            "colour: black" };
+    QTest::newRow("running line, short colour")
+            << "^run:slide:FFF:Right:5:000000^t^" << QStringList{ "colour: FFF" };
+    QTest::newRow("line format, one colour")
+            << "^left:#FF0000^x" << QStringList{ "line format: left:#FF0000" };
+    QTest::newRow("line format, a colour word")
+            << "^left:#red:#000000^x" << QStringList{ "colour: red" };
+    QTest::newRow("lone colour code") << "red FF0000 text" << QStringList{ "lone colour: FF0000" };
+    QTest::newRow("black alone") << "000000" << QStringList{ "lone colour: 000000" };
+    QTest::newRow("colour inside a word is no code") << "xFF0000 FF0000x" << QStringList{};
+    QTest::newRow("picture without id") << "^jpg^t^" << QStringList{ "no id: jpg" };
+    QTest::newRow("picture id with a letter")
+            << "^jpg12a^t^" << QStringList{ "id not number: 12a" };
+    QTest::newRow("width that is no number") << "^jpg1:wide^t^" << QStringList{ "width: wide" };
+    QTest::newRow("empty width") << "^jpg1:^t^" << QStringList{ "width: jpg1:" };
+    QTest::newRow("rubric without id") << "^r^" << QStringList{ "no id: ^r^" };
+    QTest::newRow("user without login") << "^u:^" << QStringList{ "no login: ^u:^" };
+    QTest::newRow("empty address") << "^url^^t^" << QStringList{ "empty address: ^url^^" };
+    QTest::newRow("blank in address")
+            << "^url^http://a b^t^" << QStringList{ "blank in address: http://a b" };
+    QTest::newRow("tag across the joined lines") << "^url^http://x^two"
+                                                    "lines^"
+                                                 << QStringList{};
 }
 
 void tst_grammar::problems()
@@ -193,10 +215,11 @@ void tst_grammar::everyTagTheProgramWritesIsClean()
 {
     // Ordinary values, as the commands and the dialogs' first state write them.
     const QString page = Tags::br() + Tags::hr() + Tags::userLink("vasya") + Tags::rubricLink("12")
-            + Tags::fileLink("7") + Tags::articleLink("311655") + Tags::left() + Tags::center() + Tags::right()
-            + Tags::justify() + Tags::bolder() + Tags::italic() + Tags::underline() + Tags::lineThrought()
-            + Tags::normal() + Tags::lighter() + Tags::bold() + Tags::overline() + Tags::blink()
-            + Tags::noFormat() + Tags::link("http://x.example", "Дом") + Tags::link("mailto:a@x.example", "мне")
+            + Tags::fileLink("7") + Tags::articleLink("311655") + Tags::left() + Tags::center()
+            + Tags::right() + Tags::justify() + Tags::bolder() + Tags::italic() + Tags::underline()
+            + Tags::lineThrought() + Tags::normal() + Tags::lighter() + Tags::bold()
+            + Tags::overline() + Tags::blink() + Tags::noFormat()
+            + Tags::link("http://x.example", "Дом") + Tags::link("mailto:a@x.example", "мне")
             + Tags::image("jpg", false, "12345", "Закат") + Tags::image("gif", true, "42", "")
             + Tags::imageWithWidth("png", false, "7", "64", "t")
             + Tags::imageLink("http://x.example", "jpeg", true, "9", "t")
@@ -211,13 +234,20 @@ void tst_grammar::nearestTagWord_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("nearest");
-    QTest::newRow("letters swapped") << "bodl" << "bold";
-    QTest::newRow("one letter more") << "urll" << "url";
-    QTest::newRow("British spelling") << "centre" << "center";
-    QTest::newRow("upper case") << "ITALIK" << "italic";
-    QTest::newRow("short word, one slip") << "bt" << "br";
-    QTest::newRow("nothing near") << "zzzz" << "";
-    QTest::newRow("one letter") << "x" << "";
+    QTest::newRow("letters swapped") << "bodl"
+                                     << "bold";
+    QTest::newRow("one letter more") << "urll"
+                                     << "url";
+    QTest::newRow("British spelling") << "centre"
+                                      << "center";
+    QTest::newRow("upper case") << "ITALIK"
+                                << "italic";
+    QTest::newRow("short word, one slip") << "bt"
+                                          << "br";
+    QTest::newRow("nothing near") << "zzzz"
+                                  << "";
+    QTest::newRow("one letter") << "x"
+                                << "";
 }
 
 void tst_grammar::nearestTagWord()
@@ -231,8 +261,9 @@ void tst_grammar::nearestTagWord()
 // in order, and spelling sees only plain text and the tags' content.
 void tst_grammar::randomPages()
 {
-    const QStringList pieces = { "^", "^", ":", "#", " ", "url", "br", "run", "jpg", "12", "o", "FF0000",
-                                 "Scroll", "left", "http://x", "слово", "word", "u:", "text", "\t", "white" };
+    const QStringList pieces = { "^",        "^",     ":",    "#",  " ",      "url",    "br",
+                                 "run",      "jpg",   "12",   "o",  "FF0000", "Scroll", "left",
+                                 "http://x", "слово", "word", "u:", "text",   "\t",     "white" };
     QRandomGenerator random(20261217);
     for (int round = 0; round < 3000; ++round) {
         QString page;

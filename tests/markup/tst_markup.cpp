@@ -41,7 +41,7 @@ private slots:
 
 void tst_markup::delimitersAreThe30CodePageCharacters()
 {
-    const QList<int> codes = { 32, 33, 34, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 58, 59,
+    const QList<int> codes = { 32, 33, 34, 37, 39, 40, 41, 42,  43,  44,  45,  46,  47,  58,  59,
                                61, 63, 91, 92, 93, 94, 96, 123, 125, 161, 168, 170, 183, 186, 191 };
     QStringDecoder icu("windows-1251");
     QVERIFY(icu.isValid());
@@ -51,7 +51,7 @@ void tst_markup::delimitersAreThe30CodePageCharacters()
             continue;
         QVERIFY2(Markup::IsDelimiter(c[0]) == codes.contains(b), qPrintable(QString::number(b)));
     }
-    QVERIFY(Markup::IsDelimiter(QChar(0x0401)));  // Ё
+    QVERIFY(Markup::IsDelimiter(QChar(0x0401))); // Ё
     QVERIFY(!Markup::IsDelimiter(QChar(0x0451))); // ё
     QVERIFY(!Markup::IsDelimiter(u'\t'));
     QVERIFY(!Markup::IsDelimiter(QChar(0x4E2D))); // outside the code page
@@ -74,10 +74,22 @@ void tst_markup::splitRun_data()
     QTest::addColumn<QString>("delims");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("left");
-    QTest::newRow("tag start") << "^url^x" << "^" << "url" << "^x";
-    QTest::newRow("word first") << "abc def" << "" << "abc" << " def";
-    QTest::newRow("delimiters only") << "^^^" << "^^^" << "" << "";
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("tag start") << "^url^x"
+                               << "^"
+                               << "url"
+                               << "^x";
+    QTest::newRow("word first") << "abc def"
+                                << ""
+                                << "abc"
+                                << " def";
+    QTest::newRow("delimiters only") << "^^^"
+                                     << "^^^"
+                                     << ""
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void tst_markup::splitRun()
@@ -97,24 +109,41 @@ void tst_markup::runs_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("link word") << "^url^" << "[^]{url}[^]";
-    QTest::newRow("case ignored") << "^URL^" << "[^]{URL}[^]";
-    QTest::newRow("user link") << "^u:login^" << "[^]{u}[:]login[^]";
-    QTest::newRow("id joined to word") << "^r123^" << "[^]r123[^]";
-    QTest::newRow("number") << "123" << "<123>";
-    QTest::newRow("digits then letter") << "12a" << "12a";
-    QTest::newRow("hyphen splits line-throught") << "^line-throught^" << "[^]line[-]throught[^]";
-    QTest::newRow("original-size format with id") << "^jpgo12345^" << "[^]jpgo12345[^]";
-    QTest::newRow("original-size format alone") << "jpgo" << "{jpgo}";
-    QTest::newRow("delimiters only") << "^^^" << "[^^^]";
-    QTest::newRow("empty line") << "" << "";
-    QTest::newRow("capital io is a delimiter") << "Ёлка" << "[Ё]лка";
-    QTest::newRow("small io is a letter") << "ёлка" << "ёлка";
-    QTest::newRow("tab is not a delimiter") << "a\tb" << "a\tb";
-    QTest::newRow("underscore and at sign join words") << "a_b@c" << "a_b@c";
-    QTest::newRow("running line") << "^run:Scroll:FFFFFF:left:100:000000^Hi^"
-                                  << "[^]{run}[:]{Scroll}[:]FFFFFF[:]{left}[:]<100>[:]<000000>[^]Hi[^]";
-    QTest::newRow("trailing delimiters") << "br. " << "{br}[. ]";
+    QTest::newRow("link word") << "^url^"
+                               << "[^]{url}[^]";
+    QTest::newRow("case ignored") << "^URL^"
+                                  << "[^]{URL}[^]";
+    QTest::newRow("user link") << "^u:login^"
+                               << "[^]{u}[:]login[^]";
+    QTest::newRow("id joined to word") << "^r123^"
+                                       << "[^]r123[^]";
+    QTest::newRow("number") << "123"
+                            << "<123>";
+    QTest::newRow("digits then letter") << "12a"
+                                        << "12a";
+    QTest::newRow("hyphen splits line-throught") << "^line-throught^"
+                                                 << "[^]line[-]throught[^]";
+    QTest::newRow("original-size format with id") << "^jpgo12345^"
+                                                  << "[^]jpgo12345[^]";
+    QTest::newRow("original-size format alone") << "jpgo"
+                                                << "{jpgo}";
+    QTest::newRow("delimiters only") << "^^^"
+                                     << "[^^^]";
+    QTest::newRow("empty line") << ""
+                                << "";
+    QTest::newRow("capital io is a delimiter") << "Ёлка"
+                                               << "[Ё]лка";
+    QTest::newRow("small io is a letter") << "ёлка"
+                                          << "ёлка";
+    QTest::newRow("tab is not a delimiter") << "a\tb"
+                                            << "a\tb";
+    QTest::newRow("underscore and at sign join words") << "a_b@c"
+                                                       << "a_b@c";
+    QTest::newRow("running line")
+            << "^run:Scroll:FFFFFF:left:100:000000^Hi^"
+            << "[^]{run}[:]{Scroll}[:]FFFFFF[:]{left}[:]<100>[:]<000000>[^]Hi[^]";
+    QTest::newRow("trailing delimiters") << "br. "
+                                         << "{br}[. ]";
 }
 
 void tst_markup::runs()
@@ -144,7 +173,8 @@ void tst_markup::runsOfAStretch()
             for (const Run &r : all)
                 if (r.start < to && r.start + r.length > from)
                     expected.append(r);
-            QVERIFY2(Markup::runs(line, from, to) == expected, qPrintable(QString("%1..%2").arg(from).arg(to)));
+            QVERIFY2(Markup::runs(line, from, to) == expected,
+                     qPrintable(QString("%1..%2").arg(from).arg(to)));
         }
     }
     QVERIFY(Markup::runs(line, -5, line.size() + 5) == all);

@@ -1,8 +1,8 @@
 #include "Keyring.h"
 #include "OptionsForm.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "paths.h"
-#include "messagelog.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -162,6 +162,8 @@ void tst_keyring::keyringThatHangs()
 {
     QCOMPARE(DesktopKeyring("VX DodiRaderi").write("Options/Program/P", "kept").status,
              Keyring::Status::Ok);
+    QSettings("VX DodiRaderi", "Options")
+            .setValue("Program/PInKeyring", "1"); // as the dialog notes it
     DesktopKeyring keyring("VX DodiRaderi", 1000);
     QVERIFY(keyring.available());
     QVERIFY(stopDaemon());
@@ -234,10 +236,9 @@ void tst_keyring::keyringThatWouldAsk()
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     const auto login = qvariant_cast<QDBusObjectPath>(reply.arguments().value(0));
     QVERIFY(login.path() != "/");
-    QDBusMessage change = locked
-            ? QDBusMessage::createMethodCall(service, path, iface, "Lock")
+    QDBusMessage change = locked ? QDBusMessage::createMethodCall(service, path, iface, "Lock")
                     << QVariant::fromValue(QList<QDBusObjectPath>({ login }))
-            : QDBusMessage::createMethodCall(service, path, iface, "SetAlias")
+                                 : QDBusMessage::createMethodCall(service, path, iface, "SetAlias")
                     << QString("default") << QVariant::fromValue(QDBusObjectPath("/"));
     QCOMPARE(bus.call(change).type(), QDBusMessage::ReplyMessage);
 

@@ -1,8 +1,10 @@
+#include "Forms.h"
 #include "OptionsForm.h"
 #include "SplashForm.h"
-#include "cp1251.h"
-#include "Forms.h"
+#include "VXEditor.h"
+#include "accelerators.h"
 #include "catalogue.h"
+#include "cp1251.h"
 #include "language.h"
 #include "messages.h"
 #include "paths.h"
@@ -11,13 +13,15 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
-#include <QSettings>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -63,6 +67,8 @@ private slots:
     void firstStartShowsEveryCaption();
     void toolkitDialogsFollowTheLanguage();
     void labelsShowTheFileAsPlainText();
+    void menusReachableWithAlt_data();
+    void menusReachableWithAlt();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -97,20 +103,23 @@ QString tst_language::textOf(const Assignment &a)
     if (!o)
         return QString();
     switch (a.property) {
-    case Property::Message:
-        return Catalogue::text(a.object.toLatin1().constData());
-    case Property::WindowTitle:
-        return static_cast<QWidget *>(o)->windowTitle();
-    case Property::Text:
-        return o->property("text").toString();
-    case Property::Title:
-        return o->property("title").toString();
+    case Property::Message: return Catalogue::text(a.object.toLatin1().constData());
+    case Property::WindowTitle: return static_cast<QWidget *>(o)->windowTitle();
+    case Property::Text: {
+        // What is shown: accelerators are added once a language is applied.
+        const QString text = o->property("text").toString();
+        auto label = qobject_cast<QLabel *>(o);
+        return (label && !label->buddy()) ? text : Accelerators::plain(text);
+    }
+    case Property::Title: return Accelerators::plain(o->property("title").toString());
     case Property::TabText: {
         auto page = static_cast<QWidget *>(o);
         auto tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
-        return tabs->tabText(tabs->indexOf(page));
+        return Accelerators::plain(tabs->tabText(tabs->indexOf(page)));
     }
     case Property::ToolTip: {
+        if (auto menu = qobject_cast<QMenu *>(o))
+            return menu->menuAction()->statusTip();
         QWidget *button = qobject_cast<QWidget *>(o);
         if (auto action = qobject_cast<QAction *>(o)) {
             for (QObject *associated : action->associatedObjects()) {
@@ -128,8 +137,7 @@ QString tst_language::textOf(const Assignment &a)
         const QString shown = QToolTip::text();
         return shown == marker ? QString() : shown;
     }
-    case Property::ItemText:
-        return qobject_cast<QComboBox *>(o)->itemText(a.index);
+    case Property::ItemText: return qobject_cast<QComboBox *>(o)->itemText(a.index);
     }
     return QString();
 }
@@ -149,12 +157,13 @@ void tst_language::labelsShowTheFileAsPlainText()
     Language::applyFile(writeFile("markup.lng", file));
     int labels = 0;
     for (const Language::Key &k : Language::keys()) {
-        auto label = qobject_cast<QLabel *>(targetOf({ QLatin1String(k.window), QLatin1String(k.object),
-                                                       k.property, k.index, {} }));
+        auto label = qobject_cast<QLabel *>(targetOf(
+                { QLatin1String(k.window), QLatin1String(k.object), k.property, k.index, {} }));
         if (!label || k.property != Property::Text)
             continue;
         ++labels;
-        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(QLatin1String(k.window) + u'.' + label->objectName()));
+        QVERIFY2(label->textFormat() == Qt::PlainText,
+                 qPrintable(QLatin1String(k.window) + u'.' + label->objectName()));
         QVERIFY(label->text().startsWith(QLatin1String("<img")));
     }
     QVERIFY(labels > 0);
@@ -172,7 +181,8 @@ QString tst_language::writeFile(const QString &name, const QByteArray &content)
 
 void tst_language::initTestCase()
 {
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
+    Messages::setHandler(
+            [this](Messages::Icon, const QString &, const QString &text) { m_messages << text; });
     // No language folder while the windows are made, so they keep their built-in texts.
     Paths::setLanguageFolder(m_folder.filePath("none"));
     TSplashF splash;
@@ -205,23 +215,25 @@ void tst_language::readsInTheirOrder()
             sections << k.section;
         distinct.insert(QString(k.section) + u'/' + QString(k.key).toLower());
     }
-    QCOMPARE(sections, QStringList({ "Autor", "Options", "General", "Tab", "Browser", "DAbout", "DFinish",
-                                     "DFormat", "DImage", "DLink", "DNick", "DRunLine", "Common" }));
+    QCOMPARE(sections,
+             QStringList({ "Autor", "Options", "General", "Tab", "Browser", "DAbout", "DFinish",
+                           "DFormat", "DImage", "DLink", "DNick", "DRunLine", "Common" }));
     QCOMPARE(distinct.size(), 140);
 
     // The image dialogs' copies come right after the last image read, the hints last of all.
     const QList<Assignment> texts = Language::texts(Profile::Document());
-    QCOMPARE(texts.size(), 176 + 8 + 16 + int(Language::addedKeys().size())
-                                 + int(Catalogue::entries().size()));
+    QCOMPARE(texts.size(),
+             176 + 8 + 16 + int(Language::addedKeys().size()) + int(Catalogue::entries().size()));
     const auto at = [&](const char *window, const char *object) {
         for (int i = 0; i < texts.size(); ++i) {
-            if (texts[i].window == QLatin1String(window) && texts[i].object == QLatin1String(object))
+            if (texts[i].window == QLatin1String(window)
+                && texts[i].object == QLatin1String(object))
                 return i;
         }
         return -1;
     };
     QCOMPARE(at("TImageLinkF", "Label1"), at("TImageWidthF", "Label2") + 1);
-    QCOMPARE(at("TLinkF", "") , at("TImageWidthF", "CheckBox2") + 1);
+    QCOMPARE(at("TLinkF", ""), at("TImageWidthF", "CheckBox2") + 1);
     QCOMPARE(at("TForm1", "ToolButton8"), 176 + 8);
 }
 
@@ -245,7 +257,8 @@ void tst_language::fileWithoutKeysGivesTheDefaults()
     QCOMPARE(path, std::nullopt);
     writeFile("bare.lng", "; nothing here\r\n");
     Language::applyFile(*Language::filePath(Paths::languageFolder(), "bare.lng"));
-    const auto expect = [](const char *window, const char *object, Property property, const QString &text) {
+    const auto expect = [](const char *window, const char *object, Property property,
+                           const QString &text) {
         return Assignment{ window, object, property, 0, text };
     };
     const QList<Assignment> checks = {
@@ -276,7 +289,8 @@ void tst_language::fileWithoutKeysGivesTheDefaults()
     QCOMPARE(texts[0].text, "n/a");
     QCOMPARE(texts[1].text, "n/a");
     // The main window's title is no target.
-    QCOMPARE(textOf({ "TForm1", "", Property::WindowTitle, 0, {} }), "Без имени.vx - Vextori Dodi Raderi");
+    QCOMPARE(textOf({ "TForm1", "", Property::WindowTitle, 0, {} }),
+             "Без имени.vx - Vextori Dodi Raderi");
 }
 
 void tst_language::fileWithOnlyAutor()
@@ -315,7 +329,8 @@ void tst_language::commonCancelReachesOnlyTheLineFormatDialog()
     QCOMPARE(textOf({ "TFormatF", "sButton1", Property::Text, 0, {} }), "Abbrechen");
     for (const char *window : { "TImageF", "TImageLinkF", "TImageWidthF", "TLinkF", "TRunLineF" })
         QCOMPARE(textOf({ window, "Button2", Property::Text, 0, {} }), "Отмена");
-    QCOMPARE(Language::texts(Profile::Document("[Common]\r\nCancel=Abbrechen\r\n"))[12].text, "Отмена");
+    QCOMPARE(Language::texts(Profile::Document("[Common]\r\nCancel=Abbrechen\r\n"))[12].text,
+             "Отмена");
 
     Language::applyFile(writeFile("text.lng", "[Common]\r\nText=Abbrechen\r\n"));
     QCOMPARE(textOf({ "TFormatF", "sButton1", Property::Text, 0, {} }), "Отмена");
@@ -347,8 +362,9 @@ void tst_language::listing_data()
     QTest::newRow("any letter case, sorted without case")
             << QStringList({ "b.LNG", "C.Lng", "a.lng", "readme.txt", "lng", "x.lng.bak" })
             << QStringList({ "a.lng", "b.LNG", "C.Lng" });
-    QTest::newRow("Cyrillic names") << QStringList({ "Русский.lng", "English.lng", "армянский.LNG" })
-                                    << QStringList({ "English.lng", "армянский.LNG", "Русский.lng" });
+    QTest::newRow("Cyrillic names")
+            << QStringList({ "Русский.lng", "English.lng", "армянский.LNG" })
+            << QStringList({ "English.lng", "армянский.LNG", "Русский.lng" });
     QTest::newRow("nothing") << QStringList() << QStringList();
 }
 
@@ -416,14 +432,22 @@ void tst_language::shippedFileForTheDesktop_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("file");
-    QTest::newRow("Ukrainian") << "uk_UA" << "Ukrainian.lng";
-    QTest::newRow("Ukrainian, BCP 47") << "uk-UA" << "Ukrainian.lng";
-    QTest::newRow("English, Britain") << "en_GB" << "English.lng";
-    QTest::newRow("English, bare") << "en" << "English.lng";
-    QTest::newRow("Russian") << "ru_RU" << "Russian.lng";
-    QTest::newRow("German") << "de_DE" << "Russian.lng";
-    QTest::newRow("C") << "C" << "Russian.lng";
-    QTest::newRow("nothing") << "" << "Russian.lng";
+    QTest::newRow("Ukrainian") << "uk_UA"
+                               << "Ukrainian.lng";
+    QTest::newRow("Ukrainian, BCP 47") << "uk-UA"
+                                       << "Ukrainian.lng";
+    QTest::newRow("English, Britain") << "en_GB"
+                                      << "English.lng";
+    QTest::newRow("English, bare") << "en"
+                                   << "English.lng";
+    QTest::newRow("Russian") << "ru_RU"
+                             << "Russian.lng";
+    QTest::newRow("German") << "de_DE"
+                            << "Russian.lng";
+    QTest::newRow("C") << "C"
+                       << "Russian.lng";
+    QTest::newRow("nothing") << ""
+                             << "Russian.lng";
 }
 
 void tst_language::shippedFileForTheDesktop()
@@ -468,8 +492,61 @@ void tst_language::shippedFiles()
         QVERIFY2(!value.isEmpty(), qPrintable(QString("%1/%2 empty").arg(k.section, k.key)));
         static const QRegularExpression letters("[А-Яа-яЁёІіЇїЄєҐґ]");
         if (!cyrillic)
-            QVERIFY2(!value.contains(letters), qPrintable(QString("%1/%2 untranslated").arg(k.section, k.key)));
+            QVERIFY2(!value.contains(letters),
+                     qPrintable(QString("%1/%2 untranslated").arg(k.section, k.key)));
     }
+}
+
+void tst_language::menusReachableWithAlt_data()
+{
+    shippedFiles_data();
+    QTest::newRow("an ampersand in a caption") << "&" << true;
+}
+
+void tst_language::menusReachableWithAlt()
+{
+    QFETCH(QString, name);
+    const auto read = [](const QString &file) {
+        return Cp1251::decode(TestEnv::readAll(QStringLiteral(VX_LANGUAGE_DIR) + u'/' + file));
+    };
+    QString content = read(name == "&" ? "Russian.lng" : name);
+    if (name == "&")
+        content.replace(QRegularExpression("^File=.*$", QRegularExpression::MultilineOption),
+                        "File=Save & Exit");
+    const QList<Assignment> texts = Language::texts(Profile::Document(content));
+    Language::apply(texts);
+    QMenuBar *bar = TestEnv::child<QMenuBar>(m_forms->Form1.get(), "MainMenu1");
+    // Each caption shows its text with one letter marked, none marked twice in one menu.
+    const std::function<void(const QList<QAction *> &)> check =
+            [&](const QList<QAction *> &actions) {
+                QString used;
+                for (QAction *a : actions) {
+                    if (a->isSeparator())
+                        continue;
+                    const QString shown = Accelerators::plain(a->text());
+                    const Assignment *given = nullptr;
+                    for (const Assignment &t : texts)
+                        if (t.window == "TForm1"
+                            && (t.property == Property::Text || t.property == Property::Title)
+                            && (t.object == a->objectName()
+                                || (a->menu() && t.object == a->menu()->objectName())))
+                            given = &t;
+                    if (given && !given->text.isEmpty())
+                        QCOMPARE(shown, given->text);
+                    static const QRegularExpression mark("(?:^|[^&])(?:&&)*&([^&])");
+                    const QRegularExpressionMatch m = mark.match(a->text());
+                    QVERIFY2(m.hasMatch(), qPrintable(a->text()));
+                    const QChar key = m.captured(1).at(0).toLower();
+                    QVERIFY2(key.isLetterOrNumber() && !used.contains(key), qPrintable(a->text()));
+                    used += key;
+                    if (a->menu())
+                        check(a->menu()->actions());
+                }
+            };
+    check(bar->actions());
+    if (name == "&")
+        QCOMPARE(bar->actions().first()->text(), "&Save && Exit");
+    Language::apply(Language::texts(Profile::Document(read("Russian.lng"))));
 }
 
 QStringList tst_language::differencesFromTheBuiltInTexts(const QString &russianFile) const
@@ -508,8 +585,10 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
 void tst_language::longTextsWidenFixedWindows()
 {
     const QByteArray longText(150, 'W');
-    Language::applyFile(writeFile("long.lng", "[DFinish]\r\nHelp=" + longText + "\r\n[Options]\r\nRefreshBrowser="
-                                                      + longText + "\r\n[DNick]\r\nCopy=" + longText + "\r\n"));
+    Language::applyFile(writeFile("long.lng",
+                                  "[DFinish]\r\nHelp=" + longText
+                                          + "\r\n[Options]\r\nRefreshBrowser=" + longText
+                                          + "\r\n[DNick]\r\nCopy=" + longText + "\r\n"));
     for (const char *name : { "TFinishF", "TOptionsF", "TNickF" }) {
         auto window = static_cast<QWidget *>(targetOf({ name, "", Property::WindowTitle, 0, {} }));
         QVERIFY2(window->width() >= window->sizeHint().width(), name);
@@ -523,7 +602,8 @@ void tst_language::missingFolderAtStart()
     QCOMPARE(m_startMessages.size(), 1);
     QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
     QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->count(), 1);
-    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->itemText(0), "Русский");
+    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->itemText(0),
+             "Русский");
     QCOMPARE(m_builtIn[0].text, "Derrow SoftWare");
     QCOMPARE(m_builtIn[14].object, "file1");
     QCOMPARE(m_builtIn[14].text, "Файл");
@@ -559,7 +639,8 @@ void tst_language::choosingALanguageAndARestart()
     QCOMPARE(textOf({ "TForm1", "ToolButton19", Property::ToolTip, 0, {} }), "Back");
 
     m_forms.reset();
-    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "English.lng");
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(),
+             "English.lng");
     m_messages.clear();
     TSplashF splash;
     m_forms = std::make_unique<Forms>(&splash);
@@ -612,12 +693,14 @@ void tst_language::firstStartShowsEveryCaption()
     TSplashF splash;
     m_forms = std::make_unique<Forms>(&splash);
     QCOMPARE(m_messages, QStringList());
-    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->currentText(), "Russian.lng");
+    QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->currentText(),
+             "Russian.lng");
     for (const char *menu : { "file1", "edit1", "insert1", "Format1", "settings1", "help1" })
         QVERIFY2(!textOf({ "TForm1", menu, Property::Title, 0, {} }).isEmpty(), menu);
     QCOMPARE(differencesFromTheBuiltInTexts(installed.filePath("Russian.lng")), QStringList());
     m_forms.reset();
-    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(), "Russian.lng");
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Language/Current").toString(),
+             "Russian.lng");
     Paths::setLanguageFolder(m_folder.filePath("Language"));
     m_forms = std::make_unique<Forms>(&splash);
 }
@@ -630,7 +713,10 @@ void tst_language::toolkitDialogsFollowTheLanguage()
     files.setAcceptMode(QFileDialog::AcceptOpen);
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     const auto filesButton = [&files](QDialogButtonBox::StandardButton which) {
-        return TestEnv::child<QDialogButtonBox>(&files, "buttonBox")->button(which)->text().remove(u'&');
+        return TestEnv::child<QDialogButtonBox>(&files, "buttonBox")
+                ->button(which)
+                ->text()
+                .remove(u'&');
     };
 
     const struct
@@ -639,10 +725,8 @@ void tst_language::toolkitDialogsFollowTheLanguage()
         const char *open;
         const char *cancel;
     } steps[] = {
-        { "Russian.lng", "Открыть", "Отмена" },
-        { "English.lng", "Open", "Cancel" },
-        { "Ukrainian.lng", "Відкрити", "Скасувати" },
-        { "English.lng", "Open", "Cancel" },
+        { "Russian.lng", "Открыть", "Отмена" },       { "English.lng", "Open", "Cancel" },
+        { "Ukrainian.lng", "Відкрити", "Скасувати" }, { "English.lng", "Open", "Cancel" },
         { "absent.lng", "Открыть", "Отмена" }, // the built-in texts are Russian
     };
     for (const auto &step : steps) {

@@ -4,10 +4,10 @@
 #include "WebLabel.h"
 #include "addresses.h"
 #include "fakekeyring.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "paths.h"
 #include "shell.h"
-#include "messagelog.h"
 #include "testenv.h"
 
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
@@ -62,6 +62,8 @@ private slots:
     void blobThatDoesNotOpen();
     void keyringThatRefuses();
     void keyringHoldingThePasswordIsGone();
+    void noPasswordStoredNoComplaint_data();
+    void noPasswordStoredNoComplaint();
     void changesHoldWhicheverButtonCloses_data();
     void changesHoldWhicheverButtonCloses();
     void imagesBoxSwitchesTheBrowser();
@@ -120,20 +122,31 @@ void tst_options::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("GroupBox1") << "GroupBox1" << "Персональня страница";
-    QTest::newRow("Label1") << "Label1" << "Логин:";
-    QTest::newRow("Label2") << "Label2" << "Пароль:";
-    QTest::newRow("GroupBox2") << "GroupBox2" << "Другое";
-    QTest::newRow("CheckBox1") << "CheckBox1" << "Загружать изображения";
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "Персональня страница";
+    QTest::newRow("Label1") << "Label1"
+                            << "Логин:";
+    QTest::newRow("Label2") << "Label2"
+                            << "Пароль:";
+    QTest::newRow("GroupBox2") << "GroupBox2"
+                               << "Другое";
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "Загружать изображения";
     QTest::newRow("CheckBox2") << "CheckBox2"
                                << "Обновлять браузер при запуске";
-    QTest::newRow("GroupBox3") << "GroupBox3" << "Язык";
-    QTest::newRow("LabelAutor2") << "LabelAutor2" << "Автор:";
-    QTest::newRow("LabelEmail2") << "LabelEmail2" << "E-mail:";
-    QTest::newRow("LabelAutor") << "LabelAutor" << "Derrow SoftWare";
+    QTest::newRow("GroupBox3") << "GroupBox3"
+                               << "Язык";
+    QTest::newRow("LabelAutor2") << "LabelAutor2"
+                                 << "Автор:";
+    QTest::newRow("LabelEmail2") << "LabelEmail2"
+                                 << "E-mail:";
+    QTest::newRow("LabelAutor") << "LabelAutor"
+                                << "Derrow SoftWare";
     QTest::newRow("LabelEmail") << "LabelEmail" << Addresses::supportEmail();
-    QTest::newRow("Button2") << "Button2" << "OK";
-    QTest::newRow("Button1") << "Button1" << "Отмена";
+    QTest::newRow("Button2") << "Button2"
+                             << "OK";
+    QTest::newRow("Button1") << "Button1"
+                             << "Отмена";
 }
 
 void tst_options::controls()
@@ -157,7 +170,8 @@ void tst_options::controls()
     QCOMPARE(f.windowTitle(), "Настройки");
     QVERIFY(child<QPushButton>(&f, "Button2")->isDefault());
     TestEnv::child<QLineEdit>(&f, "Edit2")->setText("pw");
-    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->displayText(), "**"); // stars, whatever the style's own mask
+    QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->displayText(),
+             "**"); // stars, whatever the style's own mask
     QVERIFY(child<QWidget>(&f, "FileListBox1")->isHidden());
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->count(), 1);
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->itemText(0), "Русский");
@@ -267,10 +281,10 @@ void tst_options::wrongKind_data()
     const QVariant bytes = QByteArray("1");
     QTest::newRow("login as bytes") << "Program/L" << bytes << "" << true << false;
     QTest::newRow("password as a list")
-        << "Program/P" << QVariant(QStringList { "a", "b" }) << "member" << true << false;
+            << "Program/P" << QVariant(QStringList{ "a", "b" }) << "member" << true << false;
     QTest::newRow("images as bytes") << "Program/Images" << bytes << "member" << true << false;
     QTest::newRow("refresh as bytes")
-        << "Program/RefreshBrowser" << bytes << "member" << false << false;
+            << "Program/RefreshBrowser" << bytes << "member" << false << false;
     QTest::newRow("language as bytes") << "Language/Current" << bytes << "member" << false << true;
 }
 
@@ -295,7 +309,7 @@ void tst_options::wrongKind()
     QCOMPARE(browser.imagesEnabled(), images);
     QCOMPARE(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked(), refresh);
     QCOMPARE(TestEnv::child<QComboBox>(&f, "ComboBox1")->currentText(),
-        "Русский"); // read last, never reached: the built-in text stays
+             "Русский"); // read last, never reached: the built-in text stays
 }
 
 void tst_options::blobThatDoesNotOpen()
@@ -328,6 +342,7 @@ void tst_options::keyringThatRefuses()
     FakeKeyring keyring;
     keyring.entries.insert("Options/Program/P", "s3cret");
     keyring.refuseRead = true;
+    put("Program/PInKeyring", "1");
     {
         TOptionsF f(nullptr, nullptr, &keyring);
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
@@ -343,6 +358,7 @@ void tst_options::keyringHoldingThePasswordIsGone()
 {
     // Saved options without a password: it went to a keyring that is not on this bus.
     put("Program/L", "member");
+    put("Program/PInKeyring", "1");
     {
         TOptionsF f(nullptr);
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
@@ -352,36 +368,69 @@ void tst_options::keyringHoldingThePasswordIsGone()
     }
     QVERIFY(!stored("Program/P").isValid()); // nothing put in its place
     QCOMPARE(stored("Program/L"), QVariant("member"));
+    QCOMPARE(stored("Program/PInKeyring"), QVariant("1"));
+}
+
+void tst_options::noPasswordStoredNoComplaint_data()
+{
+    // Options without a password, written by hand or by a version that kept none.
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("keyring does not answer") << false << false;
+    QTest::newRow("keyring refuses") << true << true;
+    QTest::newRow("keyring holds none") << true << false;
+}
+
+void tst_options::noPasswordStoredNoComplaint()
+{
+    QFETCH(bool, answers);
+    QFETCH(bool, refuses);
+    FakeKeyring keyring;
+    keyring.answers = answers;
+    keyring.refuseRead = refuses;
+    put("Program/L", "member");
+    put("Program/Images", "0");
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
+    }
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(!stored("Program/PInKeyring").isValid());
 }
 
 void tst_options::changesHoldWhicheverButtonCloses_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("button"); // none: Esc
     QTest::newRow("Отмена") << "Button1";
     QTest::newRow("OK") << "Button2";
+    QTest::newRow("Esc, as the close box") << "";
 }
 
 void tst_options::changesHoldWhicheverButtonCloses()
 {
     QFETCH(QString, button);
+    FakeKeyring keyring;
     {
-        TOptionsF f(nullptr);
+        TOptionsF f(nullptr, nullptr, &keyring);
         QWidget *focused = nullptr;
-        bool stayedOpen = false;
         TestEnv::whenModal([&](QWidget *dialog) {
             focused = QApplication::focusWidget();
-            QTest::keyClick(dialog, Qt::Key_Escape); // no button answers Esc
-            stayedOpen = dialog->isVisible();
             QTest::keyClicks(TestEnv::child<QLineEdit>(&f, "Edit1"), "member");
+            TestEnv::child<QLineEdit>(&f, "Edit2")->setText("s3cret");
             TestEnv::child<QCheckBox>(&f, "CheckBox2")->click();
-            QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
+            if (button.isEmpty())
+                QTest::keyClick(TestEnv::child<QLineEdit>(&f, "Edit1"), Qt::Key_Escape);
+            else
+                QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
         });
         f.exec();
         QCOMPARE(focused, TestEnv::child<QLineEdit>(&f, "Edit1"));
-        QVERIFY(stayedOpen);
         QVERIFY(!f.isVisible());
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
         QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked());
+        // Handed to the keyring as the dialog closed, not at the end of the run.
+        QCOMPARE(keyring.entries.value("Options/Program/P"), "s3cret");
     }
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
@@ -392,7 +441,8 @@ void tst_options::imagesBoxSwitchesTheBrowser()
     WebBrowser main;
     WebBrowser other;
     TOptionsF f(&main);
-    QTest::mouseClick(TestEnv::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {}, QPoint(4, TestEnv::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
+    QTest::mouseClick(TestEnv::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {},
+                      QPoint(4, TestEnv::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
     QVERIFY(!TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
     QVERIFY(!main.imagesEnabled());
     QVERIFY(other.imagesEnabled());
@@ -458,8 +508,10 @@ void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses()
     QCOMPARE(keyring.calls, 0); // the end of the run asked nothing
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(keyring.entries.value("Options/Program/P"), answers ? "s3cret" : QString());
-    // Where the keyring holds it the store keeps no copy; elsewhere it is sealed.
+    // Where the keyring holds it the store keeps no copy, only a note that it
+    // is there; elsewhere it is sealed.
     QCOMPARE(stored("Program/P").isValid(), !answers);
+    QCOMPARE(stored("Program/PInKeyring").isValid(), answers);
     TOptionsF again(nullptr, nullptr, &keyring);
     QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "s3cret");
 }
@@ -519,7 +571,8 @@ void tst_options::centredOnTheScreen()
     const QRect screen = f.screen()->availableGeometry();
     QVERIFY2(qAbs(f.geometry().center().x() - screen.center().x()) <= 2
                      && qAbs(f.geometry().center().y() - screen.center().y()) <= 2,
-             qPrintable(QString("%1,%2 on %3,%4").arg(f.geometry().center().x())
+             qPrintable(QString("%1,%2 on %3,%4")
+                                .arg(f.geometry().center().x())
                                 .arg(f.geometry().center().y())
                                 .arg(screen.center().x())
                                 .arg(screen.center().y())));
@@ -541,7 +594,8 @@ void tst_options::startMessageIsCentred()
     TOptionsF f(nullptr);
     QVERIFY(text.contains("-missing"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2 && qAbs(centre.y() - screen.center().y()) <= 2,
+    QVERIFY2(qAbs(centre.x() - screen.center().x()) <= 2
+                     && qAbs(centre.y() - screen.center().y()) <= 2,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
@@ -606,7 +660,9 @@ void tst_options::storeThatIsNoFile()
         QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox1")->isChecked());
         TestEnv::child<QLineEdit>(&f, "Edit1")->setText("member");
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
     QVERIFY(fifo ? QFile::remove(file) : QDir(file).removeRecursively());

@@ -27,6 +27,7 @@ private slots:
     void keyringRefuses();
     void unreadableBlobIsKeptUntilReplaced();
     void keyringHoldingItIsGone();
+    void keyringNotNotedSaysNothing();
     void theEndOfTheRunNeverAsksTheKeyring_data();
     void theEndOfTheRunNeverAsksTheKeyring();
     void unsafeKeyIsReplaced_data();
@@ -73,10 +74,13 @@ void tst_passwordvault::sealAndOpen()
 void tst_passwordvault::keyIsTheUsersAlone()
 {
     SecretBox box(keyFile());
-    QVERIFY(box.open(QByteArray(64, 'x')).error.contains("нет файла ключа")); // opening makes no key
+    QVERIFY(box.open(QByteArray(64, 'x'))
+                    .error.contains("нет файла ключа")); // opening makes no key
     QVERIFY(!QFileInfo::exists(keyFile()));
     QVERIFY(box.seal("x").bytes);
-    struct stat file {}, folder {};
+    struct stat file
+    {
+    }, folder{};
     QCOMPARE(::stat(QFile::encodeName(keyFile()).constData(), &file), 0);
     QCOMPARE(::stat(QFile::encodeName(m_dir.filePath("box")).constData(), &folder), 0);
     QCOMPARE(file.st_mode & 0777, 0600u);
@@ -237,6 +241,25 @@ void tst_passwordvault::keyringHoldingItIsGone()
     QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Store);
 }
 
+void tst_passwordvault::keyringNotNotedSaysNothing()
+{
+    // The store does not say the keyring holds a password: none is claimed lost.
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    QCOMPARE(vault.open(QVariant(), false).error, QString());
+    keyring.answers = true;
+    keyring.refuseRead = true;
+    keyring.entries.insert("P", "from an older store");
+    const auto opened = vault.open(QVariant(), false);
+    QCOMPARE(opened.password, QString());
+    QCOMPARE(opened.error, QString());
+    // What the keyring may still hold is not replaced by nothing.
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    QCOMPARE(keyring.entries.value("P"), "from an older store");
+}
+
 void tst_passwordvault::theEndOfTheRunNeverAsksTheKeyring_data()
 {
     // What was stored, and the password at the end; none of them may wait on the keyring.
@@ -311,7 +334,9 @@ void tst_passwordvault::unsafeKeyIsReplaced()
     QVERIFY2(sealed.bytes, qPrintable(sealed.error));
     QCOMPARE(*box.open(*sealed.bytes).bytes, "new");
 
-    struct stat file {}, dir {};
+    struct stat file
+    {
+    }, dir{};
     QCOMPARE(::lstat(QFile::encodeName(keyFile()).constData(), &file), 0);
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &dir), 0);
     QVERIFY(S_ISREG(file.st_mode));

@@ -115,8 +115,9 @@ void tst_install::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
     QVERIFY(m_pages.isValid());
-    const Result r = run(QStringLiteral(VX_CMAKE),
-                         { "--install", QStringLiteral(VX_BUILD_DIR), "--prefix", m_prefix.path() });
+    const Result r =
+            run(QStringLiteral(VX_CMAKE),
+                { "--install", QStringLiteral(VX_BUILD_DIR), "--prefix", m_prefix.path() });
     QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.err));
 }
 
@@ -131,6 +132,8 @@ void tst_install::installedFiles_data()
     QTest::newRow("icon 16") << "share/icons/hicolor/16x16/apps/" + id() + ".png" << false;
     QTest::newRow("icon 256") << "share/icons/hicolor/256x256/apps/" + id() + ".png" << false;
     QTest::newRow("copyright") << "share/doc/vextori-dodi-raderi/copyright" << false;
+    QTest::newRow("change log") << "share/doc/vextori-dodi-raderi/changelog.Debian.gz" << false;
+    QTest::newRow("manual page") << "share/man/man1/vextori-dodi-raderi.1.gz" << false;
     QTest::newRow("AppStream metadata") << "share/metainfo/" + id() + ".metainfo.xml" << false;
     QTest::newRow("language folder") << "share/vextori-dodi-raderi/Language" << true;
 }
@@ -151,7 +154,8 @@ void tst_install::bundledIconsAreCredited()
     const QByteArray version =
             TestEnv::readAll(QStringLiteral(VX_SOURCE_DIR "/widgets/icons/VERSION")).trimmed();
     QVERIFY(!version.isEmpty());
-    const QByteArray copyright = TestEnv::readAll(installed("share/doc/vextori-dodi-raderi/copyright"));
+    const QByteArray copyright =
+            TestEnv::readAll(installed("share/doc/vextori-dodi-raderi/copyright"));
     QVERIFY(copyright.contains("breeze-icon-theme " + version));
     QVERIFY(copyright.contains("License: LGPL-3+"));
 }
@@ -178,8 +182,7 @@ void tst_install::metadataIsValid_data()
             << "appstreamcli" << QStringList{ "validate-tree", "--no-net", m_prefix.path() }
             << false;
     QTest::newRow("MIME type XML") << "xmllint" << QStringList{ "--noout", mimeFile() } << true;
-    QTest::newRow("AppStream XML") << "xmllint" << QStringList{ "--noout", metainfoFile() }
-                                   << true;
+    QTest::newRow("AppStream XML") << "xmllint" << QStringList{ "--noout", metainfoFile() } << true;
     QTest::newRow("icon XML") << "xmllint" << QStringList{ "--noout", iconFile() } << true;
 }
 
@@ -222,9 +225,11 @@ void tst_install::pageFilesOpenWithTheProgram()
     // What the Debian triggers run after the package is installed, with the
     // prefix where the desktop looks for it.
     const QString share = installed("share");
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(share + QStringLiteral(":/usr/local/share:/usr/share")));
-    for (const auto &[program, folder] : { std::pair{ "update-mime-database", "mime" },
-                                           std::pair{ "update-desktop-database", "applications" } }) {
+    qputenv("XDG_DATA_DIRS",
+            QFile::encodeName(share + QStringLiteral(":/usr/local/share:/usr/share")));
+    for (const auto &[program, folder] :
+         { std::pair{ "update-mime-database", "mime" },
+           std::pair{ "update-desktop-database", "applications" } }) {
         const QString path = tool(QLatin1String(program));
         QVERIFY(!path.isEmpty());
         const Result r = run(path, { share + u'/' + QLatin1String(folder) });
@@ -232,13 +237,15 @@ void tst_install::pageFilesOpenWithTheProgram()
     }
 
     // The menu database sends the page type to this program.
-    const QString cache = QString::fromUtf8(TestEnv::readAll(share + "/applications/mimeinfo.cache"));
+    const QString cache =
+            QString::fromUtf8(TestEnv::readAll(share + "/applications/mimeinfo.cache"));
     QVERIFY2(cache.contains(declaredMimeType() + '=' + id() + ".desktop"), qPrintable(cache));
 
     // The MIME database names *.vx files, also in upper case, as text pages.
     const QMimeDatabase db;
     for (const char *name : { "page.vx", "PAGE.VX" }) {
-        const QMimeType type = db.mimeTypeForFile(QLatin1String(name), QMimeDatabase::MatchExtension);
+        const QMimeType type =
+                db.mimeTypeForFile(QLatin1String(name), QMimeDatabase::MatchExtension);
         QCOMPARE(type.name(), declaredMimeType());
         QVERIFY(type.inherits(QStringLiteral("text/plain")));
     }
@@ -258,22 +265,31 @@ void tst_install::installedProgram_data()
             << QStringList{ QStringLiteral("Vextori Dodi Raderi " VX_VERSION) };
     QTest::newRow("help without a display")
             << QStringList{ "--help" } << false << 0
-            << QStringList{ "Usage: ", "[FILE]", "--version" };
+            << QStringList{ "Usage: ", "[FILE]", "--version", "Show the version and exit.",
+                            "man vextori-dodi-raderi" };
+    // LANGUAGE names the desktop's language; the help follows it.
+    QTest::newRow("help in Russian")
+            << QStringList{ "--help", "LANGUAGE=ru_RU" } << false << 0
+            << QStringList{ "[FILE]", "Редактор страниц", "--version", "Показать версию и выйти.",
+                            "Подробнее: man vextori-dodi-raderi" };
+    QTest::newRow("help in Ukrainian")
+            << QStringList{ "--help", "LANGUAGE=uk_UA" } << false << 0
+            << QStringList{ "Редактор сторінок", "--version", "Показати версію й вийти.",
+                            "Докладніше: man vextori-dodi-raderi" };
     QTest::newRow("unknown option without a display")
-            << QStringList{ "--frobnicate" } << false << 1
-            << QStringList{ "frobnicate", "--help" };
-    QTest::newRow("page")
-            << QStringList{ dir + "/page.vx" } << true << 0
-            << QStringList{ "title: page.vx - Vextori Dodi Raderi", "panel: " + dir + "/page.vx",
-                            "page: Привет, ^b^мир^\\n^br^" };
+            << QStringList{ "--frobnicate" } << false << 1 << QStringList{ "frobnicate", "--help" };
+    QTest::newRow("page") << QStringList{ dir + "/page.vx" } << true << 0
+                          << QStringList{ "title: page.vx - Vextori Dodi Raderi",
+                                          "panel: " + dir + "/page.vx",
+                                          "page: Привет, ^b^мир^\\n^br^" };
     QTest::newRow("relative page")
             << QStringList{ "page.vx" } << true << 0
             << QStringList{ "title: page.vx - Vextori Dodi Raderi", "panel: " + dir + "/page.vx" };
-    QTest::newRow("missing page")
-            << QStringList{ dir + "/missing.vx" } << true << 0
-            << QStringList{ "message: Cannot open file \"" + dir + "/missing.vx\". ",
-                            "title: " + untitled + " - Vextori Dodi Raderi", "panel: " + untitled,
-                            "page: \n" };
+    QTest::newRow("missing page") << QStringList{ dir + "/missing.vx" } << true << 0
+                                  << QStringList{ "message: Cannot open file \"" + dir
+                                                          + "/missing.vx\". ",
+                                                  "title: " + untitled + " - Vextori Dodi Raderi",
+                                                  "panel: " + untitled, "page: \n" };
     QTest::newRow("folder for a page")
             << QStringList{ dir } << true << 0
             << QStringList{ "message: Cannot open file \"" + dir + "\". It is a folder.",
@@ -294,6 +310,12 @@ void tst_install::installedProgram()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *var : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         env.remove(QLatin1String(var));
+    env.insert("LANGUAGE", "en");
+    for (const QString &a : std::as_const(arguments)) {
+        if (a.startsWith(QLatin1String("LANGUAGE=")))
+            env.insert("LANGUAGE", a.section(u'=', 1));
+    }
+    arguments.removeIf([](const QString &a) { return a.startsWith(QLatin1String("LANGUAGE=")); });
     if (display) {
         // The probe reports what the window shows once start-up is over, then ends the program.
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -47,7 +47,8 @@ void tst_cp1251::firstUnencodable_data()
     QTest::newRow("latin and cyrillic") << "abc Ёлка №" << qsizetype(-1) << "";
     QTest::newRow("chinese") << "ab中c" << qsizetype(2) << "中";
     QTest::newRow("emoji stays one character") << "a😀" << qsizetype(1) << "😀";
-    QTest::newRow("line separator") << QString("a") + QChar(0x2028) << qsizetype(1) << QString(QChar(0x2028));
+    QTest::newRow("line separator")
+            << QString("a") + QChar(0x2028) << qsizetype(1) << QString(QChar(0x2028));
 }
 
 void tst_cp1251::firstUnencodable()

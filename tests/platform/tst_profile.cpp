@@ -60,25 +60,95 @@ void tst_profile::readString_data()
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("expected");
     const QString ini = "[General]\r\nFile=Файл\r\n";
-    QTest::newRow("plain") << ini << "General" << "File" << "x" << "Файл";
-    QTest::newRow("names ignore case") << ini << "GENERAL" << "file" << "x" << "Файл";
-    QTest::newRow("missing key gives default") << ini << "General" << "Edit" << "d" << "d";
-    QTest::newRow("missing section gives default") << ini << "Tab" << "File" << "d" << "d";
-    QTest::newRow("default loses trailing blanks") << "" << "Tab" << "Editor" << " Редактор " << " Редактор";
-    QTest::newRow("blanks around names and value") << "  [ Tab ]\n  Editor  =  x y \t\n" << "tab" << "editor" << "" << "x y";
-    QTest::newRow("double quotes keep their blanks") << "[s]\nk=\"  a  \"\n" << "s" << "k" << "" << "  a  ";
-    QTest::newRow("single quotes keep their blanks") << "[s]\nk=' a '\n" << "s" << "k" << "" << " a ";
-    QTest::newRow("single quotes") << "[s]\nk='b'\n" << "s" << "k" << "" << "b";
-    QTest::newRow("unmatched quote stays") << "[s]\nk=\"b\n" << "s" << "k" << "" << "\"b";
-    QTest::newRow("only one pair removed") << "[s]\nk=\"\"b\"\"\n" << "s" << "k" << "" << "\"b\"";
-    QTest::newRow("value cut at 2047") << "[s]\nk=" + QString(3000, u'a') + "\n" << "s" << "k" << "" << QString(2047, u'a');
-    QTest::newRow("cut then trailing blanks dropped") << "[s]\nk=" + QString(2046, u'a') + "  b\n" << "s" << "k" << "" << QString(2046, u'a');
-    QTest::newRow("empty value is not the default") << "[s]\nk=\n" << "s" << "k" << "d" << "";
-    QTest::newRow("first section wins") << "[s]\nk=1\n[s]\nk=2\n" << "s" << "k" << "" << "1";
-    QTest::newRow("first key wins") << "[s]\nk=1\nK=2\n" << "s" << "k" << "" << "1";
-    QTest::newRow("equals sign in value") << "[s]\nk=a=b\n" << "s" << "k" << "" << "a=b";
-    QTest::newRow("key before any section ignored") << "k=1\n[s]\n" << "s" << "k" << "d" << "d";
-    QTest::newRow("CR LF line ends") << "[s]\r\nk=1\r\n" << "s" << "k" << "" << "1";
+    QTest::newRow("plain") << ini << "General"
+                           << "File"
+                           << "x"
+                           << "Файл";
+    QTest::newRow("names ignore case") << ini << "GENERAL"
+                                       << "file"
+                                       << "x"
+                                       << "Файл";
+    QTest::newRow("missing key gives default") << ini << "General"
+                                               << "Edit"
+                                               << "d"
+                                               << "d";
+    QTest::newRow("missing section gives default") << ini << "Tab"
+                                                   << "File"
+                                                   << "d"
+                                                   << "d";
+    QTest::newRow("default loses trailing blanks") << ""
+                                                   << "Tab"
+                                                   << "Editor"
+                                                   << " Редактор "
+                                                   << " Редактор";
+    QTest::newRow("blanks around names and value") << "  [ Tab ]\n  Editor  =  x y \t\n"
+                                                   << "tab"
+                                                   << "editor"
+                                                   << ""
+                                                   << "x y";
+    QTest::newRow("double quotes keep their blanks") << "[s]\nk=\"  a  \"\n"
+                                                     << "s"
+                                                     << "k"
+                                                     << ""
+                                                     << "  a  ";
+    QTest::newRow("single quotes keep their blanks") << "[s]\nk=' a '\n"
+                                                     << "s"
+                                                     << "k"
+                                                     << ""
+                                                     << " a ";
+    QTest::newRow("single quotes") << "[s]\nk='b'\n"
+                                   << "s"
+                                   << "k"
+                                   << ""
+                                   << "b";
+    QTest::newRow("unmatched quote stays") << "[s]\nk=\"b\n"
+                                           << "s"
+                                           << "k"
+                                           << ""
+                                           << "\"b";
+    QTest::newRow("only one pair removed") << "[s]\nk=\"\"b\"\"\n"
+                                           << "s"
+                                           << "k"
+                                           << ""
+                                           << "\"b\"";
+    QTest::newRow("value cut at 2047") << "[s]\nk=" + QString(3000, u'a') + "\n"
+                                       << "s"
+                                       << "k"
+                                       << "" << QString(2047, u'a');
+    QTest::newRow("cut then trailing blanks dropped") << "[s]\nk=" + QString(2046, u'a') + "  b\n"
+                                                      << "s"
+                                                      << "k"
+                                                      << "" << QString(2046, u'a');
+    QTest::newRow("empty value is not the default") << "[s]\nk=\n"
+                                                    << "s"
+                                                    << "k"
+                                                    << "d"
+                                                    << "";
+    QTest::newRow("first section wins") << "[s]\nk=1\n[s]\nk=2\n"
+                                        << "s"
+                                        << "k"
+                                        << ""
+                                        << "1";
+    QTest::newRow("first key wins") << "[s]\nk=1\nK=2\n"
+                                    << "s"
+                                    << "k"
+                                    << ""
+                                    << "1";
+    QTest::newRow("equals sign in value") << "[s]\nk=a=b\n"
+                                          << "s"
+                                          << "k"
+                                          << ""
+                                          << "a=b";
+    QTest::newRow("key before any section ignored") << "k=1\n[s]\n"
+                                                    << "s"
+                                                    << "k"
+                                                    << "d"
+                                                    << "d";
+    QTest::newRow("CR LF line ends") << "[s]\r\nk=1\r\n"
+                                     << "s"
+                                     << "k"
+                                     << ""
+                                     << "1";
 }
 
 void tst_profile::readString()
@@ -118,19 +188,37 @@ void tst_profile::writeString_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("after");
-    QTest::newRow("new file") << "" << "Position" << "Left" << "371" << "[Position]\r\nLeft=371\r\n";
+    QTest::newRow("new file") << ""
+                              << "Position"
+                              << "Left"
+                              << "371"
+                              << "[Position]\r\nLeft=371\r\n";
     QTest::newRow("new key appended to its section")
-            << "[Position]\r\nLeft=1\r\n\r\n[Other]\r\nx=y\r\n" << "position" << "Top" << "2"
+            << "[Position]\r\nLeft=1\r\n\r\n[Other]\r\nx=y\r\n"
+            << "position"
+            << "Top"
+            << "2"
             << "[Position]\r\nLeft=1\r\nTop=2\r\n\r\n[Other]\r\nx=y\r\n";
-    QTest::newRow("existing key replaced, case ignored")
-            << "[Position]\r\n  LEFT = 1\r\nTop=2\r\n" << "Position" << "Left" << "5"
-            << "[Position]\r\nLeft=5\r\nTop=2\r\n";
-    QTest::newRow("new section at the end")
-            << "[A]\r\nx=1\r\n" << "B" << "k" << "v" << "[A]\r\nx=1\r\n[B]\r\nk=v\r\n";
-    QTest::newRow("file without final break")
-            << "[A]\r\nx=1" << "B" << "k" << "v" << "[A]\r\nx=1\r\n[B]\r\nk=v\r\n";
+    QTest::newRow("existing key replaced, case ignored") << "[Position]\r\n  LEFT = 1\r\nTop=2\r\n"
+                                                         << "Position"
+                                                         << "Left"
+                                                         << "5"
+                                                         << "[Position]\r\nLeft=5\r\nTop=2\r\n";
+    QTest::newRow("new section at the end") << "[A]\r\nx=1\r\n"
+                                            << "B"
+                                            << "k"
+                                            << "v"
+                                            << "[A]\r\nx=1\r\n[B]\r\nk=v\r\n";
+    QTest::newRow("file without final break") << "[A]\r\nx=1"
+                                              << "B"
+                                              << "k"
+                                              << "v"
+                                              << "[A]\r\nx=1\r\n[B]\r\nk=v\r\n";
     QTest::newRow("others' lines and comments kept")
-            << "; mine\n[A]\nfoo=bar\n[Settings]\nZoom=3\n" << "Settings" << "Font" << "Arial"
+            << "; mine\n[A]\nfoo=bar\n[Settings]\nZoom=3\n"
+            << "Settings"
+            << "Font"
+            << "Arial"
             << "; mine\n[A]\nfoo=bar\n[Settings]\nZoom=3\nFont=Arial\r\n";
 }
 
@@ -165,36 +253,56 @@ void tst_profile::fileCases_data()
     const QString ini = "[Position]\r\nLeft=5\r\nTop=6\r\n";
     const QString written = "[Position]\r\nLeft=7\r\nTop=6\r\n";
     QTest::newRow("UTF-8 mark before the first section")
-            << "\xEF\xBB\xBF" + ini.toUtf8() << "Position" << "Top" << "6" << "7"
+            << "\xEF\xBB\xBF" + ini.toUtf8() << "Position"
+            << "Top"
+            << "6"
+            << "7"
             << "\xEF\xBB\xBF" + written.toUtf8();
-    QTest::newRow("UTF-16LE mark") << utf16(ini, QStringConverter::Utf16LE) << "Position" << "Top"
-                                   << "6" << "7" << utf16(written, QStringConverter::Utf16LE);
-    QTest::newRow("UTF-16BE mark") << utf16(ini, QStringConverter::Utf16BE) << "Position" << "Top"
-                                   << "6" << "7" << utf16(written, QStringConverter::Utf16BE);
+    QTest::newRow("UTF-16LE mark") << utf16(ini, QStringConverter::Utf16LE) << "Position"
+                                   << "Top"
+                                   << "6"
+                                   << "7" << utf16(written, QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16BE mark") << utf16(ini, QStringConverter::Utf16BE) << "Position"
+                                   << "Top"
+                                   << "6"
+                                   << "7" << utf16(written, QStringConverter::Utf16BE);
     QTest::newRow("UTF-8 Cyrillic, no mark")
-            << QString("[Settings]\r\nTheme=Синий\r\n").toUtf8() << "Settings" << "Theme" << "Синий"
+            << QString("[Settings]\r\nTheme=Синий\r\n").toUtf8() << "Settings"
+            << "Theme"
+            << "Синий"
             << "7" << QString("[Settings]\r\nTheme=Синий\r\n[Position]\r\nLeft=7\r\n").toUtf8();
     QTest::newRow("code page 1251 stays 1251")
-            << QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\n") << "Settings" << "Theme"
-            << "Синий" << "7"
+            << QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\n") << "Settings"
+            << "Theme"
+            << "Синий"
+            << "7"
             << QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\n[Position]\r\nLeft=7\r\n");
     QTest::newRow("CR CR LF line ends")
-            << QByteArray("[Position]\r\r\nLeft=5\r\r\nTop=6\r\r\n") << "Position" << "Top" << "6"
+            << QByteArray("[Position]\r\r\nLeft=5\r\r\nTop=6\r\r\n") << "Position"
+            << "Top"
+            << "6"
             << "7" << QByteArray("[Position]\r\r\nLeft=7\r\r\nTop=6\r\r\n");
     QTest::newRow("lone CR line ends, later keys kept")
-            << QByteArray("[Position]\rLeft=5\rTop=6\r[Settings]\rSize=9") << "Settings" << "Size"
-            << "9" << "7" << QByteArray("[Position]\rLeft=7\rTop=6\r[Settings]\rSize=9");
+            << QByteArray("[Position]\rLeft=5\rTop=6\r[Settings]\rSize=9") << "Settings"
+            << "Size"
+            << "9"
+            << "7" << QByteArray("[Position]\rLeft=7\rTop=6\r[Settings]\rSize=9");
     QTest::newRow("new key after lone CR lines")
-            << QByteArray("[Position]\rTop=6\r") << "Position" << "Top" << "6" << "7"
-            << QByteArray("[Position]\rTop=6\rLeft=7\r\n");
+            << QByteArray("[Position]\rTop=6\r") << "Position"
+            << "Top"
+            << "6"
+            << "7" << QByteArray("[Position]\rTop=6\rLeft=7\r\n");
     QTest::newRow("tab, VT and FF are blanks")
-            << QByteArray("[\tPosition\v]\r\n\t\vLeft\f= \t5\v\f\r\n") << "Position" << "Left" << "5"
-            << QString() << QByteArray();
+            << QByteArray("[\tPosition\v]\r\n\t\vLeft\f= \t5\v\f\r\n") << "Position"
+            << "Left"
+            << "5" << QString() << QByteArray();
     QTest::newRow("end-of-file mark is a blank")
-            << QByteArray("[Position]\r\nLeft=5\x1A") << "Position" << "Left" << "5" << QString()
-            << QByteArray();
+            << QByteArray("[Position]\r\nLeft=5\x1A") << "Position"
+            << "Left"
+            << "5" << QString() << QByteArray();
     QTest::newRow("quotes keep the blanks inside")
-            << QByteArray("[Settings]\r\nFont=\"Lucida Console \"\r\n") << "Settings" << "Font"
+            << QByteArray("[Settings]\r\nFont=\"Lucida Console \"\r\n") << "Settings"
+            << "Font"
             << "Lucida Console " << QString() << QByteArray();
 }
 
@@ -227,7 +335,8 @@ void tst_profile::fileWritesOneKeyAndKeepsTheRest()
     QVERIFY(ini.writeString("Settings", "Font", "Arial"));
     QVERIFY(ini.writeInteger("Position", "Left", -3));
     QCOMPARE(TestEnv::readAll(path),
-             QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\nFont=Arial\r\n[Position]\r\nLeft=-3\r\n"));
+             QByteArray("[Settings]\r\nTheme=\xD1\xE8\xED\xE8\xE9\r\nFont=Arial\r\n[Position]"
+                        "\r\nLeft=-3\r\n"));
     QCOMPARE(Profile::File(path).document().readString("settings", "theme", ""), "Синий");
 }
 

@@ -36,8 +36,8 @@ QString body(const QString &text, const Preview::Options &o)
 QString line(const QString &inner, const QString &style = QString())
 {
     return QStringLiteral("<div class=\"l\"")
-            + (style.isEmpty() ? QString() : QStringLiteral(" style=\"") + style + u'"') + u'>' + inner
-            + QStringLiteral("</div>");
+            + (style.isEmpty() ? QString() : QStringLiteral(" style=\"") + style + u'"') + u'>'
+            + inner + QStringLiteral("</div>");
 }
 
 QString span(const QString &style, const QString &inner)
@@ -57,14 +57,15 @@ QString picture(const QString &id, const QString &title, const QString &extra = 
 {
     return QStringLiteral("<img class=\"pic") + (original ? QStringLiteral(" orig") : QString())
             + QStringLiteral("\" src=\"") + Tags::imagePreviewAddress(Store, id)
-            + QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") + title + u'"' + extra
-            + u'>';
+            + QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") + title + u'"'
+            + extra + u'>';
 }
 
 QString run(const QString &classes, const QString &count, const QString &box, const QString &text)
 {
-    return QStringLiteral("<span class=\"run\" style=\"") + box + QStringLiteral("\"><span class=\"")
-            + classes + QStringLiteral("\" style=\"animation-iteration-count:") + count
+    return QStringLiteral("<span class=\"run\" style=\"") + box
+            + QStringLiteral("\"><span class=\"") + classes
+            + QStringLiteral("\" style=\"animation-iteration-count:") + count
             + QStringLiteral("\">") + text + QStringLiteral("</span></span>");
 }
 
@@ -139,9 +140,11 @@ void tst_preview::tags_data()
     QTest::addColumn<QString>("rendered");
 
     QTest::newRow("plain text") << "Привет" << line("Привет");
-    QTest::newRow("empty page") << "" << "";
+    QTest::newRow("empty page") << ""
+                                << "";
     QTest::newRow("br at the end adds no line") << "a^br^" << line("a");
-    QTest::newRow("hr at the start adds no line") << "^hr^a" << "<hr>" + line("a");
+    QTest::newRow("hr at the start adds no line") << "^hr^a"
+                                                  << "<hr>" + line("a");
     QTest::newRow("br breaks the line") << "a^br^b" << line("a") + line("b");
     QTest::newRow("two br leave an empty line") << "a^br^^br^b" << line("a") + line("") + line("b");
     QTest::newRow("hr") << "a^hr^b" << line("a") + "<hr>" + line("b");
@@ -152,7 +155,8 @@ void tst_preview::tags_data()
     QTest::newRow("right") << "^right^x" << line("x", "text-align:right;");
     QTest::newRow("justify") << "^justify^x" << line("x", "text-align:justify;");
     QTest::newRow("alignment holds for the next lines")
-            << "^center^a^br^b" << line("a", "text-align:center;") + line("b", "text-align:center;");
+            << "^center^a^br^b"
+            << line("a", "text-align:center;") + line("b", "text-align:center;");
     QTest::newRow("alignment in mid-line starts a line")
             << "a^right^b" << line("a") + line("b", "text-align:right;");
     QTest::newRow("n ends the alignment from the next line")
@@ -161,20 +165,26 @@ void tst_preview::tags_data()
     QTest::newRow("bolder") << "^bolder^x" << line(span("font-weight:bolder;", "x"));
     QTest::newRow("bold") << "^bold^x" << line(span("font-weight:bold;", "x"));
     QTest::newRow("lighter") << "^lighter^x" << line(span("font-weight:lighter;", "x"));
-    QTest::newRow("normal") << "^italic^^normal^x" << line(span("font-weight:normal;font-style:normal;", "x"));
+    QTest::newRow("normal") << "^italic^^normal^x"
+                            << line(span("font-weight:normal;font-style:normal;", "x"));
     QTest::newRow("italic") << "^italic^x" << line(span("font-style:italic;", "x"));
     QTest::newRow("underline") << "^underline^x" << line(span("text-decoration:underline;", "x"));
-    QTest::newRow("line-throught") << "^line-throught^x" << line(span("text-decoration:line-through;", "x"));
+    QTest::newRow("line-throught")
+            << "^line-throught^x" << line(span("text-decoration:line-through;", "x"));
     QTest::newRow("overline") << "^overline^x" << line(span("text-decoration:overline;", "x"));
     QTest::newRow("blink") << "^blink^x" << line("<span class=\"blink\">x</span>");
     QTest::newRow("serif") << "^serif^x" << line(span("font-family:serif;", "x"));
     QTest::newRow("arial") << "^arial^x" << line(span("font-family:Arial,sans-serif;", "x"));
     QTest::newRow("styles add up")
             << "^bolder^^italic^^underline^^overline^x"
-            << line(span("font-weight:bolder;font-style:italic;text-decoration:underline overline;", "x"));
-    QTest::newRow("n ends every style") << "^bolder^^italic^a^n^b" << line(span("font-weight:bolder;font-style:italic;", "a") + "b");
+            << line(span("font-weight:bolder;font-style:italic;text-decoration:underline overline;",
+                         "x"));
+    QTest::newRow("n ends every style")
+            << "^bolder^^italic^a^n^b"
+            << line(span("font-weight:bolder;font-style:italic;", "a") + "b");
     QTest::newRow("a style goes on past br")
-            << "^bolder^a^br^b" << line(span("font-weight:bolder;", "a")) + line(span("font-weight:bolder;", "b"));
+            << "^bolder^a^br^b"
+            << line(span("font-weight:bolder;", "a")) + line(span("font-weight:bolder;", "b"));
 
     QTest::newRow("web link") << "^url^http://example.org^ссылка^"
                               << line("<a href=\"http://example.org\">ссылка</a>");
@@ -182,23 +192,30 @@ void tst_preview::tags_data()
                                 << line("<a href=\"https://x.example/a?b=1&amp;c=2\">t</a>");
     QTest::newRow("mail link") << "^url^mailto:someone@x.example^Write^"
                                << line("<a href=\"mailto:someone@x.example\">Write</a>");
-    QTest::newRow("member") << "^u:vasya^"
-                            << line("<span class=\"site\" title=\"Страница пользователя на сайте\">vasya</span>");
-    QTest::newRow("rubric") << "^r12^" << line("<span class=\"site\" title=\"рубрика 12\">рубрика 12</span>");
+    QTest::newRow("member")
+            << "^u:vasya^"
+            << line("<span class=\"site\" title=\"Страница пользователя на сайте\">vasya</span>");
+    QTest::newRow("rubric") << "^r12^"
+                            << line("<span class=\"site\" title=\"рубрика 12\">рубрика 12</span>");
     QTest::newRow("file") << "^f7^" << line("<span class=\"site\" title=\"файл 7\">файл 7</span>");
-    QTest::newRow("article") << "^text311655^"
-                             << line("<span class=\"site\" title=\"статья 311655\">статья 311655</span>");
+    QTest::newRow("article")
+            << "^text311655^"
+            << line("<span class=\"site\" title=\"статья 311655\">статья 311655</span>");
 
     QTest::newRow("picture") << "^jpg12345^Sunset^" << line(picture("12345", "Sunset"));
-    QTest::newRow("picture, original size") << "^pngo12345^Sunset^" << line(picture("12345", "Sunset", {}, true));
-    QTest::newRow("picture with width") << "^gif12345:64^Sunset^" << line(picture("12345", "Sunset", " width=\"64\""));
+    QTest::newRow("picture, original size")
+            << "^pngo12345^Sunset^" << line(picture("12345", "Sunset", {}, true));
+    QTest::newRow("picture with width")
+            << "^gif12345:64^Sunset^" << line(picture("12345", "Sunset", " width=\"64\""));
     QTest::newRow("picture with width, original")
             << "^jpego12345:64^Sunset^" << line(picture("12345", "Sunset", " width=\"64\"", true));
     QTest::newRow("picture link") << "^url^http://l.example^jpgo12345^Sunset^"
-                                  << line("<a href=\"http://l.example\">" + picture("12345", "Sunset", {}, true) + "</a>");
+                                  << line("<a href=\"http://l.example\">"
+                                          + picture("12345", "Sunset", {}, true) + "</a>");
     QTest::newRow("picture without title shows its head")
-            << "^jpg12345^^" << line("<img class=\"pic\" src=\"" + Tags::imagePreviewAddress(Store, "12345")
-                                     + "\" alt=\"jpg12345\" title=\"\">");
+            << "^jpg12345^^"
+            << line("<img class=\"pic\" src=\"" + Tags::imagePreviewAddress(Store, "12345")
+                    + "\" alt=\"jpg12345\" title=\"\">");
     QTest::newRow("picture id the store cannot have")
             << "^jpg123^Sunset^" << line("<span class=\"nopic\" title=\"jpg123\">Sunset</span>");
 
@@ -222,9 +239,11 @@ void tst_preview::tags_data()
             << line("Hello", "text-align:center;background:white;color:black;") + line("x");
     QTest::newRow("line format, chosen colours")
             << "^right:#FFFF00:#0000FF^a^bolder^b"
-            << line("a" + span("font-weight:bolder;", "b"), "text-align:right;background:#FFFF00;color:#0000FF;");
+            << line("a" + span("font-weight:bolder;", "b"),
+                    "text-align:right;background:#FFFF00;color:#0000FF;");
     QTest::newRow("line format in mid-line starts a line")
-            << "a^left:#white:#black^b" << line("a") + line("b", "text-align:left;background:white;color:black;");
+            << "a^left:#white:#black^b"
+            << line("a") + line("b", "text-align:left;background:white;color:black;");
 
     QTest::newRow("the member's first try")
             << "^center^^bolder^Привет^n^^br^^url^http://example.org^ссылка^"
@@ -269,30 +288,37 @@ void tst_preview::slips_data()
     QTest::addColumn<QString>("rendered");
     const QString unclosed = "Нет закрывающего знака ^";
     const QString textUnclosed = "Не хватает знака ^ после текста: он идёт до конца страницы";
-    QTest::newRow("unknown tag word") << "a^foo^b" << line("a" + slip("Неизвестный тег", "^foo^") + "b");
+    QTest::newRow("unknown tag word")
+            << "a^foo^b" << line("a" + slip("Неизвестный тег", "^foo^") + "b");
     QTest::newRow("empty tag") << "a^^b" << line("a" + slip("Неизвестный тег", "^^") + "b");
-    QTest::newRow("keyword without its form") << "^scroll^" << line(slip("Неизвестный тег", "^scroll^"));
-    QTest::newRow("lone colour code") << "red FF0000 text"
-                                      << line("red " + slip("Код цвета вне тега", "FF0000") + " text");
+    QTest::newRow("keyword without its form")
+            << "^scroll^" << line(slip("Неизвестный тег", "^scroll^"));
+    QTest::newRow("lone colour code")
+            << "red FF0000 text" << line("red " + slip("Код цвета вне тега", "FF0000") + " text");
     QTest::newRow("black alone") << "000000" << line(slip("Код цвета вне тега", "000000"));
     QTest::newRow("six-digit number is a number") << "123456" << line("123456");
     QTest::newRow("colour inside a word") << "xFF0000" << line("xFF0000");
-    QTest::newRow("missing closing caret") << "a ^bolder text" << line("a " + slip(unclosed, "^bolder") + " text");
+    QTest::newRow("missing closing caret")
+            << "a ^bolder text" << line("a " + slip(unclosed, "^bolder") + " text");
     QTest::newRow("link without its last caret")
-            << "^url^http://x.example^text" << line(slip(textUnclosed, "^url^http://x.example^text"));
+            << "^url^http://x.example^text"
+            << line(slip(textUnclosed, "^url^http://x.example^text"));
     QTest::newRow("picture without its title's caret")
             << "^jpg12345^Sunset" << line(slip(textUnclosed, "^jpg12345^Sunset"));
     QTest::newRow("link to a local file")
             << "^url^file:///etc/passwd^t^"
-            << line(slip("Ссылка бывает только на http, https или mailto", "^url^file:///etc/passwd^t^"));
+            << line(slip("Ссылка бывает только на http, https или mailto",
+                         "^url^file:///etc/passwd^t^"));
     QTest::newRow("address without a host")
             << "^url^http:///etc/passwd^t^"
-            << line(slip("Ссылка бывает только на http, https или mailto", "^url^http:///etc/passwd^t^"));
-    QTest::newRow("script link")
-            << "^url^javascript:alert(1)^t^"
-            << line(slip("Ссылка бывает только на http, https или mailto", "^url^javascript:alert(1)^t^"));
+            << line(slip("Ссылка бывает только на http, https или mailto",
+                         "^url^http:///etc/passwd^t^"));
+    QTest::newRow("script link") << "^url^javascript:alert(1)^t^"
+                                 << line(slip("Ссылка бывает только на http, https или mailto",
+                                              "^url^javascript:alert(1)^t^"));
     QTest::newRow("untouched link dialog")
-            << "^url^http://^^" << line(slip("Ссылка бывает только на http, https или mailto", "^url^http://^^"));
+            << "^url^http://^^"
+            << line(slip("Ссылка бывает только на http, https или mailto", "^url^http://^^"));
     QTest::newRow("empty rubric id") << "^r^" << line(slip("Нет ID", "^r^"));
     QTest::newRow("empty login") << "^u:^" << line(slip("Нет логина", "^u:^"));
     QTest::newRow("picture without id") << "^jpg^t^" << line(slip("Нет ID", "^jpg^t^"));
@@ -300,7 +326,8 @@ void tst_preview::slips_data()
             << "^jpg12345:wide^t^" << line(slip("Ширина не число", "^jpg12345:wide^t^"));
     QTest::newRow("running line short of values")
             << "^run:Scroll:FFFFFF^t^"
-            << line(slip("Бегущей строке нужны пять значений через двоеточие", "^run:Scroll:FFFFFF^t^"));
+            << line(slip("Бегущей строке нужны пять значений через двоеточие",
+                         "^run:Scroll:FFFFFF^t^"));
 }
 
 void tst_preview::slips()
@@ -316,8 +343,8 @@ void tst_preview::escaping_data()
     QTest::addColumn<QString>("rendered");
     QTest::newRow("script") << "<script>alert(1)</script>"
                             << line("&lt;script&gt;alert(1)&lt;/script&gt;");
-    QTest::newRow("local picture") << "<img src=file:///etc/passwd>"
-                                   << line("&lt;img src=file:///etc/passwd&gt;");
+    QTest::newRow("local picture")
+            << "<img src=file:///etc/passwd>" << line("&lt;img src=file:///etc/passwd&gt;");
     QTest::newRow("quotes and ampersand") << "a\"b'c&d" << line("a&quot;b&#39;c&amp;d");
     QTest::newRow("markup in link text")
             << "^url^http://x.example^<b onclick=x>^"
@@ -335,8 +362,10 @@ void tst_preview::escaping_data()
                     "text-align:center;color:black;");
     QTest::newRow("markup in running text")
             << "^run:Scroll:FFFFFF:left:1:000000^</span><script>^"
-            << line(run("scroll left", "1", "background:#FFFFFF;color:#000000;", "&lt;/span&gt;&lt;script&gt;"));
-    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << line(QString("a") + QChar(0xFFFD) + "b");
+            << line(run("scroll left", "1", "background:#FFFFFF;color:#000000;",
+                        "&lt;/span&gt;&lt;script&gt;"));
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                         << line(QString("a") + QChar(0xFFFD) + "b");
 }
 
 void tst_preview::escaping()
@@ -350,11 +379,16 @@ void tst_preview::policy_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("images");
-    QTest::newRow("store") << "http://img.example" << "img-src http://img.example;";
-    QTest::newRow("store with port and path") << "http://127.0.0.1:8080/pics" << "img-src http://127.0.0.1:8080;";
-    QTest::newRow("no store") << "" << "img-src 'none';";
-    QTest::newRow("local folder as store") << "file:///home" << "img-src 'none';";
-    QTest::newRow("store that breaks the policy") << "http://x.example; script-src *" << "img-src 'none';";
+    QTest::newRow("store") << "http://img.example"
+                           << "img-src http://img.example;";
+    QTest::newRow("store with port and path") << "http://127.0.0.1:8080/pics"
+                                              << "img-src http://127.0.0.1:8080;";
+    QTest::newRow("no store") << ""
+                              << "img-src 'none';";
+    QTest::newRow("local folder as store") << "file:///home"
+                                           << "img-src 'none';";
+    QTest::newRow("store that breaks the policy") << "http://x.example; script-src *"
+                                                  << "img-src 'none';";
 }
 
 void tst_preview::policy()
@@ -364,12 +398,14 @@ void tst_preview::policy()
     Preview::Options o;
     o.imageStore = store;
     const QString html = Preview::render("^jpg12345^t^", o);
-    static const QRegularExpression meta("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\">");
+    static const QRegularExpression meta(
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\">");
     const auto m = meta.match(html);
     QVERIFY(m.hasMatch());
     QVERIFY(m.capturedStart() < html.indexOf("<body>"));
-    QCOMPARE(m.captured(1), "default-src 'none'; " + images
-                                    + " style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'");
+    QCOMPARE(m.captured(1),
+             "default-src 'none'; " + images
+                     + " style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'");
     // No picture is asked for where the policy would refuse it.
     QCOMPARE(html.contains("<img"), images != "img-src 'none';");
 }
@@ -408,7 +444,8 @@ void tst_preview::longPageShowsItsStart()
     for (const QString &heavy : { QString(250'000, u'"'), QString("FF00AA ").repeated(40'000) }) {
         const QString heavyHtml = Preview::render(heavy, o);
         QVERIFY(heavyHtml.contains(note));
-        QVERIFY2(heavyHtml.size() < o.htmlBudget + 64 * 1024, qPrintable(QString::number(heavyHtml.size())));
+        QVERIFY2(heavyHtml.size() < o.htmlBudget + 64 * 1024,
+                 qPrintable(QString::number(heavyHtml.size())));
     }
 }
 
@@ -453,9 +490,13 @@ void tst_preview::wordsOfTheInterface()
 void tst_preview::cleanPagesShowNoCaret()
 {
     QRandomGenerator random(1217);
-    const auto pick = [&random](const QStringList &from) { return from[random.bounded(int(from.size()))]; };
-    const QStringList words = { "Привет", "word", "", " ", "12", "a:b", "FF0000", "white", "http://x.example",
-                                "left", "^", "#", "<b>", "&amp;" };
+    const auto pick = [&random](const QStringList &from) {
+        return from[random.bounded(int(from.size()))];
+    };
+    const QStringList words = {
+        "Привет",           "word", "",  " ", "12",  "a:b",  "FF0000", "white",
+        "http://x.example", "left", "^", "#", "<b>", "&amp;"
+    };
     int clean = 0;
     for (int round = 0; round < 2000; ++round) {
         QString page;
@@ -463,11 +504,26 @@ void tst_preview::cleanPagesShowNoCaret()
             const QString v = pick(words), w = pick(words);
             switch (random.bounded(8)) {
             case 0: page += v; break;
-            case 1: page += Tags::link(pick({ "http://x.example", "https://y.example/a?b=c", "mailto:a@x.example" }), v); break;
-            case 2: page += Tags::image(pick({ "jpg", "gif", "png", "jpeg" }), random.bounded(2), "12345", v); break;
-            case 3: page += Tags::runningLine("Scroll", "FFFFFF", pick({ "left", "right" }), "3", "000000", v); break;
-            case 4: page += Tags::lineFormat(Tags::alignment(random.bounded(4)), "white", "000000", v); break;
-            case 5: page += pick({ Tags::br(), Tags::hr(), Tags::bold(), Tags::noFormat(), Tags::center() }); break;
+            case 1:
+                page += Tags::link(pick({ "http://x.example", "https://y.example/a?b=c",
+                                          "mailto:a@x.example" }),
+                                   v);
+                break;
+            case 2:
+                page += Tags::image(pick({ "jpg", "gif", "png", "jpeg" }), random.bounded(2),
+                                    "12345", v);
+                break;
+            case 3:
+                page += Tags::runningLine("Scroll", "FFFFFF", pick({ "left", "right" }), "3",
+                                          "000000", v);
+                break;
+            case 4:
+                page += Tags::lineFormat(Tags::alignment(random.bounded(4)), "white", "000000", v);
+                break;
+            case 5:
+                page += pick(
+                        { Tags::br(), Tags::hr(), Tags::bold(), Tags::noFormat(), Tags::center() });
+                break;
             case 6: page += Tags::userLink(w) + Tags::rubricLink("7"); break;
             default: page += Tags::imageLink("http://x.example", "png", false, "42", w); break;
             }

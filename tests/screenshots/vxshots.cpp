@@ -2,11 +2,11 @@
 // platform and scale the environment gives (scripts/screenshots.sh runs it on a
 // private X server at each scale).
 //   vxshots OUTDIR LANGUAGE-FILE light|dark
+#include "Forms.h"
 #include "SplashForm.h"
 #include "VXApplication.h"
 #include "icons.h"
 #include "paths.h"
-#include "Forms.h"
 #include "testenv.h"
 
 #include <QColorDialog>
@@ -24,8 +24,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 QPalette darkPalette()
 {
@@ -126,7 +125,7 @@ int main(int argc, char *argv[])
     main->hide();
 
     for (const char *form : { "TLinkF", "TImageF", "TImageWidthF", "TImageLinkF", "TRunLineF",
-             "TFormatF", "TFinishF", "TNickF", "TOptionsF", "TAboutF" }) {
+                              "TFormatF", "TFinishF", "TNickF", "TOptionsF", "TAboutF" }) {
         QWidget *w = topLevel(form);
         if (!w) {
             qWarning("no %s", form);

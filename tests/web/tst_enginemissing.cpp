@@ -1,6 +1,6 @@
 #include "WebBrowser.h"
-#include "messages.h"
 #include "messagelog.h"
+#include "messages.h"
 #include "testenv.h"
 #include "webengine.h"
 

@@ -74,7 +74,8 @@ void tst_enginesandbox::firstPageLoadsWhereverTheProgramRuns()
     QVERIFY(loaded.first().at(0).toBool());
     QVERIFY(err.seek(0));
     const QString written = QString::fromLocal8Bit(err.readAll());
-    const QString line = "tst_enginesandbox: running as root: the browser engine runs without its sandbox\n";
+    const QString line =
+            "tst_enginesandbox: running as root: the browser engine runs without its sandbox\n";
     if (::geteuid() == 0)
         QVERIFY2(written.contains(line), qPrintable(written));
     else

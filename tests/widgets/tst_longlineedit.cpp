@@ -18,17 +18,42 @@ private slots:
 void tst_longlineedit::keys_data()
 {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("keys"); // typed text, or one of the named keys below, comma separated
+    QTest::addColumn<QString>(
+            "keys"); // typed text, or one of the named keys below, comma separated
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("typing at the end") << "ab" << "c" << "abc" << "";
-    QTest::newRow("backspace") << "abc" << "Backspace" << "ab" << "";
-    QTest::newRow("home then delete") << "abc" << "Home,Delete" << "bc" << "";
-    QTest::newRow("shift-left selects") << "abc" << "ShiftLeft,ShiftLeft" << "abc" << "bc";
-    QTest::newRow("typing replaces the selection") << "abc" << "ShiftLeft,x" << "abx" << "";
-    QTest::newRow("select all, delete") << "abc" << "SelectAll,Delete" << "" << "";
-    QTest::newRow("delete at the end does nothing") << "abc" << "Delete" << "abc" << "";
-    QTest::newRow("left collapses a selection") << "abcd" << "SelectAll,Left,Delete" << "bcd" << "";
+    QTest::newRow("typing at the end") << "ab"
+                                       << "c"
+                                       << "abc"
+                                       << "";
+    QTest::newRow("backspace") << "abc"
+                               << "Backspace"
+                               << "ab"
+                               << "";
+    QTest::newRow("home then delete") << "abc"
+                                      << "Home,Delete"
+                                      << "bc"
+                                      << "";
+    QTest::newRow("shift-left selects") << "abc"
+                                        << "ShiftLeft,ShiftLeft"
+                                        << "abc"
+                                        << "bc";
+    QTest::newRow("typing replaces the selection") << "abc"
+                                                   << "ShiftLeft,x"
+                                                   << "abx"
+                                                   << "";
+    QTest::newRow("select all, delete") << "abc"
+                                        << "SelectAll,Delete"
+                                        << ""
+                                        << "";
+    QTest::newRow("delete at the end does nothing") << "abc"
+                                                    << "Delete"
+                                                    << "abc"
+                                                    << "";
+    QTest::newRow("left collapses a selection") << "abcd"
+                                                << "SelectAll,Left,Delete"
+                                                << "bcd"
+                                                << "";
 }
 
 void tst_longlineedit::keys()

@@ -28,7 +28,8 @@ struct Fixture
     {
         auto central = new QWidget;
         auto layout = new QVBoxLayout(central);
-        for (QWidget *w : { (QWidget *)page, (QWidget *)message, (QWidget *)address, (QWidget *)button })
+        for (QWidget *w :
+             { (QWidget *)page, (QWidget *)message, (QWidget *)address, (QWidget *)button })
             layout->addWidget(w);
         window.setCentralWidget(central);
         QMenu *edit = window.menuBar()->addMenu("Edit");
@@ -68,15 +69,33 @@ void tst_shortcutrouter::routing_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("runs");
     QTest::addColumn<bool>("typed");
-    QTest::newRow("ctrl+enter in message memo runs its popup item") << "message" << "Ctrl+Return" << "popupBr" << false;
-    QTest::newRow("ctrl+enter in page editor runs main menu item") << "page" << "Ctrl+Return" << "br" << false;
-    QTest::newRow("ctrl+enter in address box never reaches it") << "address" << "Ctrl+Return" << "br" << false;
-    QTest::newRow("ctrl+c on a button runs the menu copy") << "button" << "Ctrl+C" << "copy" << false;
-    QTest::newRow("ctrl+c in page editor runs the menu copy") << "page" << "Ctrl+C" << "copy" << false;
-    QTest::newRow("ctrl+c in another text control is its own") << "message" << "Ctrl+C" << "" << false;
-    QTest::newRow("ctrl+c in a line edit is its own") << "address" << "Ctrl+C" << "" << false;
-    QTest::newRow("same key twice: first in menu order") << "button" << "Alt+F" << "find" << false;
-    QTest::newRow("plain letter is typed") << "page" << "Q" << "" << true;
+    QTest::newRow("ctrl+enter in message memo runs its popup item") << "message"
+                                                                    << "Ctrl+Return"
+                                                                    << "popupBr" << false;
+    QTest::newRow("ctrl+enter in page editor runs main menu item") << "page"
+                                                                   << "Ctrl+Return"
+                                                                   << "br" << false;
+    QTest::newRow("ctrl+enter in address box never reaches it") << "address"
+                                                                << "Ctrl+Return"
+                                                                << "br" << false;
+    QTest::newRow("ctrl+c on a button runs the menu copy") << "button"
+                                                           << "Ctrl+C"
+                                                           << "copy" << false;
+    QTest::newRow("ctrl+c in page editor runs the menu copy") << "page"
+                                                              << "Ctrl+C"
+                                                              << "copy" << false;
+    QTest::newRow("ctrl+c in another text control is its own") << "message"
+                                                               << "Ctrl+C"
+                                                               << "" << false;
+    QTest::newRow("ctrl+c in a line edit is its own") << "address"
+                                                      << "Ctrl+C"
+                                                      << "" << false;
+    QTest::newRow("same key twice: first in menu order") << "button"
+                                                         << "Alt+F"
+                                                         << "find" << false;
+    QTest::newRow("plain letter is typed") << "page"
+                                           << "Q"
+                                           << "" << true;
 }
 
 void tst_shortcutrouter::routing()
@@ -88,10 +107,15 @@ void tst_shortcutrouter::routing()
 
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    const QHash<QString, QWidget *> widgets = {
-        { "page", f.page }, { "message", f.message }, { "address", f.address }, { "button", f.button } };
-    const QHash<QString, QAction *> actions = {
-        { "br", f.br }, { "copy", f.copy }, { "find", f.find }, { "font", f.font }, { "popupBr", f.popupBr } };
+    const QHash<QString, QWidget *> widgets = { { "page", f.page },
+                                                { "message", f.message },
+                                                { "address", f.address },
+                                                { "button", f.button } };
+    const QHash<QString, QAction *> actions = { { "br", f.br },
+                                                { "copy", f.copy },
+                                                { "find", f.find },
+                                                { "font", f.font },
+                                                { "popupBr", f.popupBr } };
     QHash<QString, int> fired;
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         const QString name = it.key();
@@ -111,8 +135,9 @@ void tst_shortcutrouter::routing()
     if (!runs.isEmpty())
         QCOMPARE(fired.value(runs), 1);
     const QString text = qobject_cast<QLineEdit *>(target) ? f.address->text()
-            : qobject_cast<QPlainTextEdit *>(target)       ? static_cast<QPlainTextEdit *>(target)->toPlainText()
-                                                           : QString();
+            : qobject_cast<QPlainTextEdit *>(target)
+            ? static_cast<QPlainTextEdit *>(target)->toPlainText()
+            : QString();
     QCOMPARE(!text.isEmpty(), typed);
 }
 
