@@ -140,6 +140,8 @@ private slots:
     void markupReadAfterPause_data();
     void markupReadAfterPause();
     void splitReadyText();
+    void spellingSuggestionsByLength_data();
+    void spellingSuggestionsByLength();
 
 private:
     QString longLinePath(const QString &kind);
@@ -431,6 +433,38 @@ void bench_editor::spellingScrollCyrillic()
         QTest::keyClick(memo, Qt::Key_PageDown);
         paintChecked(w);
     }
+}
+
+void bench_editor::spellingSuggestionsByLength_data()
+{
+    QTest::addColumn<QString>("word");
+    // Misspelt words of growing length, as the context menu asks about them.
+    const QString latin = "mispeltwordwithoutend";
+    const QString cyrillic = "ошибочноенаписаниеслова";
+    for (int length : { 12, 24, 32, 40, 48, 64, 92, 120 }) {
+        QTest::newRow(qPrintable(QString("Latin, %1 letters").arg(length)))
+                << latin.repeated(length / latin.size() + 1).left(length);
+        QTest::newRow(qPrintable(QString("Cyrillic, %1 letters").arg(length)))
+                << cyrillic.repeated(length / cyrillic.size() + 1).left(length);
+    }
+}
+
+// How long one word's suggestions hold the interface: the longest word asked
+// about must stay under 50 ms.
+void bench_editor::spellingSuggestionsByLength()
+{
+    QFETCH(QString, word);
+    static SpellChecker checker;
+    static bool ready = false;
+    if (!ready) {
+        checker.setDictionaries({ "ru_RU", "uk_UA", "en_US" });
+        checker.waitUntilLoaded();
+        ready = true;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList got = checker.suggestions(word, 5);
+    qInfo("%lld ms, %lld suggestions", qint64(timer.elapsed()), qint64(got.size()));
 }
 
 void bench_editor::markupFirstPaint_data()

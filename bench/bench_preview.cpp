@@ -11,7 +11,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
 #include <ctime>
+
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 class bench_preview : public QObject
 {
@@ -22,6 +34,8 @@ private slots:
     void renderInThePane();
     void typeOneCharacter_data();
     void typeOneCharacter();
+    void keyToPixelBesideThePreview();
+    void memoryOverManyRenders();
 };
 
 namespace {
@@ -31,6 +45,46 @@ double cpuMs()
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Resident memory of this process and of every process it started (the
+// engine's), in MB.
+double residentMb()
+{
+    QHash<qint64, qint64> parent;
+    QHash<qint64, double> rss;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:"))
+                parent[pid] = line.mid(5).trimmed().toLongLong();
+            else if (line.startsWith("VmRSS:"))
+                rss[pid] = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    const qint64 self = ::getpid();
+    double total = 0;
+    for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
+        for (qint64 p = it.key(); p > 1; p = parent.value(p, 0)) {
+            if (p == self) {
+                total += it.value();
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 } // namespace
@@ -128,6 +182,103 @@ void bench_preview::typeOneCharacter()
     }
     qInfo("CPU time per key: %.2f ms", (cpuMs() - start) / 20);
     QCOMPARE(pane->renderPending(), preview);
+}
+
+// From a key the X server delivers to the moment the pixels beside the caret
+// change on the screen, with the preview off and on, on a small page: two
+// windows, rounds of keys in each in turn, so that the load of a shared
+// machine falls on both alike. Needs a real X server (xvfb-run).
+void bench_preview::keyToPixelBesideThePreview()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs an X server: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_preview "
+              "keyToPixelBesideThePreview");
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    std::unique_ptr<TForm1> windows[2];
+    for (int on = 0; on < 2; ++on) {
+        windows[on] = std::make_unique<TForm1>();
+        TForm1 &w = *windows[on];
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
+        QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
+        w.pageEditor()->setPlainText(samplePage(2 * 1024, true));
+        if (on) {
+            w.findChild<QAction *>("Preview1")->trigger();
+            QVERIFY(loaded.wait(30000));
+        }
+        w.pageEditor()->moveCursor(QTextCursor::End);
+    }
+    QList<double> ms[2];
+    for (int round = 0; round < 20; ++round) {
+        const int on = round % 2;
+        TForm1 &w = *windows[on];
+        w.raise();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.pageEditor()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.pageEditor());
+        for (int i = 0; i < 20; ++i) {
+            // The pixels where the next letter goes.
+            const QPoint at =
+                    w.pageEditor()->viewport()->mapTo(&w, w.pageEditor()->cursorRect().topLeft());
+            const auto pixels = [&] {
+                XImage *image =
+                        XGetImage(display, w.winId(), at.x(), at.y(), 12, 14, AllPlanes, ZPixmap);
+                const QByteArray bytes(image->data, image->bytes_per_line * image->height);
+                XDestroyImage(image);
+                return bytes;
+            };
+            const QByteArray before = pixels();
+            QElapsedTimer timer;
+            timer.start();
+            XTestFakeKeyEvent(display, key, True, 0);
+            XTestFakeKeyEvent(display, key, False, 0);
+            XFlush(display);
+            while (pixels() == before && timer.elapsed() < 2000)
+                QCoreApplication::processEvents();
+            ms[on] << timer.nsecsElapsed() / 1e6;
+        }
+    }
+    XCloseDisplay(display);
+    const double off = median(ms[0]), on = median(ms[1]);
+    qInfo("key to pixel, median of 200: preview off %.2f ms, on %.2f ms; on/off %.2f", off, on,
+          on / off);
+    QVERIFY(on <= 1.2 * off);
+}
+
+// The preview of a 10 MB page rendered 200 times, a character changed each
+// time: the memory of the program and of the engine's processes, before and after.
+void bench_preview::memoryOverManyRenders()
+{
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
+    QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
+    TMemo *memo = w.pageEditor();
+    memo->setPlainText(samplePage(10 * 1024 * 1024, true));
+    w.findChild<QAction *>("Preview1")->trigger();
+    QVERIFY(loaded.wait(30000));
+    const auto renderOnce = [&](int i) {
+        QTextCursor c(memo->document());
+        c.insertText(QString(QChar(u'a' + i % 26)));
+        const int before = loaded.count();
+        pane->renderNow();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > before, 30000);
+    };
+    for (int i = 0; i < 10; ++i)
+        renderOnce(i);
+    const double before = residentMb();
+    for (int i = 0; i < 200; ++i)
+        renderOnce(i);
+    const double after = residentMb();
+    qInfo("resident memory, program and engine: after 10 renders %.0f MB, after 210 renders %.0f "
+          "MB",
+          before, after);
 }
 
 QTEST_MAIN(bench_preview)

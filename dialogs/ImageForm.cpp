@@ -4,6 +4,7 @@
 
 #include "WebBrowser.h"
 #include "addresses.h"
+#include "imagepreview.h"
 #include "tags.h"
 
 TImageF::TImageF(ReplaceSelection target, QWidget *parent)
@@ -14,6 +15,10 @@ TImageF::TImageF(ReplaceSelection target, QWidget *parent)
     connect(ui->EditID, &QLineEdit::textChanged, this, &TImageF::EditIDChange);
     connect(ui->Button1, &QPushButton::clicked, this, &TImageF::Button1Click);
     setCancelButton(ui->Button2);
+    // The picture is shown in a document of the program's own: whatever the
+    // store answers, no script runs and nothing is followed.
+    ui->WebBrowser1->setJavaScriptEnabled(false);
+    ui->WebBrowser1->setFollowsLinks(false);
 }
 
 TImageF::~TImageF() = default;
@@ -27,10 +32,10 @@ void TImageF::EditIDChange()
 {
     if (!ui->CheckBox1->isChecked())
         return;
-    const QString address = Tags::imagePreviewAddress(Addresses::imageStore(), ui->EditID->text());
+    const QString page = ImagePreview::document(Addresses::imageStore(), ui->EditID->text());
     // Outside 4 to 10 characters the preview keeps what it shows.
-    if (!address.isEmpty())
-        ui->WebBrowser1->navigate(address);
+    if (!page.isEmpty())
+        ui->WebBrowser1->setHtml(page);
 }
 
 void TImageF::Button1Click()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang and runs each for a bounded time.
-#   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 seconds, every target)
+#   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 seconds, every target in fuzz/targets)
 # The growing corpus is kept in build-fuzz/corpus/<target>, seeded from
 # fuzz/corpus/<target>; a failing input is saved in build-fuzz/artifacts/.
 set -euo pipefail
@@ -10,7 +10,8 @@ build="$root/build-fuzz"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_profile fuzz_pagefile fuzz_markup fuzz_tags fuzz_language)
+# Every target, one a line in fuzz/targets.
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(grep -v '^[[:space:]]*$' "$root/fuzz/targets")
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -17,7 +17,7 @@ QString path()
 std::optional<QString> write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
-    const auto failure = FileIO::writeAtomic(path, bytes);
+    const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::Own);
     if (!failure)
         return std::nullopt;
     const QString pattern = failure->step == FileIO::Failure::Step::Create

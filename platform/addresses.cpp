@@ -61,4 +61,12 @@ bool isPlainEmail(const QString &text)
     return text.size() <= 254 && plain.match(text).hasMatch();
 }
 
+QString pageMailLink(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString address = url.path(QUrl::FullyDecoded);
+    return isPlainEmail(address) ? QStringLiteral("mailto:") + address : QString();
+}
+
 } // namespace Addresses

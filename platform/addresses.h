@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The outside addresses, fixed by the build; the site and the image store can
 // be moved at run time with the environment variables of the same names.
@@ -28,5 +29,10 @@ QString personalPage(const QString &login, const QString &password);
 // "mailto:" address can carry as it stands: no query, no second address, no
 // blanks or control characters.
 bool isPlainEmail(const QString &text);
+
+// What a "mailto:" link from a page may hand the desktop: "mailto:" and its
+// one plain address, without a query (a page could attach files or write the
+// body); empty for any other link.
+QString pageMailLink(const QUrl &url);
 
 } // namespace Addresses

@@ -1,7 +1,9 @@
 #include "fileio.h"
 
+#include "catalogue.h"
 #include "filename.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -36,7 +38,10 @@ QString tooLarge(qint64 size, qint64 maxSize)
 
 // The steps QSaveFile takes, for a name it cannot spell: a temporary file
 // beside the target, written and synced, then renamed over it.
-std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes)
+// The temporary file is renamed over the last component of path, so a
+// symbolic link there is replaced, never followed.
+std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes,
+                                              bool ownerOnly)
 {
     using FileIO::Failure;
     const qsizetype slash = path.lastIndexOf('/');
@@ -46,7 +51,9 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
         return Failure{ Failure::Step::Create, systemError(errno) };
     struct stat st;
     mode_t mode;
-    if (::stat(path.constData(), &st) == 0) {
+    if (ownerOnly) {
+        mode = 0600;
+    } else if (::stat(path.constData(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -96,14 +103,22 @@ std::optional<QString> specialNode(const QString &path)
     return std::nullopt;
 }
 
-std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
+std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes, Place place)
 {
+    if (place != Place::User) {
+        // Another file of the user's must not be overwritten through a link
+        // someone put in the program's folder.
+        struct stat st;
+        if (::lstat(FileName::encode(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return Failure{ Failure::Step::Create, Catalogue::text("FileIsLink") };
+    }
     // QSaveFile would put a regular file in place of a FIFO or a device node.
     if (const auto reason = specialNode(path))
         return Failure{ Failure::Step::Create, *reason };
 
-    if (!FileName::isPlain(path))
-        return writeAtomicRaw(FileName::encode(path), bytes);
+    // QSaveFile writes through a link in the file's place; the raw steps replace it.
+    if (!FileName::isPlain(path) || place != Place::User)
+        return writeAtomicRaw(FileName::encode(path), bytes, place == Place::OwnPrivate);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -123,6 +138,25 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return Failure{ Failure::Step::Write, file.errorString() };
     return std::nullopt;
+}
+
+bool makeOwnFolder(const QString &path, bool tighten)
+{
+    const QByteArray target = FileName::encode(QDir::cleanPath(QDir(path).absolutePath()));
+    // Each missing folder from the top down, made 0700 whatever the umask.
+    for (qsizetype slash = target.indexOf('/', 1);; slash = target.indexOf('/', slash + 1)) {
+        const QByteArray folder = slash < 0 ? target : target.left(slash);
+        if (::mkdir(folder.constData(), 0700) == 0)
+            ::chmod(folder.constData(), 0700);
+        if (slash < 0)
+            break;
+    }
+    struct stat st;
+    if (::stat(target.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (tighten && (st.st_mode & 077) && st.st_uid == ::geteuid())
+        ::chmod(target.constData(), st.st_mode & 07700);
+    return true;
 }
 
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes)

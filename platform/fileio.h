@@ -19,9 +19,22 @@ struct Failure
     QString reason; // the system's words, for the user
 };
 
+// Where a file is written, and for whom.
+enum class Place {
+    User, // where the member chose: a symbolic link there leads to the file it names
+    Own, // the program's own folders: a symbolic link in the file's place is refused
+    OwnPrivate, // the same, and the file is readable by the user alone (0600)
+};
+
 // Replaces the file at path with bytes. A FIFO, a device or a folder at path is
 // refused; on a full disk or any other failure the old file stays whole.
-std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes);
+std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
+                                   Place place = Place::User);
+
+// Creates a folder of the program's own, and any missing folder above it,
+// readable by the user alone (0700) whatever the umask; a folder that exists
+// keeps its mode unless `tighten`. False when it is not a folder afterwards.
+bool makeOwnFolder(const QString &path, bool tighten = false);
 
 // Why the node at path cannot be read or written as a file (a FIFO, a device,
 // a folder); nothing when it is a regular file or absent.

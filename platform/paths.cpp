@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include "fileio.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -37,9 +39,9 @@ QString tempFolder()
 
 void ensureSettingsFolders()
 {
-    // A fresh account may not have its configuration folder yet.
+    // A fresh account may not have its configuration folder yet: it is made
+    // with the rest, the user's alone.
     const QString base = systemFolder();
-    QDir().mkpath(base);
     const QString chain[] = {
         base + QStringLiteral("/Derrow SoftWare"),
         base + QStringLiteral("/Derrow SoftWare/Programs"),
@@ -47,8 +49,10 @@ void ensureSettingsFolders()
         productFolder() + QStringLiteral("/Settings"),
         tempFolder(),
     };
+    // Made by the program, they are the user's alone; the recovery copies'
+    // folder is, whoever made it.
     for (const QString &folder : chain)
-        QDir().mkdir(folder);
+        FileIO::makeOwnFolder(folder, folder == tempFolder());
 }
 
 QString languageFolder()

@@ -260,7 +260,8 @@ bool File::writeString(const QString &section, const QString &key, const QString
         current = Encoding::decode(bytes);
     }
     const QString content = Profile::writeString(current.text, section, key, value);
-    return !FileIO::writeAtomic(m_path, Encoding::encode(content, current.kind));
+    return !FileIO::writeAtomic(m_path, Encoding::encode(content, current.kind),
+                                FileIO::Place::Own);
 }
 
 bool File::writeInteger(const QString &section, const QString &key, int value)

@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 // Keeps a copy of a page whose text differs from what was last opened or
 // saved, so no text is lost to a replaced page, an exit or a crash. The copy
@@ -12,7 +14,8 @@
 // before the page is replaced or the program ends; it goes once the text is
 // saved. Copies of replaced pages stay, the newest few, within a size bound.
 // Copies are UTF-8 with a byte order mark and CR LF line ends, so they open as
-// pages with every character kept.
+// pages with every character kept. The copy that follows typing is written on
+// a thread of its own from a snapshot of the text: a key never waits for the disk.
 class RecoveryCopies : public QObject
 {
     Q_OBJECT
@@ -27,13 +30,15 @@ public:
 
     RecoveryCopies(const QString &folder, std::function<QString()> currentText,
                    QObject *parent = nullptr);
+    ~RecoveryCopies() override; // waits for the copy being written
 
     void setLimits(const Limits &limits);
     QString folder() const { return m_folder; }
 
     // The text changed; a copy follows once the changes stop.
     void changed();
-    // Writes the copy now if the text differs from the one last opened or saved.
+    // Writes the copy now if the text differs from the one last opened or
+    // saved, after any copy still being written.
     void flush();
     // The page now holds a text opened from `name`, or a new page: a later
     // change starts a new copy, and the copy of the text it replaced stays.
@@ -41,17 +46,25 @@ public:
     // The text is in a file now: its copy goes.
     void saved(const QString &text, const QString &name);
 
-    QString currentCopy() const { return m_copy; } // empty while there is none
+    QString currentCopy() const { return m_copy; } // empty while there is none, or being written
     bool isPending() const { return m_timer.isActive(); }
+
+    // Tests stand for a slow disk here: called on the writing thread before each copy.
+    void setBeforeWrite(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
 
 signals:
     // A copy could not be written; sent once until a copy succeeds again.
     void failed(const QString &message);
 
 private:
+    // A failure's message, or nothing; safe on any thread.
+    static std::optional<QString> writeCopy(const QString &text, const QString &path,
+                                            const QString &folder, const Limits &limits);
+    static void prune(const QString &folder, const QString &own, const Limits &limits);
+    void writeLater();
     void write(const QString &text);
+    void written(const QString &path, const std::optional<QString> &failure);
     void removeCurrent();
-    void prune();
     QString newCopyPath() const;
     void fail(const QString &message);
 
@@ -61,6 +74,9 @@ private:
     QTimer m_timer;
     QString m_baseline;
     QString m_name;
-    QString m_copy;
+    QString m_copy; // written
+    QString m_target; // where the copies of this text go
     bool m_failing = false;
+    std::function<void()> m_beforeWrite;
+    QThreadPool m_writer; // one thread: the copies are written in order
 };

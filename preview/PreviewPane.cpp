@@ -16,8 +16,11 @@ PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_browser(new WebBr
     setFocusPolicy(Qt::NoFocus);
     m_browser->setObjectName(QStringLiteral("PreviewBrowser"));
     m_browser->setFocusPolicy(Qt::NoFocus);
+    m_browser->setTakesNoFocus(true);
     m_browser->setJavaScriptEnabled(false);
     m_browser->setLinksOpenOutside(true);
+    // Middle clicks, Ctrl+clicks and the engine's own menu would open the link inside.
+    m_browser->setFollowsLinks(false);
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
@@ -112,6 +115,8 @@ void PreviewPane::scrollToCaret()
 void PreviewPane::openLink(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
+    if (scheme == u"http" || scheme == u"https")
         Shell::open(url.toString(QUrl::FullyEncoded));
+    else if (const QString mail = Addresses::pageMailLink(url); !mail.isEmpty())
+        Shell::open(mail);
 }

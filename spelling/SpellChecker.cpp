@@ -1,6 +1,8 @@
 #include "SpellChecker.h"
 
+#include "catalogue.h"
 #include "dictionaries.h"
+#include "encoding.h"
 #include "fileio.h"
 #include "ranking.h"
 #include "words.h"
@@ -9,12 +11,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThreadPool>
 
 #include <future>
+#include <utility>
 
 // One dictionary, loaded once per process and shared by every checker.
 struct LoadedDictionary
@@ -127,22 +132,43 @@ void SpellChecker::waitUntilLoaded()
         d->hunspell.wait();
 }
 
+namespace {
+
+// The list as the file holds it: UTF-8 as written, or code page 1251 as pages
+// are when it is not valid UTF-8; one word a line, each once.
+QStringList parseUserWords(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = Encoding::decode(bytes).text;
+    QStringList words;
+    QSet<QString> seen;
+    for (QString w : text.split(u'\n')) {
+        w = w.trimmed();
+        if (w.startsWith(QChar(0xFEFF)))
+            w = w.mid(1).trimmed();
+        if (!w.isEmpty() && !seen.contains(w.toLower())) {
+            words << w;
+            seen.insert(w.toLower());
+        }
+    }
+    return words;
+}
+
+} // namespace
+
 void SpellChecker::setUserWordsFile(const QString &path)
 {
     m_userFile = path;
     m_userWords.clear();
     m_userSet.clear();
+    m_unreadableTold = false;
     QByteArray bytes;
     if (!FileIO::readRegular(path, MaxUserFile, bytes)) {
-        for (QString w : QString::fromUtf8(bytes).split(u'\n')) {
-            w = w.trimmed();
-            if (w.startsWith(QChar(0xFEFF)))
-                w = w.mid(1).trimmed();
-            if (!w.isEmpty() && !m_userSet.contains(w.toLower())) {
-                m_userWords << w;
-                m_userSet.insert(w.toLower());
-            }
-        }
+        m_userWords = parseUserWords(bytes);
+        for (const QString &w : std::as_const(m_userWords))
+            m_userSet.insert(w.toLower());
     }
     m_cache.clear();
     emit changed();
@@ -320,9 +346,43 @@ std::optional<QString> SpellChecker::addWordToFile(const QString &word)
     markRight(w);
     if (m_userFile.isEmpty())
         return std::nullopt;
-    const QByteArray bytes = m_userWords.join(u'\n').toUtf8() + '\n';
-    if (auto failure = FileIO::writeAtomic(m_userFile, bytes))
+
+    // Another running instance may add words too: each addition merges with
+    // what the file holds now, one instance at a time.
+    QLockFile lock(m_userFile + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(3000))
+        return Catalogue::text("UserWordsBusy");
+    QStringList merged;
+    QByteArray read;
+    if (const auto reason = FileIO::readRegular(m_userFile, MaxUserFile, read)) {
+        if (QFileInfo::exists(m_userFile) || QFileInfo(m_userFile).isSymLink()) {
+            // Never written over: its words would be lost. Said once.
+            if (std::exchange(m_unreadableTold, true))
+                return std::nullopt;
+            return Catalogue::text("UserWordsUnreadable").arg(*reason);
+        }
+    } else {
+        merged = parseUserWords(read);
+    }
+    QSet<QString> inFile;
+    for (const QString &f : std::as_const(merged))
+        inFile.insert(f.toLower());
+    for (const QString &mine : std::as_const(m_userWords))
+        if (!inFile.contains(mine.toLower()))
+            merged << mine;
+    const QByteArray bytes = merged.join(u'\n').toUtf8() + '\n';
+    if (auto failure = FileIO::writeAtomic(m_userFile, bytes, FileIO::Place::Own))
         return failure->reason;
+    // The other instance's words are the member's too.
+    if (merged.size() != m_userWords.size()) {
+        m_userWords = merged;
+        m_userSet.clear();
+        for (const QString &m : std::as_const(m_userWords))
+            m_userSet.insert(m.toLower());
+        m_cache.clear();
+        emit changed();
+    }
     return std::nullopt;
 }
 

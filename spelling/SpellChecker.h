@@ -32,8 +32,10 @@ public:
     // Whether any of them is installed.
     bool available() const;
 
-    // The member's own words, one a line in a UTF-8 file; read now, written
-    // whole on every addition. An unreadable file gives an empty list.
+    // The member's own words, one a line in a UTF-8 file (one in code page
+    // 1251 is read too); read now. Each addition merges with what the file
+    // holds then, under a lock file, so running instances keep each other's
+    // words; a file that cannot be read is never written over.
     void setUserWordsFile(const QString &path);
     QString userWordsFile() const { return m_userFile; }
     QStringList userWords() const { return m_userWords; }
@@ -73,6 +75,7 @@ private:
     QStringList m_userWords;
     QSet<QString> m_userSet; // lower case
     QSet<QString> m_ignored; // as written
+    bool m_unreadableTold = false;
     QHash<QString, bool> m_cache;
     QStringList m_pending;
     QSet<QString> m_queued;

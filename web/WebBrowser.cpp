@@ -1,12 +1,14 @@
 #include "WebBrowser.h"
 
+#include "addresses.h"
+#include "shell.h"
 #include "termination.h"
 #include "webengine.h"
 
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -20,50 +22,50 @@ bool isBlank(const QString &address)
     return true;
 }
 
-// The engine draws through the window's graphics stack, so the toolkit makes
-// the window anew when the first page area appears in it, at the first load.
-// The new window is neither active nor has it a focus: the keys the user types
-// on would be lost. This gives the window back what it had.
-class WindowKeeper : public QObject
+// The engine draws through the graphics stack, and a window with a page area
+// in it is composed that way whole: every key typed in the editor beside it
+// would pay for it, and the window would be made anew when the first page
+// area appears in it, losing the keys typed meanwhile. So the page area lives
+// in a window of its own, made once with the page area already in it, and
+// shown inside the browser's place. This keeps that window the place's size.
+class HostFitter : public QObject
 {
 public:
-    static constexpr auto Name = "WebBrowserWindowKeeper";
-
-    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
+    HostFitter(QWidget *place, QWidget *host) : QObject(place), m_place(place), m_host(host)
     {
-        setObjectName(QLatin1String(Name));
-        window->installEventFilter(this);
+        place->installEventFilter(this);
+        fit();
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (watched != m_window)
-            return false;
-        switch (event->type()) {
-        case QEvent::WindowDeactivate:
-            // Taken away in this very turn of the loop, by the remaking.
-            m_focus = m_window->focusWidget();
-            m_deactivated = true;
-            QTimer::singleShot(0, this, [this] { m_deactivated = false; });
-            break;
-        case QEvent::WinIdChange:
-            if (m_deactivated && m_window->windowHandle() && m_window->isVisible()) {
-                m_deactivated = false;
-                m_window->activateWindow();
-                if (m_focus)
-                    m_focus->setFocus(Qt::ActiveWindowFocusReason);
-            }
-            break;
-        default: break;
-        }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::WinIdChange)
+            fit();
         return false;
     }
 
 private:
-    QWidget *m_window;
-    QPointer<QWidget> m_focus;
-    bool m_deactivated = false;
+    void fit()
+    {
+        if (!m_host)
+            return;
+        m_host->setGeometry(QRect(QPoint(), m_place->size()));
+        // Shown only inside the place's native window: shown before, the
+        // desktop would take it for a window of its own.
+        QWindow *own = m_host->windowHandle();
+        QWindow *place = m_place->windowHandle();
+        if (!own || !place || !m_place->isVisible())
+            return;
+        if (own->parent() != place)
+            own->setParent(place);
+        if (!m_host->isVisible())
+            m_host->show();
+    }
+
+    QWidget *m_place;
+    QPointer<QWidget> m_host;
 };
 
 } // namespace
@@ -93,7 +95,17 @@ public:
         emit m_browser->progressChange(0, 100);
         emit m_browser->loadFinished(ok);
     }
-    void linkClicked(const QUrl &url) override { emit m_browser->linkClicked(url); }
+    void linkClicked(const QUrl &url) override
+    {
+        if (m_browser->m_linksOutside) {
+            emit m_browser->linkClicked(url);
+            return;
+        }
+        // The mail program gets the address alone, never what a page adds to it.
+        const QString mail = Addresses::pageMailLink(url);
+        if (!mail.isEmpty())
+            Shell::open(mail);
+    }
 
 private:
     WebBrowser *m_browser;
@@ -105,7 +117,12 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    // The page area first, then its window, before the place that shows it.
+    m_view.reset();
+    delete m_host;
+}
 
 WebEngine::View *WebBrowser::view()
 {
@@ -113,16 +130,40 @@ WebEngine::View *WebBrowser::view()
         WebEngine::Module *module = WebEngine::module(this);
         if (!module)
             return nullptr;
-        if (!window()->findChild<QObject *>(WindowKeeper::Name, Qt::FindDirectChildrenOnly))
-            new WindowKeeper(window());
+        // A window of its own; a parent widget would make the desktop treat it
+        // as a window of the application's beside the browser's own.
+        auto host = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        m_host = host;
+        // Not a window of the user's: the program ends with its last real window.
+        host->setAttribute(Qt::WA_QuitOnClose, false);
+        host->setObjectName(QStringLiteral("WebBrowserHost"));
+        if (m_takesNoFocus)
+            host->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        auto hostLayout = new QVBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
         m_relay = std::make_unique<Relay>(this);
-        m_view.reset(module->createView(m_relay.get(), this));
+        m_view.reset(module->createView(m_relay.get(), host));
         // The first view starts the engine, which resets the signal handlers.
         Termination::keepHandlers();
         m_view->setImagesEnabled(m_images);
         m_view->setJavaScriptEnabled(m_javaScript);
         m_view->setLinksOpenOutside(m_linksOutside);
-        layout()->addWidget(m_view->widget());
+        m_view->setPlainMenu(!m_followsLinks);
+        hostLayout->addWidget(m_view->widget());
+        // The page area is in it already, so the window is made once, fit for it.
+        host->winId();
+        QWidget *place = QWidget::createWindowContainer(host->windowHandle(), this);
+        place->setObjectName(QStringLiteral("WebBrowserPlace"));
+        place->setFocusPolicy(m_takesNoFocus ? Qt::NoFocus : Qt::StrongFocus);
+        // A native place of its own keeps the window where the place is,
+        // however the widgets around it move, without making them native.
+        place->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        place->setAttribute(Qt::WA_NativeWindow);
+        // Placed and sized by the place, not by its own size hint.
+        host->setAttribute(Qt::WA_Resized);
+        host->setAttribute(Qt::WA_Moved);
+        new HostFitter(place, host);
+        layout()->addWidget(place);
     }
     return m_view.get();
 }
@@ -174,6 +215,13 @@ void WebBrowser::setLinksOpenOutside(bool on)
     m_linksOutside = on;
     if (m_view)
         m_view->setLinksOpenOutside(on);
+}
+
+void WebBrowser::setFollowsLinks(bool on)
+{
+    m_followsLinks = on;
+    if (m_view)
+        m_view->setPlainMenu(!on);
 }
 
 void WebBrowser::runScript(const QString &script)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -51,12 +52,19 @@ public:
 
     // A browser that follows links goes where the page's links, scripts and
     // new windows lead, on http and https; one that does not (a preview)
-    // shows only what navigate() gives it. Either way no other program is
-    // started from a page.
-    void setFollowsLinks(bool on) { m_followsLinks = on; }
+    // shows only what navigate() gives it, and its context menu only copies.
+    // Either way no other program is started from a page, but for a clicked
+    // "mailto:" link with one plain address (see linkClicked for a preview).
+    void setFollowsLinks(bool on);
     bool followsLinks() const { return m_followsLinks; }
 
+    // The page area never takes the keyboard, not even on a click (a preview
+    // beside an editor); set before the engine starts.
+    void setTakesNoFocus(bool on) { m_takesNoFocus = on; }
+
     bool engineStarted() const { return m_view != nullptr; }
+    // The window of its own that holds the page area; null until the engine starts.
+    QWidget *pageWindow() const { return m_host; }
     QUrl url() const;
 
     // Whether this process has loaded the engine at all.
@@ -67,6 +75,7 @@ signals:
     void beforeNavigate(const QString &address);
     void progressChange(int progress, int progressMax);
     void loadFinished(bool ok);
+    // A link clicked while links open outside; it was not followed.
     void linkClicked(const QUrl &url);
 
 protected:
@@ -81,10 +90,12 @@ private:
     // The relay outlives the view, which reports to it until it is gone.
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<WebEngine::View> m_view;
+    QPointer<QWidget> m_host;
     QString m_waiting;
     std::optional<QString> m_waitingHtml;
     bool m_linksOutside = false;
     bool m_images = true;
     bool m_javaScript = true;
     bool m_followsLinks = true;
+    bool m_takesNoFocus = false;
 };

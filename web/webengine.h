@@ -24,7 +24,8 @@ public:
     virtual void newWindowRequested(const QUrl &url) = 0;
     virtual void progress(int percent) = 0;
     virtual void loadFinished(bool ok) = 0;
-    // A link the user clicked while links open outside; it was not followed.
+    // A link the user clicked while links open outside, or a "mailto:" link
+    // clicked in any page; it was not followed.
     virtual void linkClicked(const QUrl &url) { Q_UNUSED(url); }
 
 protected:
@@ -49,7 +50,8 @@ public:
     virtual void setJavaScriptEnabled(bool on) = 0;
     virtual QUrl url() const = 0;
 
-    // A document of the program's own, with no address of its own.
+    // A document of the program's own, with no address of its own. It keeps
+    // no history: each one replaces the last, so memory does not grow with them.
     virtual void setHtml(const QString &html) = 0;
     // While on, a clicked link is not followed but reported.
     virtual void setLinksOpenOutside(bool on) = 0;
@@ -57,6 +59,9 @@ public:
     // which may be off.
     virtual void runScript(const QString &script) = 0;
     virtual QPointF scrollPosition() const = 0;
+    // A view that shows only the program's own documents: its context menu
+    // offers copying and nothing that would open or fetch anything.
+    virtual void setPlainMenu(bool on) = 0;
 };
 
 // The module's root object.
@@ -94,5 +99,5 @@ QString avoidSandboxFailure();
 
 } // namespace WebEngine
 
-#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.1"
+#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.2"
 Q_DECLARE_INTERFACE(WebEngine::Module, VX_WEBENGINE_MODULE_IID)

@@ -21,6 +21,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 // Where the keys go, on a real X server: the offscreen platform has no
 // keyboard grabs, so it cannot show a popup that takes every key.
 class tst_keyboard : public QObject
@@ -41,6 +45,7 @@ private slots:
     void keysComeBackAfterTheFileDialogs();
     void webViewsTakeNoKeysOnTheirOwn_data();
     void webViewsTakeNoKeysOnTheirOwn();
+    void keysTypedAsThePreviewStartsArrive();
 
 private:
     // Xvfb runs without a window manager, so the test activates what a window manager would.
@@ -206,6 +211,43 @@ void tst_keyboard::webViewsTakeNoKeysOnTheirOwn()
     QCOMPARE(QApplication::focusWidget(), focus);
     type(window.get(), "6");
     QCOMPARE(field->text(), typed + "6");
+}
+
+// As a person types: the X server itself delivers each key to whichever
+// window has the keyboard then, `pace` ms after the one before.
+static void typeOnTheServer(const QString &digits, unsigned long pace)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    for (const QChar c : digits) {
+        const KeyCode code = XKeysymToKeycode(display, XK_0 + (c.unicode() - '0'));
+        XTestFakeKeyEvent(display, code, True, pace);
+        XTestFakeKeyEvent(display, code, False, 0);
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+// The picture preview's page area appears at the fourth digit, in a window
+// that has the keyboard: the keys typed meanwhile all arrive, every time.
+void tst_keyboard::keysTypedAsThePreviewStartsArrive()
+{
+    m_server.setPage("/origin/0000001234/origin.jpg", "", "image/jpeg");
+    m_server.setPage("/origin/0000012345/origin.jpg", "", "image/jpeg");
+    qputenv("VX_IMAGE_STORE", m_server.address().toLatin1());
+    TMemo page;
+    for (int run = 0; run < 10; ++run) {
+        TImageF dialog(into(&page));
+        QVERIFY(showActive(&dialog));
+        auto field = TestEnv::child<QLineEdit>(&dialog, "EditID");
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        typeOnTheServer("12345", 30);
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString("12345"), 30000);
+        QVERIFY(TestEnv::child<WebBrowser>(&dialog, "WebBrowser1")->engineStarted());
+        QCOMPARE(QApplication::focusWidget(), field);
+        dialog.close();
+    }
 }
 
 QTEST_MAIN(tst_keyboard)

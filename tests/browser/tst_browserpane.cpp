@@ -4,6 +4,7 @@
 #include "Memo.h"
 #include "WebBrowser.h"
 #include "messages.h"
+#include "pagearea.h"
 #include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
@@ -67,7 +68,7 @@ private:
     // A link that covers the whole page, clicked.
     void clickThePage()
     {
-        QWidget *area = m_pane->browser()->layout()->itemAt(0)->widget()->focusProxy();
+        QWidget *area = pageInput(m_pane->browser());
         QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
     }
 
@@ -189,7 +190,8 @@ void tst_browserpane::engineStartsLateAndRenders()
     m_pane->browser()->navigate(page("/red.html"));
     QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
     QVERIFY(m_loaded->first().at(0).toBool());
-    QWidget *area = m_pane->browser();
+    QWidget *area = pageArea(m_pane->browser());
+    QVERIFY(area);
     QTRY_COMPARE_WITH_TIMEOUT(
             area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
             QColor(Qt::red), 10000);
@@ -331,7 +333,7 @@ void tst_browserpane::navigationsInsideThePage()
     m_pane->browser()->navigate(page(start));
     QTRY_VERIFY_WITH_TIMEOUT(m_loaded->count() >= 1, 30000);
     if (start == "/link.html") {
-        QWidget *area = m_pane->browser()->layout()->itemAt(0)->widget()->focusProxy();
+        QWidget *area = pageInput(m_pane->browser());
         QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
     }
     QTRY_VERIFY_WITH_TIMEOUT(asked().contains(inner), 30000);

@@ -4,6 +4,7 @@
 #include "WebBrowser.h"
 #include "messagelog.h"
 #include "messages.h"
+#include "pagearea.h"
 #include "pagetarget.h"
 #include "testenv.h"
 #include "testserver.h"
@@ -67,7 +68,8 @@ void tst_engineorder::previewFirstThenPane()
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
     QVERIFY(loaded.first().at(0).toBool());
-    QWidget *area = pane.browser();
+    QWidget *area = pageArea(pane.browser());
+    QVERIFY(area);
     QTRY_COMPARE_WITH_TIMEOUT(
             area->grab().toImage().pixelColor(area->width() / 2, area->height() / 2),
             QColor(Qt::red), 10000);

@@ -27,7 +27,12 @@ private slots:
     void namesKeepEveryByte_data();
     void namesKeepEveryByte();
     void nameThatIsNoUtf8OpensAndSaves();
+    void linkInTheFilesPlace_data();
+    void linkInTheFilesPlace();
+    void ownFilesAndFoldersUnderAnOpenUmask();
 };
+
+Q_DECLARE_METATYPE(FileIO::Place)
 
 namespace {
 
@@ -255,6 +260,68 @@ void tst_fileio::nameThatIsNoUtf8OpensAndSaves()
     struct stat st;
     QCOMPARE(::stat(raw.constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0640u); // the file keeps its permissions
+}
+
+void tst_fileio::linkInTheFilesPlace_data()
+{
+    QTest::addColumn<FileIO::Place>("place");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("where the member chose") << FileIO::Place::User << true;
+    QTest::newRow("the program's own folder") << FileIO::Place::Own << false;
+    QTest::newRow("the program's own, private") << FileIO::Place::OwnPrivate << false;
+}
+
+// Someone puts a link to another file of the user's where the program writes.
+void tst_fileio::linkInTheFilesPlace()
+{
+    QFETCH(FileIO::Place, place);
+    QFETCH(bool, followed);
+    QTemporaryDir dir;
+    const QString other = dir.filePath("precious.txt");
+    const QString path = dir.filePath("vxnick.tmp");
+    QVERIFY(TestEnv::writeAll(other, "the user's own"));
+    QVERIFY(QFile::link(other, path));
+    const auto failure = FileIO::writeAtomic(path, "written", place);
+    QCOMPARE(!failure, followed);
+    QCOMPARE(TestEnv::readAll(other), QString(followed ? "written" : "the user's own"));
+    // Refused before anything was made: the link stays, and nothing stray beside it.
+    QCOMPARE(typeOf(path), mode_t(S_IFLNK));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+    if (!followed) {
+        QCOMPARE(failure->step, FileIO::Failure::Step::Create);
+        QVERIFY(!failure->reason.isEmpty());
+    }
+}
+
+void tst_fileio::ownFilesAndFoldersUnderAnOpenUmask()
+{
+    const mode_t mask = ::umask(022);
+    QTemporaryDir dir;
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // Every folder it makes on the way is the user's alone; one there already keeps its mode.
+    QVERIFY(FileIO::makeOwnFolder(dir.filePath("a/b/c")));
+    QCOMPARE(modeOf(dir.filePath("a")), 0700);
+    QCOMPARE(modeOf(dir.filePath("a/b/c")), 0700);
+    QVERIFY(QDir().mkdir(dir.filePath("open")));
+    QCOMPARE(modeOf(dir.filePath("open")), 0755);
+    QVERIFY(FileIO::makeOwnFolder(dir.filePath("open")));
+    QCOMPARE(modeOf(dir.filePath("open")), 0755);
+    QVERIFY(FileIO::makeOwnFolder(dir.filePath("open"), true));
+    QCOMPARE(modeOf(dir.filePath("open")), 0700);
+
+    // A private file is 0600, new or replacing an open one; the others keep the umask's mode.
+    const QString page = dir.filePath("page.vx");
+    QVERIFY(!FileIO::writeAtomic(page, "text"));
+    QCOMPARE(modeOf(page), 0644);
+    QVERIFY(!FileIO::writeAtomic(page, "text", FileIO::Place::OwnPrivate));
+    QCOMPARE(modeOf(page), 0600);
+    const QString copy = dir.filePath("copy.vx");
+    QVERIFY(!FileIO::writeAtomic(copy, "text", FileIO::Place::OwnPrivate));
+    QCOMPARE(modeOf(copy), 0600);
+    ::umask(mask);
 }
 
 QTEST_GUILESS_MAIN(tst_fileio)

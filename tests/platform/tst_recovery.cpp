@@ -4,8 +4,12 @@
 
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class tst_recovery : public QObject
 {
@@ -18,6 +22,8 @@ private slots:
     void copiesStayWithinBounds_data();
     void copiesStayWithinBounds();
     void failureIsReportedOnce();
+    void copiesAreTheUsersAlone();
+    void copyWrittenWhileTheInterfaceRuns();
     void copiesOfRunningInstancesAreNotOffered();
     void lockOfAnEndedInstanceIsCleared();
     void discardUsesTheTrashOrAsks_data();
@@ -163,6 +169,49 @@ void tst_recovery::failureIsReportedOnce()
     m_text = "typed again";
     m_copies->flush();
     QCOMPARE(failed.size(), 2);
+}
+
+// A page from a file only its owner reads must not become readable through its copy.
+void tst_recovery::copiesAreTheUsersAlone()
+{
+    const mode_t mask = ::umask(022);
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // A folder left open by an earlier version is closed too.
+    QVERIFY(QDir().mkpath(m_copies->folder()));
+    QCOMPARE(modeOf(m_copies->folder()), 0755);
+    m_text = "secret";
+    m_copies->flush();
+    ::umask(mask);
+    QVERIFY(!m_copies->currentCopy().isEmpty());
+    QCOMPARE(modeOf(m_copies->currentCopy()), 0600);
+    QCOMPARE(modeOf(m_copies->folder()), 0700);
+}
+
+// The disk stands still while the copy is written: the interface does not.
+void tst_recovery::copyWrittenWhileTheInterfaceRuns()
+{
+    QSemaphore disk;
+    const auto unstick = qScopeGuard([&disk] { disk.release(100); });
+    m_copies->setBeforeWrite([&disk] { disk.acquire(); });
+    m_text = "typed";
+    m_copies->changed();
+    QTRY_VERIFY(!m_copies->isPending());
+    // The copy is on its way; events, keys and paints go on meanwhile.
+    bool ran = false;
+    QTimer::singleShot(0, this, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
+    QVERIFY(m_copies->currentCopy().isEmpty());
+    m_text = "typed on";
+    m_copies->changed();
+    QTRY_VERIFY(!m_copies->isPending());
+    disk.release(2);
+    // The copies come in order: the last snapshot is what the file holds.
+    QTRY_VERIFY(!m_copies->currentCopy().isEmpty());
+    QTRY_COMPARE(TestEnv::readAll(m_copies->currentCopy()), QByteArray("\xEF\xBB\xBFtyped on"));
+    QCOMPARE(files().size(), 1);
 }
 
 // A copy in the folder, written at `time`.

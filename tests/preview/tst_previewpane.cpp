@@ -5,11 +5,13 @@
 #include "accelerators.h"
 #include "messagelog.h"
 #include "messages.h"
+#include "pagearea.h"
 #include "paths.h"
 #include "preview.h"
 #include "profile.h"
 #include "shell.h"
 #include "testenv.h"
+#include "testserver.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,6 +33,8 @@ private slots:
     void followsTypingAfterAPause();
     void editorKeepsTheFocus();
     void linksOpenOutsideOnlyOnAClick();
+    void plainContextMenu();
+    void rendersKeepNoHistory();
     void longPageShowsItsStart();
     void commandAndItsSettings();
 
@@ -123,27 +127,74 @@ void tst_previewpane::editorKeepsTheFocus()
 
 void tst_previewpane::linksOpenOutsideOnlyOnAClick()
 {
+    // A server that logs what the preview fetches.
+    TestServer server;
+    server.setPage("/page", "<html><body><form>a fake form</form></body></html>");
     TForm1 w;
-    w.pageEditor()->setPlainText(
-            "^url^http://example.org^site^^br^^url^mailto:a@example.org^mail^");
+    w.pageEditor()->setPlainText("^url^" + server.address()
+                                 + "/page^site^^br^"
+                                   "^url^mailto:a@example.org?attach=/etc/passwd&body=x^mail^^br^"
+                                   "^url^mailto:a@example.org,b@example.org^two^");
     QVERIFY(showWithPreview(w));
     WebBrowser *browser = pane(w)->browser();
     const QUrl shown = browser->url();
-    QVERIFY(m_opened.isEmpty());
 
-    // The engine takes the mouse in a widget of its own, the innermost.
-    QWidget *input = browser;
-    while (!input->findChildren<QWidget *>().isEmpty())
-        input = input->findChildren<QWidget *>().constLast();
-    QVERIFY(input != browser);
-    // Each link starts a line of the page: 4 px in, 18 px apart.
+    QWidget *input = pageInput(browser);
+    QVERIFY(input);
+    // Each link starts a line of the page: 4 px in, 18 px apart. A middle
+    // click and a Ctrl+click would open it in a new window: nothing happens.
+    QTest::mouseClick(input, Qt::MiddleButton, {}, QPoint(10, 13));
+    QTest::mouseClick(input, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 13));
+    QTest::mouseClick(input, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 13));
+    // The two-address mail link gives nothing either.
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 49));
+    // A plain click hands the link to the desktop: it arrives after the others.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 13));
-    QTRY_COMPARE(m_opened, QStringList("http://example.org/"));
+    QTRY_COMPARE(m_opened, QStringList(server.address() + "/page"));
+    // A mail link goes with its address alone.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 31));
     QTRY_COMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened[1], "mailto:a@example.org");
-    // The preview itself went nowhere.
+    // The preview itself went nowhere and fetched nothing.
     QCOMPARE(browser->url(), shown);
+    QCOMPARE(server.requests(), QStringList());
+}
+
+void tst_previewpane::plainContextMenu()
+{
+    TForm1 w;
+    w.pageEditor()->setPlainText("^url^http://example.org^site^");
+    QVERIFY(showWithPreview(w));
+    WebBrowser *browser = pane(w)->browser();
+    QWidget *input = pageInput(browser);
+    QVERIFY(input);
+    // On a link: copying its address, nothing that opens, saves or shows it.
+    QTest::mouseClick(input, Qt::RightButton, {}, QPoint(10, 13));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QStringList items;
+    for (QAction *a : menu->actions())
+        items << a->text().remove('&');
+    QCOMPARE(items.size(), 1);
+    QVERIFY2(items[0].contains("Link", Qt::CaseInsensitive)
+                     || items[0].contains("ссылк", Qt::CaseInsensitive),
+             qPrintable(items[0]));
+    menu->close();
+}
+
+void tst_previewpane::rendersKeepNoHistory()
+{
+    TForm1 w;
+    QVERIFY(showWithPreview(w));
+    WebBrowser *browser = pane(w)->browser();
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    for (int i = 1; i <= 3; ++i) {
+        w.pageEditor()->setPlainText(QString("page %1").arg(i));
+        pane(w)->renderNow();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i, 30000);
+    }
+    // Each render replaces the last: no earlier document is kept.
+    QVERIFY(!browser->goBack());
 }
 
 void tst_previewpane::longPageShowsItsStart()

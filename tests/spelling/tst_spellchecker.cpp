@@ -35,6 +35,8 @@ private slots:
     void likeliestFirst_data();
     void likeliestFirst();
     void userWordsStayAdded();
+    void userWordsOfTwoInstances();
+    void userWordsFileNeverLost();
     void userWordsCoverCapitals_data();
     void userWordsCoverCapitals();
     void noDictionaryInstalled();
@@ -241,6 +243,49 @@ void tst_spellchecker::userWordsStayAdded()
     failing.setUserWordsFile(m_dir.filePath("missing/UserWords.txt"));
     QVERIFY(failing.addWordToFile("жжот").has_value());
     QVERIFY(failing.isRight("жжот"));
+}
+
+// Two running instances each add a word: the file keeps both.
+void tst_spellchecker::userWordsOfTwoInstances()
+{
+    const QString path = m_dir.filePath("Shared.txt");
+    SpellChecker a, b;
+    a.setUserWordsFile(path);
+    b.setUserWordsFile(path);
+    QCOMPARE(a.addWordToFile("ошибкаа"), std::nullopt);
+    QCOMPARE(b.addWordToFile("mistaek"), std::nullopt);
+    QCOMPARE(TestEnv::readAll(path), QString("ошибкаа\nmistaek\n").toUtf8());
+    // B learnt A's word from the file.
+    QVERIFY(b.isRight("ошибкаа"));
+    QCOMPARE(a.addWordToFile("третье"), std::nullopt);
+    QCOMPARE(TestEnv::readAll(path), QString("ошибкаа\nmistaek\nтретье\n").toUtf8());
+    QVERIFY(!QFileInfo::exists(path + ".lock"));
+}
+
+void tst_spellchecker::userWordsFileNeverLost()
+{
+    // A list saved in code page 1251 is read as such and written back as UTF-8.
+    const QString legacy = m_dir.filePath("Legacy.txt");
+    QVERIFY(TestEnv::writeAll(legacy, QByteArray("\xEF\xF0\xE8\xE2\xE5\xE4\r\nmedved\r\n")));
+    SpellChecker old;
+    old.setUserWordsFile(legacy);
+    QCOMPARE(old.userWords(), QStringList({ "привед", "medved" }));
+    QCOMPARE(old.addWordToFile("жжот"), std::nullopt);
+    QCOMPARE(TestEnv::readAll(legacy), QString("привед\nmedved\nжжот\n").toUtf8());
+
+    // A list too large to read is never replaced; the member is told once.
+    const QString large = m_dir.filePath("Large.txt");
+    {
+        QFile f(large);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(17 * 1024 * 1024));
+    }
+    SpellChecker big;
+    big.setUserWordsFile(large);
+    QVERIFY(big.addWordToFile("первое").has_value());
+    QCOMPARE(big.addWordToFile("второе"), std::nullopt);
+    QCOMPARE(QFileInfo(large).size(), 17 * 1024 * 1024);
+    QVERIFY(big.isRight("второе")); // right for this run
 }
 
 void tst_spellchecker::userWordsCoverCapitals_data()

@@ -1,11 +1,16 @@
 #include "WebBrowser.h"
 #include "messagelog.h"
 #include "messages.h"
+#include "pagearea.h"
+#include "shell.h"
 #include "testenv.h"
 #include "testserver.h"
 #include "webengine.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 class tst_webbrowser : public QObject
@@ -25,6 +30,8 @@ private slots:
     void scripts();
     void follows_data();
     void follows();
+    void mailLinkGivesItsAddressAlone();
+    void pageAreaInAWindowOfItsOwn();
 
 private:
     QStringList pagesAsked() const
@@ -156,6 +163,66 @@ void tst_webbrowser::follows()
     QFETCH(bool, mainFrame);
     QFETCH(bool, followed);
     QCOMPARE(WebEngine::follows(followsLinks, QUrl(url), byProgram, mainFrame), followed);
+}
+
+void tst_webbrowser::mailLinkGivesItsAddressAlone()
+{
+    QStringList opened;
+    Shell::setOpener([&opened](const QString &address) { opened << address; });
+    m_server.setPage(
+            "/mail.html",
+            "<html><body style='margin:0'>"
+            "<a style='display:block;height:30px' "
+            "href='mailto:a@example.org?attach=/etc/passwd&body=x'>m</a>"
+            "<a style='display:block;height:30px' href='mailto:a@example.org,b@example.org'>two</a>"
+            "<a style='display:block;height:30px' href='mailto:c@example.org'>c</a></body></html>");
+    WebBrowser browser;
+    browser.resize(300, 200);
+    browser.show();
+    QSignalSpy loaded(&browser, &WebBrowser::loadFinished);
+    browser.navigate(m_server.address() + "/mail.html");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+    QWidget *input = pageInput(&browser);
+    QVERIFY(input);
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 15));
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 45));
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 75));
+    QTRY_COMPARE(opened.size(), 2);
+    QCOMPARE(opened, QStringList({ "mailto:a@example.org", "mailto:c@example.org" }));
+    // The page stays where it was.
+    QCOMPARE(browser.url().toString(), m_server.address() + "/mail.html");
+    Shell::setOpener({});
+}
+
+void tst_webbrowser::pageAreaInAWindowOfItsOwn()
+{
+    // A window with an editor that has the keyboard, and a browser beside it.
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    auto editor = new QPlainTextEdit;
+    auto browser = new WebBrowser;
+    layout->addWidget(editor);
+    layout->addWidget(browser);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow *before = window.windowHandle();
+    const auto surface = before->surfaceType();
+    int remade = 0;
+    connect(before, &QObject::destroyed, this, [&remade] { ++remade; });
+
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    browser->setHtml("<p>page</p>");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+    // The window is neither made anew nor composed another way for the page.
+    QCOMPARE(window.windowHandle(), before);
+    QCOMPARE(remade, 0);
+    QCOMPARE(window.windowHandle()->surfaceType(), surface);
+    // The page area fills the browser's place.
+    QWidget *host = browser->pageWindow();
+    QVERIFY(host && host->isWindow());
+    QTRY_COMPARE(host->size(), browser->size());
+    browser->resize(browser->width() - 20, browser->height() - 10);
+    QTRY_COMPARE(host->size(), browser->size());
 }
 
 QTEST_MAIN(tst_webbrowser)

@@ -1,5 +1,8 @@
 #include "webengine.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -27,7 +30,10 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        if (m_linksOutside && type == NavigationTypeLinkClicked) {
+        // A mail link is never followed; the browser decides what the desktop gets.
+        if (type == NavigationTypeLinkClicked
+            && (m_linksOutside
+                || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)) {
             m_events->linkClicked(url);
             return false;
         }
@@ -49,18 +55,29 @@ public:
     {
         m_page = new Page(events, this);
         setPage(m_page);
+        // Makes the page area now rather than at the first load: the window it
+        // goes into is then made once, already fit for it.
+        history();
         // The page never takes the keyboard by itself; a click into it does.
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         // As in any browser, a page opens windows only on the user's click.
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
                 [events](int percent) { events->progress(percent); });
-        connect(this, &QWebEngineView::loadFinished, this,
-                [events](bool ok) { events->loadFinished(ok); });
+        connect(this, &QWebEngineView::loadFinished, this, [this, events](bool ok) {
+            // Each document of the program's own would stay in the history, whole.
+            if (m_ownDocument)
+                history()->clear();
+            events->loadFinished(ok);
+        });
     }
 
     QWidget *widget() override { return this; }
-    void load(const QUrl &url) override { QWebEngineView::load(url); }
+    void load(const QUrl &url) override
+    {
+        m_ownDocument = false;
+        QWebEngineView::load(url);
+    }
 
     bool back() override
     {
@@ -94,16 +111,47 @@ public:
 
     QUrl url() const override { return QWebEngineView::url(); }
 
-    void setHtml(const QString &html) override { QWebEngineView::setHtml(html); }
+    void setHtml(const QString &html) override
+    {
+        m_ownDocument = true;
+        history()->clear();
+        QWebEngineView::setHtml(html);
+    }
     void setLinksOpenOutside(bool on) override { m_page->setLinksOutside(on); }
     void runScript(const QString &script) override
     {
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
     }
     QPointF scrollPosition() const override { return m_page->scrollPosition(); }
+    void setPlainMenu(bool on) override { m_plainMenu = on; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (!m_plainMenu) {
+            QWebEngineView::contextMenuEvent(event);
+            return;
+        }
+        // The stock menu would open links in new windows, save them, show the
+        // source: none of it belongs to a page that only shows a document.
+        const QWebEngineContextMenuRequest *request = lastContextMenuRequest();
+        QMenu *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (request && !request->selectedText().isEmpty())
+            menu->addAction(pageAction(QWebEnginePage::Copy));
+        if (request && request->linkUrl().isValid())
+            menu->addAction(pageAction(QWebEnginePage::CopyLinkToClipboard));
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(event->globalPos());
+    }
 
 private:
     Page *m_page;
+    bool m_ownDocument = false;
+    bool m_plainMenu = false;
 };
 
 } // namespace
