@@ -24,7 +24,6 @@ public:
         Q_UNUSED(deadline);
         return verdict(word);
     }
-    virtual QStringList suggestions(const QString &word, int max) = 0;
     virtual void addWord(const QString &word) = 0;
 
 signals:

@@ -101,6 +101,7 @@ const std::vector<Entry> &entries()
         { "RecentNotWritten", "Не удалось записать список последних страниц %1: %2" },
         // Files
         { "FileIsLink", "На месте файла символическая ссылка: программа не пишет через неё." },
+        { "SpellingSuggesting", "Подбор вариантов..." },
         { "UserWordsBusy",
           "Список слов занят другой копией программы; слово добавлено только до выхода." },
         { "UserWordsUnreadable",

@@ -9,16 +9,19 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThreadPool>
 
 #include <future>
+#include <mutex>
 #include <utility>
 
 // One dictionary, loaded once per process and shared by every checker.
@@ -29,6 +32,8 @@ struct LoadedDictionary
     std::shared_future<std::shared_ptr<Hunspell>> hunspell;
     QStringEncoder encode;
     QStringDecoder decode;
+    // For the suggestion thread's own instance.
+    QByteArray affPath, dicPath, codec;
 };
 
 namespace {
@@ -64,6 +69,9 @@ std::shared_ptr<LoadedDictionary> load(const QString &name)
     d->hunspell = promise->get_future().share();
     const QByteArray affPath = QFile::encodeName(files->aff),
                      dicPath = QFile::encodeName(files->dic);
+    d->affPath = affPath;
+    d->dicPath = dicPath;
+    d->codec = codec;
     // The application waits for the pool's tasks when it ends.
     QThreadPool::globalInstance()->start([promise, affPath, dicPath] {
         promise->set_value(std::make_shared<Hunspell>(affPath.constData(), dicPath.constData()));
@@ -80,6 +88,46 @@ bool ready(const std::shared_future<std::shared_ptr<Hunspell>> &f)
 QString capitalized(const QString &lower)
 {
     return lower.isEmpty() ? lower : lower.front().toUpper() + lower.mid(1);
+}
+
+constexpr qsizetype MaxSuggested = 1000; // words whose suggestions are kept
+
+// A Hunspell object is not to be used from two threads at once, and one
+// suggestion may take most of a second: suggestions are made off the interface
+// thread against instances of their own, one at a time, loaded on first need.
+std::mutex suggestionMutex;
+
+struct SuggestionSource
+{
+    QByteArray affPath, dicPath, codec;
+    bool cyrillic = false, latin = false;
+};
+
+QStringList hunspellSuggestions(const std::vector<SuggestionSource> &sources, const QString &word)
+{
+    static auto &instances = *new QHash<QByteArray, std::shared_ptr<Hunspell>>; // as load()'s
+    const std::lock_guard<std::mutex> lock(suggestionMutex);
+    const Words::Script script = Words::scriptOf(word);
+    QStringList out;
+    for (const SuggestionSource &source : sources) {
+        if (script == Words::Script::Cyrillic ? !source.cyrillic : !source.latin)
+            continue;
+        QStringEncoder encode(source.codec.constData());
+        const QByteArray bytes = encode.encode(word);
+        if (encode.hasError())
+            continue;
+        std::shared_ptr<Hunspell> &hunspell = instances[source.affPath];
+        if (!hunspell)
+            hunspell = std::make_shared<Hunspell>(source.affPath.constData(),
+                                                  source.dicPath.constData());
+        QStringDecoder decode(source.codec.constData());
+        for (const std::string &s : hunspell->suggest(bytes.toStdString())) {
+            const QString suggestion = decode.decode(QByteArray::fromStdString(s));
+            if (!out.contains(suggestion))
+                out << suggestion;
+        }
+    }
+    return Ranking::byLikeness(word, out);
 }
 
 } // namespace
@@ -99,6 +147,7 @@ void SpellChecker::setDictionaries(const QStringList &names)
     m_dicts.clear();
     m_loading = false;
     m_cache.clear();
+    forgetSuggestions();
     emit changed();
 }
 
@@ -300,26 +349,66 @@ bool SpellChecker::isRight(const QString &word)
     return right;
 }
 
-QStringList SpellChecker::suggestions(const QString &word, int max)
+std::optional<QStringList> SpellChecker::suggestions(const QString &word, int max)
 {
-    waitUntilLoaded();
-    const Words::Script script = Words::scriptOf(word);
-    QStringList out;
-    for (const auto &d : m_dicts) {
-        if (script == Words::Script::Cyrillic ? !d->affix.cyrillic : !d->affix.latin)
-            continue;
-        const QByteArray bytes = d->encode.encode(word);
-        if (d->encode.hasError()) {
-            d->encode.resetState();
-            continue;
-        }
-        for (const std::string &s : d->hunspell.get()->suggest(bytes.toStdString())) {
-            const QString suggestion = d->decode.decode(QByteArray::fromStdString(s));
-            if (!out.contains(suggestion))
-                out << suggestion;
-        }
+    const auto it = m_suggested.constFind(word);
+    if (it != m_suggested.constEnd())
+        return it->mid(0, max);
+    if (m_suggesting == word)
+        return std::nullopt;
+    m_suggesting = word;
+    const quint64 ticket = ++*m_suggestionTicket;
+    Suggester suggester = m_suggester;
+    if (!suggester) {
+        startLoading();
+        std::vector<SuggestionSource> sources;
+        for (const auto &d : m_dicts)
+            sources.push_back(
+                    { d->affPath, d->dicPath, d->codec, d->affix.cyrillic, d->affix.latin });
+        suggester = [sources](const QString &w) { return hunspellSuggestions(sources, w); };
     }
-    return Ranking::byLikeness(word, out).mid(0, max);
+    // Only the word asked about last is worth the thread's time.
+    const std::shared_ptr<std::atomic<quint64>> latest = m_suggestionTicket;
+    const QPointer<SpellChecker> self(this);
+    // The application waits for the pool's tasks when it ends.
+    QThreadPool::globalInstance()->start([=] {
+        if (latest->load() != ticket)
+            return;
+        const QStringList made = suggester(word);
+        QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [=] {
+                    if (self)
+                        self->takeSuggestions(ticket, word, made);
+                },
+                Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void SpellChecker::takeSuggestions(quint64 ticket, const QString &word, const QStringList &made)
+{
+    if (ticket <= m_droppedBefore) // made for other dictionaries than these
+        return;
+    if (m_suggested.size() > MaxSuggested)
+        m_suggested.clear();
+    m_suggested.insert(word, made);
+    if (m_suggesting == word)
+        m_suggesting.clear();
+    emit suggested(word);
+}
+
+void SpellChecker::setSuggester(Suggester suggester)
+{
+    m_suggester = std::move(suggester);
+    forgetSuggestions();
+}
+
+void SpellChecker::forgetSuggestions()
+{
+    m_suggested.clear();
+    m_suggesting.clear();
+    m_droppedBefore = ++*m_suggestionTicket;
 }
 
 void SpellChecker::markRight(const QString &word)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +44,14 @@ public:
 
     Verdict verdict(const QString &word) override;
     Verdict verdictWithin(const QString &word, const QDeadlineTimer &deadline) override;
-    QStringList suggestions(const QString &word, int max) override;
+    // Suggestions for a misspelt word, likeliest first, at most max. Hunspell
+    // may take most of a second over one word, so they are made on another
+    // thread: those made already come at once; otherwise nullopt, and
+    // suggested(word) follows once they are made.
+    std::optional<QStringList> suggestions(const QString &word, int max);
+    // What makes them, on that thread: the dictionaries unless a test says otherwise.
+    using Suggester = std::function<QStringList(const QString &word)>;
+    void setSuggester(Suggester suggester);
     // Kept in the member's word list; fails only where the file cannot be
     // written, with the system's reason.
     void addWord(const QString &word) override;
@@ -59,6 +68,9 @@ public:
     // Waits until the dictionaries are loaded (tests and the walk through the page).
     void waitUntilLoaded();
 
+signals:
+    void suggested(const QString &word);
+
 private:
     bool loaded();
     void startLoading();
@@ -67,6 +79,8 @@ private:
     bool spell(const QString &word);
     bool spellIn(LoadedDictionary &d, const QString &word);
     void markRight(const QString &word);
+    void takeSuggestions(quint64 ticket, const QString &word, const QStringList &made);
+    void forgetSuggestions();
 
     QStringList m_names;
     std::vector<std::shared_ptr<LoadedDictionary>> m_dicts;
@@ -80,4 +94,10 @@ private:
     QStringList m_pending;
     QSet<QString> m_queued;
     QTimer m_timer;
+    Suggester m_suggester;
+    QHash<QString, QStringList> m_suggested;
+    QString m_suggesting; // asked of the thread, not made yet
+    std::shared_ptr<std::atomic<quint64>> m_suggestionTicket =
+            std::make_shared<std::atomic<quint64>>(0);
+    quint64 m_droppedBefore = 0; // tickets up to this one were for other dictionaries
 };

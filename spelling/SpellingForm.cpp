@@ -22,6 +22,7 @@ TSpellingF::TSpellingF(TMemo *page, SpellChecker *checker, QWidget *parent)
             &TSpellingF::ListSuggestionsClick);
     connect(ui->ListSuggestions, &QListWidget::itemDoubleClicked, this,
             &TSpellingF::ButtonReplaceClick);
+    connect(m_checker, &SpellChecker::suggested, this, &TSpellingF::suggested);
 }
 
 TSpellingF::~TSpellingF() = default;
@@ -82,10 +83,25 @@ void TSpellingF::show(const QTextCursor &word)
     m_page->ensureCursorVisible();
     const QString text = word.selectedText();
     ui->ListSuggestions->clear();
-    ui->ListSuggestions->addItems(m_checker->suggestions(text, 10));
-    ui->EditWord->setText(ui->ListSuggestions->count() > 0 ? ui->ListSuggestions->item(0)->text()
-                                                           : text);
-    ui->ListSuggestions->setCurrentRow(0);
+    ui->EditWord->setText(text);
+    if (const std::optional<QStringList> made = m_checker->suggestions(text, MaxSuggestions))
+        showSuggestions(*made);
+}
+
+void TSpellingF::suggested(const QString &word)
+{
+    if (m_word.isNull() || word != m_word.selectedText() || ui->ListSuggestions->count() > 0)
+        return;
+    if (const std::optional<QStringList> made = m_checker->suggestions(word, MaxSuggestions))
+        showSuggestions(*made);
+}
+
+void TSpellingF::showSuggestions(const QStringList &suggestions)
+{
+    ui->ListSuggestions->addItems(suggestions);
+    // What the member typed meanwhile stays; otherwise the likeliest is offered.
+    if (ui->EditWord->text() == m_word.selectedText())
+        ui->ListSuggestions->setCurrentRow(0);
 }
 
 void TSpellingF::next(int position)

@@ -28,6 +28,8 @@ public:
     // The word being shown, selected in the page; null once the walk is over.
     QTextCursor currentWord() const { return m_word; }
 
+    static constexpr int MaxSuggestions = 10;
+
     static QString finishedText() { return QStringLiteral("Проверка правописания завершена."); }
 
 public slots:
@@ -42,6 +44,8 @@ private:
     // Goes to the first misspelt word from position on; false at the end of the walk.
     bool findFrom(int position);
     void show(const QTextCursor &word);
+    void suggested(const QString &word);
+    void showSuggestions(const QStringList &suggestions);
     void next(int position);
 
     std::unique_ptr<Ui::TSpellingF> ui;

@@ -2,6 +2,7 @@
 
 #include "Memo.h"
 #include "SpellChecker.h"
+#include "catalogue.h"
 #include "messages.h"
 
 #include <QAction>
@@ -16,15 +17,14 @@ SpellingMenu::SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, cons
     const QTextCursor word = memo->checkableWordAt(point);
     if (word.isNull() || checker->isRight(word.selectedText()))
         return;
+    const QString text = word.selectedText();
     QAction *before = menu->actions().value(0);
-    for (const QString &s : checker->suggestions(word.selectedText(), MaxSuggestions)) {
-        auto action = new QAction(s);
-        QObject::connect(action, &QAction::triggered, memo,
-                         [memo, word, s] { memo->replaceRange(word, s); });
-        m_added << action;
-    }
+    auto separator = new QAction;
+    separator->setSeparator(true);
+    m_added << separator;
+    menu->insertAction(before, separator);
     if (addWord) {
-        const QString text = word.selectedText();
+        menu->insertAction(separator, addWord);
         m_connections << QObject::connect(
                 addWord, &QAction::triggered, memo, [memo, checker, text] {
                     if (const std::optional<QString> failure = checker->addWordToFile(text))
@@ -33,13 +33,37 @@ SpellingMenu::SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, cons
                                                 .arg(checker->userWordsFile(), *failure));
                 });
     }
-    auto separator = new QAction;
-    separator->setSeparator(true);
-    menu->insertActions(before, m_added);
-    if (addWord)
-        menu->insertAction(before, addWord);
-    menu->insertAction(before, separator);
-    m_added << separator;
+    QAction *first = addWord ? addWord : separator;
+    const auto addSuggestions = [this, memo, word, first](const QStringList &suggestions) {
+        QList<QAction *> actions;
+        for (const QString &s : suggestions) {
+            auto action = new QAction(s);
+            QObject::connect(action, &QAction::triggered, memo,
+                             [memo, word, s] { memo->replaceRange(word, s); });
+            actions << action;
+        }
+        m_added << actions;
+        m_menu->insertActions(first, actions);
+    };
+    if (const std::optional<QStringList> made = checker->suggestions(text, MaxSuggestions)) {
+        addSuggestions(*made);
+        return;
+    }
+    // They come while the menu is open; the key and the menu never wait for them.
+    auto waiting = new QAction(Catalogue::text("SpellingSuggesting"));
+    waiting->setEnabled(false);
+    m_added << waiting;
+    menu->insertAction(first, waiting);
+    m_connections << QObject::connect(
+            checker, &SpellChecker::suggested, menu,
+            [this, checker, text, waiting, addSuggestions](const QString &made) {
+                if (made != text || !m_added.contains(waiting))
+                    return;
+                if (const std::optional<QStringList> s = checker->suggestions(text, MaxSuggestions))
+                    addSuggestions(*s);
+                m_added.removeOne(waiting);
+                delete waiting;
+            });
 }
 
 SpellingMenu::~SpellingMenu()

@@ -11,7 +11,8 @@ class TMemo;
 
 // The page editor's context menu over a misspelt word: up to five
 // suggestions and the add-to-dictionary item above the menu's own items,
-// for as long as this object lives.
+// for as long as this object lives. Suggestions not made yet show as a
+// disabled item until they come.
 class SpellingMenu
 {
 public:

@@ -119,6 +119,8 @@ void tst_mainspelling::contextMenuReplacesTheWord()
     QTimer::singleShot(0, &w, [&] {
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
+        // Made on another thread, they come while the menu is open.
+        QTRY_COMPARE(menu->actions().first()->text(), "дела");
         for (QAction *a : menu->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         for (QAction *a : menu->actions())

@@ -191,7 +191,6 @@ public:
             return Verdict::Pending;
         return wrong.contains(word) ? Verdict::Wrong : Verdict::Right;
     }
-    QStringList suggestions(const QString &, int) override { return {}; }
     void addWord(const QString &word) override
     {
         wrong.remove(word);

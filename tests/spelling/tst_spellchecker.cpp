@@ -1,6 +1,7 @@
 #include "Memo.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
+#include "catalogue.h"
 #include "dictionaries.h"
 #include "messages.h"
 #include "ranking.h"
@@ -12,7 +13,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 // Against the Debian dictionaries hunspell-ru, hunspell-uk and hunspell-en-us.
@@ -32,6 +36,7 @@ private slots:
     void verdictComesLaterAndIsKept();
     void typedWordJudgedInItsOwnPaint();
     void suggestions();
+    void suggestionsOffTheInterfaceThread();
     void likeliestFirst_data();
     void likeliestFirst();
     void userWordsStayAdded();
@@ -50,6 +55,48 @@ private:
     QList<QPair<QString, QString>> m_messages;
     QList<QWidget *> m_modalAtMessage;
 };
+
+namespace {
+
+// Suggestions as the menu gets them: at once, or once made on their thread.
+QStringList suggest(SpellChecker &checker, const QString &word, int max)
+{
+    QSignalSpy made(&checker, &SpellChecker::suggested);
+    std::optional<QStringList> s = checker.suggestions(word, max);
+    if (!s && made.wait(30000))
+        s = checker.suggestions(word, max);
+    return s.value_or(QStringList({ "(none made)" }));
+}
+
+QStringList texts(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (const QAction *a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+// Stands in for the dictionaries: says on which thread it ran and makes
+// nothing until the test lets it.
+struct HeldSuggester
+{
+    QSemaphore go;
+    std::atomic<QThread *> ranOn{ nullptr };
+    std::atomic<int> calls{ 0 };
+
+    SpellChecker::Suggester suggester()
+    {
+        return [this](const QString &word) {
+            ranOn = QThread::currentThread();
+            ++calls;
+            if (!go.tryAcquire(1, 20000))
+                return QStringList({ "(held)" });
+            return QStringList({ word + "1", word + "2" });
+        };
+    }
+};
+
+} // namespace
 
 void tst_spellchecker::initTestCase()
 {
@@ -171,16 +218,97 @@ void tst_spellchecker::typedWordJudgedInItsOwnPaint()
 void tst_spellchecker::suggestions()
 {
     SpellChecker checker;
-    const QStringList s = checker.suggestions("дила", SpellingMenu::MaxSuggestions);
+    const QStringList s = suggest(checker, "дила", SpellingMenu::MaxSuggestions);
     QVERIFY(!s.isEmpty());
     QVERIFY(s.size() <= SpellingMenu::MaxSuggestions);
     QCOMPARE(s.first(), "дела");
-    QCOMPARE(checker.suggestions("сылка", 1), QStringList({ "ссылка" }));
-    QVERIFY(checker.suggestions("helo", 5).contains("hello"));
-    QCOMPARE(checker.suggestions("tset", 1), QStringList({ "test" }));
-    QCOMPARE(checker.suggestions("colour", 1), QStringList({ "color" }));
-    for (const QString &suggestion : checker.suggestions("helo", 5))
+    QCOMPARE(suggest(checker, "сылка", 1), QStringList({ "ссылка" }));
+    QVERIFY(suggest(checker, "helo", 5).contains("hello"));
+    QCOMPARE(suggest(checker, "tset", 1), QStringList({ "test" }));
+    QCOMPARE(suggest(checker, "colour", 1), QStringList({ "color" }));
+    for (const QString &suggestion : suggest(checker, "helo", 5))
         QVERIFY2(Words::scriptOf(suggestion) == Words::Script::Latin, qPrintable(suggestion));
+    // Made once: the next menu has them at once.
+    QCOMPARE(checker.suggestions("дила", 1), QStringList({ "дела" }));
+}
+
+// A long word keeps Hunspell busy for most of a second: the context menu and
+// the walk show at once and take the suggestions when they come.
+void tst_spellchecker::suggestionsOffTheInterfaceThread()
+{
+    SpellChecker checker;
+    HeldSuggester held;
+    checker.setSuggester(held.suggester());
+    TMemo memo;
+    const QString longWord = QString("ошибочноенаписание").repeated(5);
+    memo.setPlainText("как " + longWord);
+    memo.resize(600, 100);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QTextCursor c(memo.document());
+    c.setPosition(6);
+    const QPoint onTheWord = memo.cursorRect(c).center();
+
+    QMenu menu;
+    QAction *own = menu.addAction("Вставить");
+    QAction addWord("Добавить в словарь");
+    {
+        SpellingMenu items(&menu, &memo, &checker, onTheWord, &addWord);
+        QCOMPARE(texts(menu.actions()),
+                 QStringList({ Catalogue::text("SpellingSuggesting"), addWord.text(), "-",
+                               own->text() }));
+        QVERIFY(!menu.actions().first()->isEnabled());
+        QTRY_COMPARE(held.calls.load(), 1);
+        QVERIFY(held.ranOn.load() != QThread::currentThread());
+        held.go.release();
+        QTRY_COMPARE(
+                texts(menu.actions()),
+                QStringList({ longWord + "1", longWord + "2", addWord.text(), "-", own->text() }));
+        menu.actions().first()->trigger();
+        QCOMPARE(memo.text(), "как " + longWord + "1");
+        memo.undo();
+    }
+    QCOMPARE(menu.actions(), QList<QAction *>({ own }));
+    // Made once per word.
+    {
+        SpellingMenu items(&menu, &memo, &checker, onTheWord, &addWord);
+        QCOMPARE(menu.actions().first()->text(), longWord + "1");
+    }
+    QCOMPARE(held.calls.load(), 1);
+
+    // The walk: the word and an empty list at once; what the member typed
+    // before the suggestions came stays in the box.
+    checker.setSuggester(held.suggester());
+    TSpellingF dialog(&memo, &checker);
+    TestEnv::whenModal([&](QWidget *) {
+        auto list = TestEnv::child<QListWidget>(&dialog, "ListSuggestions");
+        auto edit = TestEnv::child<QLineEdit>(&dialog, "EditWord");
+        QCOMPARE(dialog.currentWord().selectedText(), longWord);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(edit->text(), longWord);
+        QTRY_COMPARE(held.calls.load(), 2);
+        edit->setText("ошибка");
+        held.go.release();
+        QTRY_COMPARE(list->count(), 2);
+        QCOMPARE(edit->text(), "ошибка");
+        dialog.reject();
+    });
+    dialog.start();
+
+    // Made for dictionaries no longer used: dropped, and made again when asked.
+    QVERIFY(!checker.suggestions("дила", 5));
+    QTRY_COMPARE(held.calls.load(), 3);
+    checker.setDictionaries({ "ru_RU" });
+    QSignalSpy made(&checker, &SpellChecker::suggested);
+    held.go.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(made.count(), 0);
+    QVERIFY(!checker.suggestions("дила", 5));
+    QTRY_COMPARE(held.calls.load(), 4);
+    held.go.release();
+    QTRY_COMPARE(made.count(), 1);
+    QCOMPARE(checker.suggestions("дила", 5), QStringList({ "дила1", "дила2" }));
 }
 
 void tst_spellchecker::likeliestFirst_data()
@@ -322,7 +450,7 @@ void tst_spellchecker::noDictionaryInstalled()
     QVERIFY(!checker.available());
     QCOMPARE(checker.verdict("дила"), WordCheck::Verdict::Pending);
     QTRY_COMPARE(checker.verdict("дила"), WordCheck::Verdict::Right);
-    QVERIFY(checker.suggestions("дила", 5).isEmpty());
+    QVERIFY(suggest(checker, "дила", 5).isEmpty());
     // Only English: Cyrillic words go unjudged.
     Dictionaries::setFolders({ "/usr/share/hunspell" });
     checker.setDictionaries({ "en_US" });
@@ -358,6 +486,7 @@ void tst_spellchecker::contextMenu()
     }
     {
         SpellingMenu items(&menu, &memo, &checker, pointAt(5), &addWord);
+        QTRY_VERIFY(texts(menu.actions()).contains("дела"));
         const QList<QAction *> actions = menu.actions();
         QVERIFY(actions.size() >= 4 && actions.size() <= SpellingMenu::MaxSuggestions + 3);
         QCOMPARE(actions.last(), own);
@@ -405,6 +534,7 @@ void tst_spellchecker::walkThroughThePage()
     TestEnv::whenModal([&](QWidget *) {
         step("ButtonSkip"); // медвед
         auto list = TestEnv::child<QListWidget>(&dialog, "ListSuggestions");
+        QTRY_VERIFY(!list->findItems("дела", Qt::MatchExactly).isEmpty());
         const QList<QListWidgetItem *> dela = list->findItems("дела", Qt::MatchExactly);
         QVERIFY(!dela.isEmpty());
         list->setCurrentItem(dela.first());
