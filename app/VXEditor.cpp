@@ -26,6 +26,7 @@
 #include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
+#include "longstep.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
@@ -709,8 +710,9 @@ void TForm1::openRecoveredCopy(const QString &path)
     // when it was written, and a page saved into the copies' folder would be
     // taken for a copy there.
     m_recovery->flush();
+    if (!ui->Memo1->setTextInPieces(text, Catalogue::text("StepPutting")))
+        return;
     setCurrentFileName(PageFile::untitledName());
-    ui->Memo1->setText(text);
     m_recovery->begin(QString(), PageFile::untitledName());
     m_recovery->flush();
     // The copy left behind goes once its text is saved.
@@ -719,14 +721,29 @@ void TForm1::openRecoveredCopy(const QString &path)
 
 bool TForm1::openPage(const QString &path)
 {
-    QString text;
-    if (auto error = PageFile::load(path, text)) {
-        Messages::error(this, *error);
+    // A page of tens of megabytes takes a second to read and decode.
+    struct Read
+    {
+        QString text;
+        std::optional<QString> error;
+    };
+    auto read = std::make_shared<Read>();
+    if (!LongStep::inBackground(this, Catalogue::text("StepReading"),
+                                [path, read] { read->error = PageFile::load(path, read->text); }))
+        return false;
+    if (read->error) {
+        Messages::error(this, *read->error);
         return false;
     }
+    const QString text = std::move(read->text);
+    const std::optional<QString> shown = offerToBreakLongLines(text);
+    if (!shown)
+        return false;
     m_recovery->flush();
+    // Cancelled, the page before stays.
+    if (!ui->Memo1->setTextInPieces(*shown, Catalogue::text("StepPutting")))
+        return false;
     // Broken or not, the file is what was opened: a broken page differs from it.
-    ui->Memo1->setText(offerToBreakLongLines(text));
     m_recovery->begin(text, path);
     m_recoveredFrom.clear();
     setCurrentFileName(path);
@@ -1210,27 +1227,35 @@ void TForm1::SplitLines1Click()
     memo->setTextCursor(c);
 }
 
-QString TForm1::offerToBreakLongLines(const QString &text)
+std::optional<QString> TForm1::offerToBreakLongLines(const QString &text)
 {
     const qsizetype longest = Split::longestLine(text);
     if (longest <= Split::LongLine)
         return text;
+    // A line longer still holds the window for seconds as it goes in, and
+    // again on every key: it is broken or not taken.
+    const bool keepable = longest <= Split::LongestKept;
     const QStringList choices = { Catalogue::text("LongLineAtBreaks"),
                                   Catalogue::text("LongLineAtBlanks").arg(Split::BreakWidth),
-                                  Catalogue::text("LongLineLeave") };
+                                  keepable ? Catalogue::text("LongLineLeave")
+                                           : Catalogue::text("StepCancel") };
     const int choice = Messages::choose(this, Messages::Icon::Warning, windowTitle(),
                                         Catalogue::text("LongLineFound").arg(longest), choices, 2);
-    QStringList lines = text.split(u'\n');
-    if (choice == 0)
-        lines = Split::atLineBreaks(lines);
-    else if (choice == 1)
-        lines = Split::atBlanks(lines, Split::BreakWidth);
-    else
-        return text;
-    // A line with no ^br^ in reach is still broken at its blanks.
-    if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
-        lines = Split::atBlanks(lines, Split::BreakWidth);
-    return lines.join(u'\n');
+    if (choice != 0 && choice != 1)
+        return keepable ? std::optional<QString>(text) : std::nullopt;
+    auto broken = std::make_shared<QString>();
+    const auto breakLines = [text, choice, broken] {
+        QStringList lines = text.split(u'\n');
+        lines = choice == 0 ? Split::atLineBreaks(lines)
+                            : Split::atBlanks(lines, Split::BreakWidth);
+        // A line with no ^br^ in reach is still broken at its blanks.
+        if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
+            lines = Split::atBlanks(lines, Split::BreakWidth);
+        *broken = lines.join(u'\n');
+    };
+    if (!LongStep::inBackground(this, Catalogue::text("StepBreaking"), breakLines))
+        return std::nullopt;
+    return *broken;
 }
 
 void TForm1::offerToSplit(const QString &pasted)

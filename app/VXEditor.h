@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -211,7 +212,9 @@ private:
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
     // A text with a line too long to edit smoothly, broken as the member chooses.
-    QString offerToBreakLongLines(const QString &text);
+    // The text as the member has its long lines: broken, left, or none at all
+    // (he cancelled).
+    std::optional<QString> offerToBreakLongLines(const QString &text);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
     void openRecent(const QString &path);

@@ -9,10 +9,12 @@
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "grammar.h"
+#include "messages.h"
 #include "pagefile.h"
 #include "readytext.h"
 #include "samplepage.h"
 #include "search.h"
+#include "split.h"
 
 #include <QAction>
 #include <QRandomGenerator>
@@ -142,6 +144,10 @@ private slots:
     void splitReadyText();
     void spellingSuggestionsByLength_data();
     void spellingSuggestionsByLength();
+    void hugePageSteps_data();
+    void hugePageSteps();
+    void hugePageOpen_data();
+    void hugePageOpen();
 
 private:
     QString longLinePath(const QString &kind);
@@ -666,6 +672,105 @@ void bench_editor::splitReadyText()
         w.pageEditor()->viewport()->repaint();
     }
     QVERIFY(w.pageEditor()->document()->blockCount() > 1000);
+}
+
+void bench_editor::hugePageSteps_data()
+{
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("60 MB in one line") << false;
+    QTest::newRow("60 MB of ordinary lines") << true;
+}
+
+// Each step of opening a 60 MB page by itself: which of them holds the window
+// for over a second.
+void bench_editor::hugePageSteps()
+{
+    QFETCH(bool, lines);
+    const QString path = m_dir.filePath("huge.vx");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(PageFile::toBytes(samplePage(60 * 1024 * 1024, lines)));
+    }
+    QElapsedTimer t;
+    const auto step = [&](const char *what) {
+        qInfo("%s: %lld ms", what, qint64(t.elapsed()));
+        t.restart();
+    };
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    t.start();
+    QString text;
+    QVERIFY(!PageFile::load(path, text));
+    step("read and decoded");
+    const qsizetype longest = Split::longestLine(text);
+    step("longest line found");
+    QStringList split = text.split(u'\n');
+    step("split at line ends");
+    if (longest > Split::LongLine && qEnvironmentVariableIsEmpty("VX_BENCH_AS_IT_IS")) {
+        split = Split::atLineBreaks(split);
+        step("broken at ^br^");
+        const QString joined = split.join(u'\n');
+        step("joined");
+        w.pageEditor()->setText(joined);
+        step("broken text put in the editor");
+        w.pageEditor()->viewport()->repaint();
+        step("painted");
+        w.pageEditor()->clear();
+        step("cleared");
+    }
+    w.pageEditor()->setText(text);
+    step("text put in the editor as it is");
+    w.pageEditor()->viewport()->repaint();
+    step("painted");
+    QApplication::processEvents();
+    step("events after");
+}
+
+void bench_editor::hugePageOpen_data()
+{
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("60 MB in one line, broken at ^br^") << false << 0;
+    QTest::newRow("60 MB in one line, broken every 1000 characters") << false << 1;
+    QTest::newRow("60 MB of ordinary lines") << true << -1;
+}
+
+// Opening a 60 MB page as the member does: the whole time, and the longest
+// the window went without a turn of its event loop (under a second, or a
+// progress dialog showed).
+void bench_editor::hugePageOpen()
+{
+    QFETCH(bool, lines);
+    QFETCH(int, choice);
+    const QString path = m_dir.filePath("huge.vx");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(PageFile::toBytes(samplePage(60 * 1024 * 1024, lines)));
+    }
+    Messages::setChooser([choice](const QString &, const QStringList &) { return choice; });
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    turns.start(0);
+    QVERIFY(w.openPage(path));
+    const qint64 opened = clock.elapsed();
+    w.pageEditor()->viewport()->repaint();
+    QApplication::processEvents();
+    longest = std::max(longest, clock.elapsed() - last);
+    Messages::setChooser({});
+    qInfo("opened in %lld ms, painted after %lld ms; longest without a turn %lld ms; %d lines",
+          opened, qint64(clock.elapsed()), longest, w.pageEditor()->document()->blockCount());
 }
 
 QTEST_MAIN(bench_editor)

@@ -48,8 +48,8 @@ double cpuMs()
 }
 
 // Resident memory of this process and of every process it started (the
-// engine's), in MB.
-double residentMb()
+// engine's), in MB; with ownOnly, of this process alone.
+double residentMb(bool ownOnly = false)
 {
     QHash<qint64, qint64> parent;
     QHash<qint64, double> rss;
@@ -72,6 +72,8 @@ double residentMb()
     double total = 0;
     for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
         for (qint64 p = it.key(); p > 1; p = parent.value(p, 0)) {
+            if (ownOnly && it.key() != self)
+                break;
             if (p == self) {
                 total += it.value();
                 break;
@@ -272,13 +274,13 @@ void bench_preview::memoryOverManyRenders()
     };
     for (int i = 0; i < 10; ++i)
         renderOnce(i);
-    const double before = residentMb();
+    const double before = residentMb(), ownBefore = residentMb(true);
     for (int i = 0; i < 200; ++i)
         renderOnce(i);
-    const double after = residentMb();
+    const double after = residentMb(), ownAfter = residentMb(true);
     qInfo("resident memory, program and engine: after 10 renders %.0f MB, after 210 renders %.0f "
-          "MB",
-          before, after);
+          "MB; the program alone %.0f and %.0f MB",
+          before, after, ownBefore, ownAfter);
 }
 
 QTEST_MAIN(bench_preview)

@@ -2,6 +2,7 @@
 
 #include "MarkupCheck.h"
 #include "highlight.h"
+#include "longstep.h"
 #include "problemtext.h"
 #include "wordcheck.h"
 
@@ -512,6 +513,49 @@ void TMemo::setText(const QString &text)
     setPlainText(text);
 }
 
+bool TMemo::setTextInPieces(const QString &text, const QString &label)
+{
+    // About a tenth of a second each on a loaded machine.
+    constexpr qsizetype Piece = 1024 * 1024;
+    if (text.size() <= 2 * Piece) {
+        setText(text);
+        return true;
+    }
+    QTextDocument *doc = document();
+    const QString before = this->text();
+    const int caret = textCursor().position();
+    const bool modified = doc->isModified();
+    constexpr int Steps = 100;
+    LongStep::Pieces progress(window(), label, Steps);
+    setText(QString());
+    doc->setUndoRedoEnabled(false);
+    QTextCursor end(doc);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype to = qMin(text.size(), at + Piece);
+        // At a line's end: a line cut across pieces would be laid out once for each.
+        if (to < text.size()) {
+            const qsizetype lineEnd = text.indexOf(u'\n', to);
+            to = lineEnd < 0 ? text.size() : lineEnd + 1;
+        }
+        end.movePosition(QTextCursor::End);
+        end.insertText(text.sliced(at, to - at));
+        at = to;
+        if (!progress.done(int(at * Steps / text.size()))) {
+            doc->setUndoRedoEnabled(true);
+            setText(before);
+            QTextCursor c(doc);
+            c.setPosition(qMin(caret, doc->characterCount() - 1));
+            setTextCursor(c);
+            doc->setModified(modified);
+            return false;
+        }
+    }
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    moveCursor(QTextCursor::Start);
+    return true;
+}
+
 QStringList TMemo::textLines() const
 {
     QStringList lines;
@@ -647,7 +691,10 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText() && m_pasteFilter && !isReadOnly()) {
-        const QString text = m_pasteFilter(source->text());
+        const std::optional<QString> filtered = m_pasteFilter(source->text());
+        if (!filtered)
+            return;
+        const QString &text = *filtered;
         QMimeData plain;
         plain.setText(text);
         QPlainTextEdit::insertFromMimeData(&plain);

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <optional>
 
 #include "wordcheck.h"
 #include "words.h"
@@ -38,6 +39,10 @@ public:
     // The page text with '\n' between lines, every character kept as stored.
     QString text() const;
     void setText(const QString &text);
+    // As setText, a piece at a time under a progress dialog where the text is
+    // so long that it would hold the window; false when the member cancels,
+    // the editor then holding its text as before (its undo steps gone).
+    bool setTextInPieces(const QString &text, const QString &label);
     QStringList textLines() const;
 
     // The one way tags enter the page: replaces the selection, or inserts at
@@ -81,7 +86,8 @@ public:
 
     // What a paste or a drop puts in place of the text it brings: the owner
     // may offer to break a long line first.
-    using PasteFilter = std::function<QString(const QString &)>;
+    // What is pasted instead of the text; nothing where it gives nothing.
+    using PasteFilter = std::function<std::optional<QString>(const QString &)>;
     void setPasteFilter(PasteFilter filter) { m_pasteFilter = std::move(filter); }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
     // While the completer's list shows, the keys that choose or close it are

@@ -22,6 +22,9 @@ bool worthOffering(QStringView pasted, qsizetype charactersPerRow);
 // A line longer than this makes every key on it wait: a page or a paste
 // holding one is offered to be broken before it goes into the editor.
 constexpr qsizetype LongLine = 100 * 1024;
+// A line longer still is never put in the editor whole: laying it out alone
+// holds the window for over a second, and so does every key typed on it.
+constexpr qsizetype LongestKept = 2 * 1024 * 1024;
 // Where such a line is broken when it has no ^br^ to break at.
 constexpr qsizetype BreakWidth = 1000;
 

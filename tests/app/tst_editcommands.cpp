@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "pagetarget.h"
 #include "paths.h"
+#include "split.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -69,6 +70,8 @@ private slots:
     void markupProblemsMarkedAndVisited();
     void longLineOfferedToBreak_data();
     void longLineOfferedToBreak();
+    void hugeLineBrokenOrNotTaken_data();
+    void hugeLineBrokenOrNotTaken();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -750,6 +753,46 @@ void tst_editcommands::longLineOfferedToBreak()
     }
     // The ready text is what came, whatever was chosen.
     QCOMPARE(m_page->textLines().join(QString()), line);
+}
+
+void tst_editcommands::hugeLineBrokenOrNotTaken_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("opened") << false;
+    QTest::newRow("pasted") << true;
+}
+
+// A line that would hold the window on every key is not offered to be left:
+// broken, or the page is not taken and the editor stays as it was.
+void tst_editcommands::hugeLineBrokenOrNotTaken()
+{
+    QFETCH(bool, pasted);
+    QString line = QString("Строка текста из пятидесяти знаков и тега. ^br^").repeated(50'000);
+    QVERIFY(line.size() > Split::LongestKept);
+    QList<QStringList> offered;
+    Messages::setChooser([&](const QString &, const QStringList &choices) {
+        offered.append(choices);
+        return 2;
+    });
+    setPage("прежний текст", 3, 7);
+    const QString name = m_form->CurrentFileName();
+    if (pasted) {
+        QApplication::clipboard()->setText(line);
+        m_page->setFocus();
+        action("paste1")->trigger();
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.vx");
+        QVERIFY(TestEnv::writeAll(path, Cp1251::encode(line)));
+        QVERIFY(!m_form->openPage(path));
+    }
+    Messages::setChooser({});
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered[0].size(), 3);
+    QCOMPARE(offered[0][2], "Отмена");
+    QCOMPARE(m_page->text(), "прежний текст");
+    QCOMPARE(m_page->textCursor().selectedText(), "жний");
+    QCOMPARE(m_form->CurrentFileName(), name);
 }
 
 QTEST_MAIN(tst_editcommands)

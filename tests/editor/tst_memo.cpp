@@ -1,10 +1,13 @@
 #include "MarkupCheck.h"
 #include "Memo.h"
 #include "highlight.h"
+#include "longstep.h"
 #include "tags.h"
+#include "testenv.h"
 #include "wordcheck.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -151,6 +154,8 @@ class tst_memo : public QObject
 {
     Q_OBJECT
 private slots:
+    void hugeTextPutInPieces_data();
+    void hugeTextPutInPieces();
     void markupProblemsAcrossLines();
     void largePageCheckedOffTheKeys();
     void keyRepaintsWhatItChanged_data();
@@ -630,6 +635,55 @@ void tst_memo::keyRepaintsWhatItChanged()
         QCOMPARE(check.marks().size(), before.size());
         QCOMPARE(check.marks().front().start, before.front().start + typed.size());
     }
+}
+
+void tst_memo::hugeTextPutInPieces_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("put in whole") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A page too long to go in at once goes in under a dialog with Cancel; cancelled,
+// the editor holds what it held.
+void tst_memo::hugeTextPutInPieces()
+{
+    QFETCH(bool, cancel);
+    LongStep::setShownAfterMs(0);
+    QWidget window;
+    TMemo memo(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString before = "старая страница\nвторая строка";
+    memo.setText(before);
+    QTextCursor c(memo.document());
+    c.setPosition(5);
+    memo.setTextCursor(c);
+    memo.insertPlainText("ж");
+    QString huge;
+    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
+        huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
+    int shown = 0;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(dialog);
+        ++shown;
+        if (cancel)
+            dialog->cancel();
+    });
+    QCOMPARE(memo.setTextInPieces(huge, "Страница загружается в редактор..."), !cancel);
+    QCOMPARE(shown, 1);
+    if (cancel) {
+        QCOMPARE(memo.text(), "старажя страница\nвторая строка");
+        QCOMPARE(memo.textCursor().position(), 6);
+        QVERIFY(memo.document()->isModified());
+    } else {
+        QCOMPARE(memo.text(), huge);
+        QCOMPARE(memo.textCursor().position(), 0);
+        QVERIFY(!memo.document()->isModified());
+        QVERIFY(!memo.document()->isUndoAvailable());
+    }
+    QVERIFY(memo.document()->isUndoRedoEnabled());
 }
 
 QTEST_MAIN(tst_memo)

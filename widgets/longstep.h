@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+// A step that may hold the window for seconds (a huge page broken or put in
+// the editor) waits under a progress dialog with Cancel, shown once the step
+// has taken half a second. Until then the window takes no input.
+namespace LongStep {
+
+// Runs work on a thread of its own while the window waits; false when the
+// member cancels. A cancelled step runs on to its end unseen and its result
+// is thrown away, so work must own everything it touches.
+bool inBackground(QWidget *parent, const QString &label, std::function<void()> work);
+
+// A step done piece by piece on the interface thread.
+class Pieces
+{
+public:
+    Pieces(QWidget *parent, const QString &label, int count);
+    ~Pieces();
+    Pieces(const Pieces &) = delete;
+    Pieces &operator=(const Pieces &) = delete;
+
+    // Lets the window breathe after piece done; false once the member cancelled.
+    bool done(int piece);
+
+private:
+    QProgressDialog *m_dialog;
+    QElapsedTimer m_clock;
+};
+
+// How long a step runs before its dialog shows (tests show it at once).
+int shownAfterMs();
+void setShownAfterMs(int ms);
+
+} // namespace LongStep
