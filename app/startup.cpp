@@ -20,10 +20,16 @@ int run(VXApplication &app, const QString &file)
     splash->deleteLater();
     TForm1 *main = forms.Form1.get();
     main->show();
-    if (!file.isEmpty())
-        QMetaObject::invokeMethod(
-                main, [main, file] { main->openPage(file); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(main, &TForm1::offerRecovery, Qt::QueuedConnection);
+    // One after the other: a huge page's progress dialog lets queued calls
+    // run, and the offer must not come in the middle of putting the page in.
+    QMetaObject::invokeMethod(
+            main,
+            [main, file] {
+                if (!file.isEmpty())
+                    main->openPage(file);
+                main->offerRecovery();
+            },
+            Qt::QueuedConnection);
     // A signal or the session's end closes the main window like its close box.
     Termination::install([window = QPointer<TForm1>(main)] {
         if (window)

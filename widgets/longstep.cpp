@@ -17,6 +17,8 @@ QProgressDialog *makeDialog(QWidget *parent, const QString &label, int count)
 {
     auto dialog = new QProgressDialog(label, Catalogue::text("StepCancel"), 0, count, parent);
     dialog->setObjectName(QStringLiteral("LongStep"));
+    if (parent)
+        dialog->setWindowTitle(parent->window()->windowTitle());
     dialog->setWindowModality(Qt::WindowModal);
     // Shown here, when the step has taken long enough, not by its own guess.
     dialog->setMinimumDuration(24 * 3600 * 1000);
