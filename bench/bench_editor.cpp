@@ -677,8 +677,10 @@ void bench_editor::splitReadyText()
 void bench_editor::hugePageSteps_data()
 {
     QTest::addColumn<bool>("lines");
-    QTest::newRow("60 MB in one line") << false;
-    QTest::newRow("60 MB of ordinary lines") << true;
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("60 MB in one line") << false << 60;
+    QTest::newRow("60 MB of ordinary lines") << true << 60;
+    QTest::newRow("2 MB in one line, the longest left as it is") << false << 2;
 }
 
 // Each step of opening a 60 MB page by itself: which of them holds the window
@@ -686,11 +688,12 @@ void bench_editor::hugePageSteps_data()
 void bench_editor::hugePageSteps()
 {
     QFETCH(bool, lines);
+    QFETCH(int, megabytes);
     const QString path = m_dir.filePath("huge.vx");
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(PageFile::toBytes(samplePage(60 * 1024 * 1024, lines)));
+        f.write(PageFile::toBytes(samplePage(qsizetype(megabytes) * 1024 * 1024, lines)));
     }
     QElapsedTimer t;
     const auto step = [&](const char *what) {
@@ -708,7 +711,8 @@ void bench_editor::hugePageSteps()
     step("longest line found");
     QStringList split = text.split(u'\n');
     step("split at line ends");
-    if (longest > Split::LongLine && qEnvironmentVariableIsEmpty("VX_BENCH_AS_IT_IS")) {
+    // A line over the longest kept is no longer put in as it is (51 s at 60 MB).
+    if (longest > Split::LongestKept) {
         split = Split::atLineBreaks(split);
         step("broken at ^br^");
         const QString joined = split.join(u'\n');
@@ -717,8 +721,7 @@ void bench_editor::hugePageSteps()
         step("broken text put in the editor");
         w.pageEditor()->viewport()->repaint();
         step("painted");
-        w.pageEditor()->clear();
-        step("cleared");
+        return;
     }
     w.pageEditor()->setText(text);
     step("text put in the editor as it is");
@@ -726,6 +729,14 @@ void bench_editor::hugePageSteps()
     step("painted");
     QApplication::processEvents();
     step("events after");
+    if (longest > Split::LongLine) {
+        QTextCursor c(w.pageEditor()->document());
+        c.setPosition(int(longest / 2));
+        w.pageEditor()->setTextCursor(c);
+        QTest::keyClick(w.pageEditor(), Qt::Key_A);
+        w.pageEditor()->viewport()->repaint();
+        step("a key typed in the middle of the line, repainted");
+    }
 }
 
 void bench_editor::hugePageOpen_data()

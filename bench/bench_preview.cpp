@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -271,6 +273,8 @@ void bench_preview::memoryOverManyRenders()
         const int before = loaded.count();
         pane->renderNow();
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > before, 30000);
+        if (qEnvironmentVariableIsSet("VX_TRIM"))
+            malloc_trim(0);
     };
     for (int i = 0; i < 10; ++i)
         renderOnce(i);
