@@ -217,6 +217,7 @@ void tst_mainwindow::fontDialogUntouchedChangesNothing()
     QFETCH(QString, locale);
     QFETCH(QString, family);
     ToolkitLanguage::use(locale);
+    Paths::ensureSettingsFolders();
     QVERIFY(TestEnv::writeAll(Paths::settingsFile(), "[Settings]\r\nFont=" + family.toUtf8() + "\r\n"));
     TForm1 w;
     const QFont before = w.pageEditor()->font();
