@@ -32,9 +32,15 @@
 #include "shell.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
+#include "split.h"
+#include "recentpages.h"
+#include "fileio.h"
+#include "filename.h"
+#include "catalogue.h"
 #include "spellingmenu.h"
 #include "dictionaries.h"
 #include "ShortcutRouter.h"
+#include "TagCompleter.h"
 #include "TagDialog.h"
 #include "tags.h"
 #include "WebBrowser.h"
@@ -122,6 +128,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpIcons();
     setUpSpelling();
     setUpMarkupCheck();
+    m_tagCompleter = new TagCompleter(ui->Memo1);
     ui->insert1->menuAction()->setStatusTip(Texts::insertMenuHint());
     // The menu bar shows no hints of its own; a menu's hint goes to the status bar.
     connect(ui->MainMenu1, &QMenuBar::hovered, this,
@@ -331,6 +338,12 @@ void TForm1::setUpStatusBar()
         ui->StatusBar1->addWidget(label, i == 0 ? 1 : 0);
         m_panels[i] = label;
     }
+    m_lengthLabel = new QLabel(ui->StatusBar1);
+    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
+    m_lengthLabel->setFrameShape(QFrame::Panel);
+    m_lengthLabel->setFrameShadow(QFrame::Sunken);
+    ui->StatusBar1->addPermanentWidget(m_lengthLabel);
+    showPageLength();
     m_caretLabel = new QLabel(QStringLiteral("(0,0)"), ui->StatusBar1);
     m_caretLabel->setObjectName(QStringLiteral("Label1"));
     m_caretLabel->hide();
@@ -460,6 +473,12 @@ void TForm1::connectCommands()
     connect(ui->Memo1, &TMemo::keyUp, this, &TForm1::Memo1KeyUp);
     connect(ui->Memo2, &TMemo::keyUp, this, &TForm1::Memo2KeyUp);
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
+    on(ui->SplitLines1, &TForm1::SplitLines1Click);
+    connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
+    on(ui->clearrecent1, &TForm1::clearrecent1Click);
+    on(ui->TagHints1, &TForm1::TagHints1Click);
+    connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
+    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::showPageLength);
     connect(ui->Memo1, &TMemo::caretDisplayChanged, this, [this](int line, int column) {
         m_panels[1]->setText(QString::number(line));
         m_panels[2]->setText(QString::number(column));
@@ -492,6 +511,8 @@ void TForm1::FormCreate()
         // Waits unseen until the tab is shown or the main window's show handler lets it run.
         ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
+        // An unreadable list is an empty one; nothing is said until the member uses it.
+        RecentPages::read(RecentPages::listFile(), m_recentPages);
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
     }
@@ -535,6 +556,9 @@ void TForm1::readSettings()
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
     ui->Memo1->setFont(withFixedFallback(font));
+
+    ui->TagHints1->setChecked(v.tagHints);
+    TagHints1Click();
 
     m_previewWidth = v.previewWidth;
     ui->Preview1->setChecked(v.preview);
@@ -582,6 +606,7 @@ void TForm1::FormDestroy()
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
         v.preview = ui->Preview1->isChecked();
         v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
+        v.tagHints = ui->TagHints1->isChecked();
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -699,6 +724,7 @@ bool TForm1::openPage(const QString &path)
     m_recovery->begin(text, path);
     m_recoveredFrom.clear();
     setCurrentFileName(path);
+    rememberPage(path);
     return true;
 }
 
@@ -710,6 +736,7 @@ bool TForm1::savePage(const QString &path)
         return false;
     }
     m_recovery->saved(text, path);
+    rememberPage(path);
     if (!m_recoveredFrom.isEmpty()) {
         QFile::remove(m_recoveredFrom);
         m_recoveredFrom.clear();
@@ -1099,4 +1126,126 @@ void TForm1::about1Click()
 {
     if (m_dialogs.about)
         m_dialogs.about->exec();
+}
+
+void TForm1::SplitLines1Click()
+{
+    TMemo *memo = ui->Memo1;
+    if (memo->isReadOnly())
+        return;
+    QTextCursor c = memo->textCursor();
+    const bool wholePage = !c.hasSelection();
+    // The caret keeps its place in the ready text, which the split does not change.
+    qsizetype readyAt = c.position() - c.blockNumber();
+    if (wholePage)
+        c.select(QTextCursor::Document);
+    const QStringList lines = c.selectedText().split(QChar::ParagraphSeparator);
+    const QStringList split = Split::atLineBreaks(lines);
+    if (split.size() == lines.size())
+        return;
+    ui->StatusBar1->clearMessage();
+    c.beginEditBlock();
+    c.insertText(split.join(u'\n'));
+    c.endEditBlock();
+    if (wholePage) {
+        int at = 0;
+        for (const QString &line : split) {
+            if (readyAt <= line.size()) {
+                at += int(readyAt);
+                break;
+            }
+            readyAt -= line.size();
+            at += int(line.size()) + 1;
+        }
+        c.setPosition(at);
+    }
+    memo->setTextCursor(c);
+}
+
+void TForm1::offerToSplit(const QString &pasted)
+{
+    if (m_splitOffered)
+        return;
+    TMemo *memo = ui->Memo1;
+    const int perRow = memo->viewport()->width() / qMax(1, memo->fontMetrics().horizontalAdvance(u'x'));
+    if (!Split::worthOffering(pasted, perRow))
+        return;
+    m_splitOffered = true;
+    constexpr int ShownMs = 20000;
+    ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
+}
+
+void TForm1::rememberPage(const QString &path)
+{
+    // The recovery copies are the program's own, not pages the member keeps.
+    if (path.startsWith(Paths::tempFolder() + u'/'))
+        return;
+    const QStringList list = RecentPages::withFirst(m_recentPages, path);
+    // Used from the menu, the list is written even as it was, so a failure shows.
+    if (list == m_recentPages && !m_usingRecent)
+        return;
+    m_recentPages = list;
+    writeRecent(m_usingRecent);
+}
+
+void TForm1::writeRecent(bool tell)
+{
+    const QString file = RecentPages::listFile();
+    if (auto reason = RecentPages::write(file, m_recentPages); reason && tell)
+        Messages::error(this, Catalogue::text("RecentNotWritten").arg(file, *reason));
+}
+
+void TForm1::fillRecentMenu()
+{
+    QMenu *menu = ui->recent1;
+    const QList<QAction *> old = menu->actions();
+    for (QAction *a : old)
+        if (a->property("recentPage").isValid())
+            delete a;
+    QAction *before = menu->actions().value(0);
+    for (int i = 0; i < m_recentPages.size(); ++i) {
+        const QString path = m_recentPages[i];
+        auto entry = new QAction(RecentPages::caption(i, path), menu);
+        entry->setProperty("recentPage", path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+        menu->insertAction(before, entry);
+    }
+    ui->clearrecent1->setEnabled(!m_recentPages.isEmpty());
+}
+
+void TForm1::openRecent(const QString &path)
+{
+    if (!FileIO::exists(path)) {
+        // Bytes that are not UTF-8 show as replacement characters.
+        Messages::error(this, Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
+        m_recentPages.removeAll(path);
+        writeRecent(true);
+        return;
+    }
+    m_usingRecent = true;
+    openPage(path);
+    m_usingRecent = false;
+}
+
+void TForm1::clearrecent1Click()
+{
+    m_recentPages.clear();
+    writeRecent(true);
+}
+
+void TForm1::showPageLength()
+{
+    // The document keeps both counts as it changes; every line but the last
+    // ends in a separator the ready text does not have.
+    const QTextDocument *page = ui->Memo1->document();
+    const int length = page->characterCount() - page->blockCount();
+    if (length == m_shownLength)
+        return;
+    m_shownLength = length;
+    m_lengthLabel->setText(Catalogue::text("PageLength").arg(length));
+}
+
+void TForm1::TagHints1Click()
+{
+    m_tagCompleter->setEnabled(ui->TagHints1->isChecked());
 }

@@ -26,6 +26,7 @@ class RecoveryCopies;
 class ShortcutRouter;
 class SpellChecker;
 class TSpellingF;
+class TagCompleter;
 class TagDialog;
 class TFinishF;
 class TMemo;
@@ -54,6 +55,7 @@ public:
     BrowserPane *browserPane() const;
     WebBrowser *browser() const;
     SpellChecker *spellChecker() const { return m_spellChecker; }
+    TagCompleter *tagCompleter() const { return m_tagCompleter; }
     TSpellingF *spellingForm() const { return m_spellingForm; }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
 
@@ -177,6 +179,10 @@ public slots:
     void Memo2KeyUp(int key);
     void Memo1MouseDown();
 
+    void SplitLines1Click();
+    void clearrecent1Click();
+    void TagHints1Click();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -202,6 +208,16 @@ private:
     QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
+    void offerToSplit(const QString &pasted);
+    // The recent pages' menu entries, made afresh each time it opens.
+    void fillRecentMenu();
+    void openRecent(const QString &path);
+    // Puts the page at the head of the recent pages and writes the list; a
+    // failure is told only when the member is using the list.
+    void rememberPage(const QString &path);
+    void writeRecent(bool tell);
+    // "Символов: N", the ready text's length.
+    void showPageLength();
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
@@ -229,4 +245,10 @@ private:
     QLabel *m_problemHere = nullptr;
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
+    bool m_splitOffered = false; // the offer after a paste is made once a run
+    QStringList m_recentPages;
+    bool m_usingRecent = false; // a page opened from the list: a list that cannot be written is said
+    QLabel *m_lengthLabel = nullptr;
+    int m_shownLength = -1;
+    TagCompleter *m_tagCompleter = nullptr;
 };

@@ -32,6 +32,7 @@ Values read(const Profile::Document &ini)
     v.preview = ini.readBool(Section, QStringLiteral("Preview"), d.preview);
     v.previewWidth = ini.readInteger(Section, QStringLiteral("PreviewWidth"), d.previewWidth);
     v.markupCheck = ini.readBool(Section, QStringLiteral("CheckMarkup"), d.markupCheck);
+    v.tagHints = ini.readBool(Section, QStringLiteral("TagHints"), d.tagHints);
     v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
     v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
@@ -89,6 +90,7 @@ bool write(Profile::File &ini, const Values &v)
             && ini.writeBool(Section, QStringLiteral("Preview"), v.preview)
             && ini.writeInteger(Section, QStringLiteral("PreviewWidth"), v.previewWidth)
             && ini.writeBool(Section, QStringLiteral("CheckMarkup"), v.markupCheck)
+            && ini.writeBool(Section, QStringLiteral("TagHints"), v.tagHints)
             && ini.writeBool(SpellingSection, QStringLiteral("Check"), v.spelling)
             && ini.writeString(SpellingSection, QStringLiteral("Dictionaries"), v.dictionaries);
 }

@@ -32,6 +32,7 @@ struct Values
     bool preview = false; // files written before the preview read as off
     int previewWidth = 256; // pixels: a 240 px column and its scroll bar
     bool markupCheck = true;
+    bool tagHints = true; // the list of tag words after a typed caret
 };
 
 Values read(const Profile::Document &ini);
@@ -44,8 +45,8 @@ Values read(const Profile::Document &ini);
 // covers most, else the primary; an unplaced window takes the primary's size.
 Values fitToScreens(Values values, const QList<QRect> &screens, const QMargins &frame = {});
 
-// Writes the keys in order, the preview's two, the markup check's, then the spelling's two, each
-// at once; stops at the first that fails.
+// Writes the keys in order, the preview's two, the markup check's, the tag hints', then the
+// spelling's two, each at once; stops at the first that fails.
 bool write(Profile::File &ini, const Values &values);
 
 QString writeError(const QString &path); // "Unable to write to %s"

@@ -139,6 +139,7 @@ private slots:
     void grammarRandomMegabyte();
     void markupReadAfterPause_data();
     void markupReadAfterPause();
+    void splitReadyText();
 
 private:
     QString longLinePath(const QString &kind);
@@ -556,6 +557,25 @@ void bench_editor::markupReadAfterPause()
         else
             QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
     }
+}
+
+// "Разбить по обрывам строк" on the 1 MB ready-text line: the page as it comes
+// back from the site, broken into lines after each ^br^ and repainted.
+void bench_editor::splitReadyText()
+{
+    const QString path = longLinePath("ready text");
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(path));
+    w.pageEditor()->viewport()->repaint();
+    QCOMPARE(w.pageEditor()->document()->blockCount(), 1);
+    QAction *split = w.findChild<QAction *>("SplitLines1");
+    QBENCHMARK_ONCE {
+        split->trigger();
+        w.pageEditor()->viewport()->repaint();
+    }
+    QVERIFY(w.pageEditor()->document()->blockCount() > 1000);
 }
 
 QTEST_MAIN(bench_editor)

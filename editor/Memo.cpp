@@ -5,9 +5,12 @@
 #include "problemtext.h"
 #include "wordcheck.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -568,6 +571,36 @@ void TMemo::repaintHighlighting()
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (m_completer && m_completer->popup()->isVisible()) {
+        const int key = event->key();
+        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
+                || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        const bool command = !modifierAlone
+                && ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                    || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
+        if (command) {
+            // A command key closes the list and goes where it goes without one:
+            // the menus do not see keys while a list is open.
+            m_completer->popup()->hide();
+            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                            event->isAutoRepeat(), event->count());
+            QCoreApplication::sendEvent(this, &again);
+            event->accept(); // or the completer would take an entry on its own
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            event->ignore(); // the completer takes the entry or closes the list
+            return;
+        default:
+            break;
+        }
+    }
     // Shift+Enter would put a line separator into the page that no page file can hold.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::ShiftModifier) {
@@ -582,6 +615,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        emit typed(event->text());
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent *event)
@@ -596,4 +631,19 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     QPlainTextEdit::mousePressEvent(event);
     UpdateCaretDisplay();
     emit mouseDown(event->button());
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText() && m_pasteFilter && !isReadOnly()) {
+        const QString text = m_pasteFilter(source->text());
+        QMimeData plain;
+        plain.setText(text);
+        QPlainTextEdit::insertFromMimeData(&plain);
+        emit pasted(text);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+    if (source && source->hasText())
+        emit pasted(source->text());
 }

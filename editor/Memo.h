@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCompleter>
 #include <QLabel>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -7,6 +8,8 @@
 #include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <functional>
 
 #include "words.h"
 #include "wordcheck.h"
@@ -76,12 +79,24 @@ public:
 
     // Underlines the markup's problems and names them in a tool tip; none while no check is set.
     void setMarkupCheck(MarkupCheck *check);
+
+    // What a paste or a drop puts in place of the text it brings: the owner
+    // may offer to break a long line first.
+    using PasteFilter = std::function<QString(const QString &)>;
+    void setPasteFilter(PasteFilter filter) { m_pasteFilter = std::move(filter); }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
+    // While the completer's list shows, the keys that choose or close it are
+    // left to the completer.
+    void setCompleter(QCompleter *completer) { m_completer = completer; }
 
 signals:
     void caretDisplayChanged(int line, int column);
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     void mouseDown(Qt::MouseButton button);
+    // Text the member pasted or dropped, as it came.
+    void pasted(const QString &text);
+    // Text a key typed into the page, after it went in.
+    void typed(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -89,6 +104,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void markChanged(int position, int removed, int added);
@@ -107,6 +123,8 @@ private:
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
     QPointer<MarkupCheck> m_markupCheck;
+    PasteFilter m_pasteFilter;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
+    QPointer<QCompleter> m_completer;
 };

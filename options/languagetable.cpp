@@ -230,6 +230,10 @@ const std::vector<Key> &addedKeys()
         { "General", "CheckMarkup", "TForm1", "CheckMarkup1", Text, 0, "Проверять разметку" },
         { "General", "NextProblem", "TForm1", "NextProblem1", Text, 0, "Следующая ошибка разметки" },
         { "General", "PreviousProblem", "TForm1", "PreviousProblem1", Text, 0, "Предыдущая ошибка разметки" },
+        { "General", "SplitLines", "TForm1", "SplitLines1", Text, 0, "Разбить по обрывам строк" },
+        { "General", "RecentPages", "TForm1", "recent1", Title, 0, "Последние страницы" },
+        { "General", "ClearRecent", "TForm1", "clearrecent1", Text, 0, "Очистить список" },
+        { "General", "TagHints", "TForm1", "TagHints1", Text, 0, "Подсказывать теги" },
         { "General", "InsertHint", "TForm1", "insert1", Hint, 0, "Вставка тега" },
     };
     return table;

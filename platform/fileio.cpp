@@ -165,4 +165,10 @@ std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArr
     return std::nullopt;
 }
 
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::stat(FileName::encode(path).constData(), &st) == 0;
+}
+
 } // namespace FileIO

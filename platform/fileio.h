@@ -30,4 +30,7 @@ std::optional<QString> specialNode(const QString &path);
 // Reads a whole regular file of at most maxSize bytes; anything else gives the reason.
 std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArray &bytes);
 
+// Whether anything is at path (following links); every byte of the name counts.
+bool exists(const QString &path);
+
 } // namespace FileIO

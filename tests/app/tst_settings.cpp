@@ -53,6 +53,9 @@ void tst_settings::read_data()
     preview.preview = true;
     preview.previewWidth = 400;
     QTest::newRow("preview on") << "[Settings]\nPreview=1\nPreviewWidth=400\n" << preview;
+    Settings::Values noHints;
+    noHints.tagHints = false;
+    QTest::newRow("tag hints off") << "[Settings]\nTagHints=0\n" << noHints;
 
     QTest::newRow("flags and off-screen left")
             << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
@@ -95,6 +98,7 @@ void tst_settings::read()
     QCOMPARE(v.preview, expected.preview);
     QCOMPARE(v.previewWidth, expected.previewWidth);
     QCOMPARE(v.markupCheck, expected.markupCheck);
+    QCOMPARE(v.tagHints, expected.tagHints);
 }
 
 void tst_settings::writeEveryKeyInOrder()
@@ -106,11 +110,12 @@ void tst_settings::writeEveryKeyInOrder()
     v.size = 12;
     v.preview = true;
     v.previewWidth = 300;
+    v.tagHints = false;
     QVERIFY(Settings::write(ini, v));
     QCOMPARE(TestEnv::readAll(ini.path()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\nCheckMarkup=1\r\n"
+                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\nCheckMarkup=1\r\nTagHints=0\r\n"
                         "[Spelling]\r\nCheck=1\r\nDictionaries=ru_RU,uk_UA,en_US\r\n"));
 }
 

@@ -13,6 +13,8 @@
 #include "pagefile.h"
 #include "previewfile.h"
 #include "profile.h"
+#include "recentpages.h"
+#include "catalogue.h"
 #include "recovery.h"
 #include "settings.h"
 #include "testenv.h"
@@ -39,7 +41,7 @@
 
 namespace {
 
-enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language };
+enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language, RecentPages };
 enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave, Garbage };
 
 const char *targetName(Target t)
@@ -52,6 +54,7 @@ const char *targetName(Target t)
     case Target::OptionsKey: return "options key";
     case Target::RecoveryCopy: return "recovery copy";
     case Target::Language: return "language";
+    case Target::RecentPages: return "recent pages";
     }
     return "";
 }
@@ -82,6 +85,7 @@ QString fileName(Target t)
     case Target::OptionsKey: return QStringLiteral("options.key");
     case Target::RecoveryCopy: return QStringLiteral("Temp");
     case Target::Language: return QStringLiteral("English.lng");
+    case Target::RecentPages: return QStringLiteral("RecentPages.txt");
     }
     return {};
 }
@@ -98,6 +102,7 @@ QByteArray oldContent(Target t)
     case Target::OptionsKey: return QByteArray(32, '\x5a');
     case Target::RecoveryCopy: return {};
     case Target::Language: return "[Options]\r\nAccount=Personal page\r\n";
+    case Target::RecentPages: return "/home/m/old.vx\n";
     }
     return {};
 }
@@ -119,6 +124,15 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
         if (Settings::write(ini, Settings::Values()))
             return std::nullopt;
         return Settings::writeError(path);
+    }
+    case Target::RecentPages: {
+        // As the main window says it when the member clears or uses the list.
+        QStringList names;
+        for (int i = 0; i < RecentPages::Limit; ++i)
+            names << QStringLiteral("/home/m/страница %1.vx").arg(i);
+        if (auto reason = RecentPages::write(path, names))
+            return Catalogue::text("RecentNotWritten").arg(path, *reason);
+        return std::nullopt;
     }
     case Target::NickPreview:
         return PreviewFile::write(path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
@@ -290,7 +304,8 @@ void tst_faults::write_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("succeeds");
-    for (Target t : { Target::Page, Target::Settings, Target::NickPreview, Target::OptionsStore }) {
+    for (Target t : { Target::Page, Target::Settings, Target::NickPreview, Target::OptionsStore,
+                      Target::RecentPages }) {
         for (Fault f : { Fault::FullDisk, Fault::ReadOnlyDisk, Fault::Fifo, Fault::Device,
                          Fault::Folder, Fault::Vanished, Fault::NoAccess, Fault::FillsMidSave }) {
             // Only pages grow to megabytes.
@@ -412,7 +427,7 @@ void tst_faults::read_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<Fault>("fault");
     for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey,
-                      Target::Language }) {
+                      Target::Language, Target::RecentPages }) {
         for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess,
                          Fault::Garbage }) {
             // Any bytes are a page, and a settings or language file of garbage is an empty one.
@@ -558,6 +573,25 @@ void tst_faults::read()
             wrong << QStringLiteral("a password was read: ") + outcome->password;
         else if (outcome->error.isEmpty())
             wrong << QStringLiteral("an empty password without a message");
+    } else if (target == Target::RecentPages) {
+        // An empty list and the reason, said only when the member uses the list;
+        // garbage is at most a list of odd names.
+        const auto outcome = runGuarded<std::pair<std::optional<QString>, QStringList>>(
+                [=] {
+                    QStringList names{ QStringLiteral("stale") };
+                    auto reason = RecentPages::read(path, names);
+                    return std::make_pair(reason, names);
+                },
+                fault == Fault::NoAccess, fifo);
+        const bool readable = fault == Fault::Vanished || fault == Fault::Garbage;
+        if (!outcome)
+            wrong << QStringLiteral("the read hung");
+        else if (readable && outcome->first)
+            wrong << QStringLiteral("a readable list reported: ") + *outcome->first;
+        else if (!readable && (!outcome->first || !outcome->second.isEmpty()))
+            wrong << QStringLiteral("an unreadable list gave names or no reason");
+        else if (outcome->second.size() > RecentPages::Limit || outcome->second.contains(QStringLiteral("stale")))
+            wrong << QStringLiteral("the list is not what the file holds");
     } else if (target == Target::Language) {
         // A language file that cannot be read gives every text its default.
         const auto outcome = runGuarded<QList<Language::Assignment>>(
