@@ -475,6 +475,7 @@ void TForm1::connectCommands()
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
     on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
+    ui->Memo1->setPasteFilter([this](const QString &text) { return offerToBreakLongLines(text); });
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
     connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
@@ -720,7 +721,8 @@ bool TForm1::openPage(const QString &path)
         return false;
     }
     m_recovery->flush();
-    ui->Memo1->setText(text);
+    // Broken or not, the file is what was opened: a broken page differs from it.
+    ui->Memo1->setText(offerToBreakLongLines(text));
     m_recovery->begin(text, path);
     m_recoveredFrom.clear();
     setCurrentFileName(path);
@@ -1160,6 +1162,29 @@ void TForm1::SplitLines1Click()
         c.setPosition(at);
     }
     memo->setTextCursor(c);
+}
+
+QString TForm1::offerToBreakLongLines(const QString &text)
+{
+    const qsizetype longest = Split::longestLine(text);
+    if (longest <= Split::LongLine)
+        return text;
+    const QStringList choices = { Catalogue::text("LongLineAtBreaks"),
+                                  Catalogue::text("LongLineAtBlanks").arg(Split::BreakWidth),
+                                  Catalogue::text("LongLineLeave") };
+    const int choice = Messages::choose(this, Messages::Icon::Warning, windowTitle(),
+                                        Catalogue::text("LongLineFound").arg(longest), choices, 2);
+    QStringList lines = text.split(u'\n');
+    if (choice == 0)
+        lines = Split::atLineBreaks(lines);
+    else if (choice == 1)
+        lines = Split::atBlanks(lines, Split::BreakWidth);
+    else
+        return text;
+    // A line with no ^br^ in reach is still broken at its blanks.
+    if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
+        lines = Split::atBlanks(lines, Split::BreakWidth);
+    return lines.join(u'\n');
 }
 
 void TForm1::offerToSplit(const QString &pasted)

@@ -209,6 +209,8 @@ private:
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
+    // A text with a line too long to edit smoothly, broken as the member chooses.
+    QString offerToBreakLongLines(const QString &text);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
     void openRecent(const QString &path);

@@ -55,6 +55,10 @@ const std::vector<Entry> &entries()
         { "PreviewAddress", "Ссылка бывает только на http, https или mailto" },
         // Writing faster
         { "SplitOffer", "Вставлена строка с тегами ^br^: Ctrl+Shift+B разбивает её на строки" },
+        { "LongLineFound", "В тексте есть строка из %1 символов: на такой строке каждая клавиша ждёт. Разбить её на строки? Готовый текст от этого не изменится." },
+        { "LongLineAtBreaks", "После тегов ^br^" },
+        { "LongLineAtBlanks", "Каждые %1 символов" },
+        { "LongLineLeave", "Оставить как есть" },
         { "PageLength", "Символов: %1" },
         { "RecentMissing", "Страницы %1 больше нет; она убрана из списка." },
         { "TagBr", "обрыв строки" },

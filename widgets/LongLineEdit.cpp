@@ -169,6 +169,12 @@ void LongLineEdit::selectAll()
     update();
 }
 
+void LongLineEdit::deselect()
+{
+    m_anchor = m_cursor;
+    update();
+}
+
 void LongLineEdit::copy() const
 {
     if (hasSelectedText())

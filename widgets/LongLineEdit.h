@@ -29,6 +29,7 @@ public:
 
 public slots:
     void selectAll();
+    void deselect();
     void copy() const;
     void cut();
     void paste();
