@@ -2,46 +2,45 @@
 
 #include "ui_VXEditor.h"
 
-#include "windowicons.h"
-#include "addresses.h"
 #include "BrowserPane.h"
-#include "catalogue.h"
-#include "colorcode.h"
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "MarkupCheck.h"
+#include "Memo.h"
+#include "ModalFocus.h"
+#include "PreviewPane.h"
+#include "ShortcutRouter.h"
+#include "SpellChecker.h"
+#include "SpellingForm.h"
+#include "TagCompleter.h"
+#include "TagDialog.h"
+#include "WebBrowser.h"
+#include "addresses.h"
+#include "catalogue.h"
+#include "colorcode.h"
+#include "dictionaries.h"
+#include "fileio.h"
+#include "filename.h"
 #include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
-#include "MarkupCheck.h"
-#include "Memo.h"
 #include "messages.h"
-#include "ModalFocus.h"
 #include "pagefile.h"
-#include "toolkitlanguage.h"
+#include "paths.h"
 #include "preview.h"
 #include "problemtext.h"
-#include "PreviewPane.h"
-#include "paths.h"
 #include "profile.h"
 #include "readytext.h"
+#include "recentpages.h"
 #include "recovery.h"
 #include "settings.h"
 #include "shell.h"
-#include "SpellChecker.h"
-#include "SpellingForm.h"
-#include "split.h"
-#include "recentpages.h"
-#include "fileio.h"
-#include "filename.h"
-#include "catalogue.h"
 #include "spellingmenu.h"
-#include "dictionaries.h"
-#include "ShortcutRouter.h"
-#include "TagCompleter.h"
-#include "TagDialog.h"
+#include "split.h"
 #include "tags.h"
-#include "WebBrowser.h"
 #include "texts.h"
+#include "toolkitlanguage.h"
+#include "windowicons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,7 +115,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
         if (ui->PreviewPane1->isVisible())
             m_previewWidth = ui->PreviewPane1->width();
     });
-    ui->PreviewPane1->setLanguageSource([] { return Preview::languageOf(ToolkitLanguage::current()); });
+    ui->PreviewPane1->setLanguageSource(
+            [] { return Preview::languageOf(ToolkitLanguage::current()); });
     connectCommands();
     startRecovery();
     FormCreate();
@@ -172,15 +172,15 @@ void TForm1::setUpPopupMenus()
         return menu;
     };
     PopupMenuSel = build("PopupMenuSel",
-                         { ui->cut2, ui->copy2, ui->paste2, ui->delete2, nullptr, ui->find2, nullptr,
-                           ui->link2, ui->runline2 });
+                         { ui->cut2, ui->copy2, ui->paste2, ui->delete2, nullptr, ui->find2,
+                           nullptr, ui->link2, ui->runline2 });
     PopupMenuUnSel = build("PopupMenuUnSel",
                            { ui->paste3, nullptr, ui->addlink1, ui->addimage1, nullptr, ui->br2,
                              nullptr, ui->selectall2, ui->refresh2, nullptr, ui->undo2 });
     PopupMenuUnSel->setDefaultAction(ui->paste3);
     PopupMenu2 = build("PopupMenu2",
-                       { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1, nullptr,
-                         ui->mselectall1, ui->mundo1 });
+                       { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1,
+                         nullptr, ui->mselectall1, ui->mundo1 });
 }
 
 void TForm1::setUpSpelling()
@@ -233,7 +233,8 @@ void TForm1::showMarkupProblems()
     m_problemCount->setVisible(count > 0);
     if (count > 0)
         m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
-    const MarkupCheck::Mark *here = on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
+    const MarkupCheck::Mark *here =
+            on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
     m_problemHere->setVisible(here != nullptr);
     m_problemHere->setText(here ? problemText(here->finding) : QString());
     m_problemHere->setToolTip(m_problemHere->text());
@@ -458,8 +459,8 @@ void TForm1::connectCommands()
             QMenu *menu = m_router->popupMenu(memo);
             if (!menu)
                 return;
-            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr, pos,
-                                        ui->AddWord1);
+            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr,
+                                        pos, ui->AddWord1);
             menu->exec(memo->viewport()->mapToGlobal(pos));
         });
     }
@@ -916,20 +917,62 @@ void TForm1::color1Click()
         ui->Memo1->replaceSelection(ColorCode::html(ColorDialogText->selectedColor()));
 }
 
-void TForm1::left1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::left()); }
-void TForm1::center1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::center()); }
-void TForm1::right1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::right()); }
-void TForm1::justify1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::justify()); }
-void TForm1::bold1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::bolder()); }
-void TForm1::itallic1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::italic()); }
-void TForm1::underline1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::underline()); }
-void TForm1::strikeout1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::lineThrought()); }
-void TForm1::normal1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::normal()); }
-void TForm1::light1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::lighter()); }
-void TForm1::polybold1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::bold()); }
-void TForm1::lineontext1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::overline()); }
-void TForm1::blink1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::blink()); }
-void TForm1::undoformat1Click() { ui->Memo1->insertBeforeSelectionOrLine(Tags::noFormat()); }
+void TForm1::left1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::left());
+}
+void TForm1::center1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::center());
+}
+void TForm1::right1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::right());
+}
+void TForm1::justify1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::justify());
+}
+void TForm1::bold1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::bolder());
+}
+void TForm1::itallic1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::italic());
+}
+void TForm1::underline1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::underline());
+}
+void TForm1::strikeout1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::lineThrought());
+}
+void TForm1::normal1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::normal());
+}
+void TForm1::light1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::lighter());
+}
+void TForm1::polybold1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::bold());
+}
+void TForm1::lineontext1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::overline());
+}
+void TForm1::blink1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::blink());
+}
+void TForm1::undoformat1Click()
+{
+    ui->Memo1->insertBeforeSelectionOrLine(Tags::noFormat());
+}
 
 void TForm1::mcut1Click()
 {
@@ -1061,7 +1104,8 @@ void TForm1::offerToSplit(const QString &pasted)
     if (m_splitOffered)
         return;
     TMemo *memo = ui->Memo1;
-    const int perRow = memo->viewport()->width() / qMax(1, memo->fontMetrics().horizontalAdvance(u'x'));
+    const int perRow =
+            memo->viewport()->width() / qMax(1, memo->fontMetrics().horizontalAdvance(u'x'));
     if (!Split::worthOffering(pasted, perRow))
         return;
     m_splitOffered = true;
@@ -1111,7 +1155,9 @@ void TForm1::openRecent(const QString &path)
 {
     if (!FileIO::exists(path)) {
         // Bytes that are not UTF-8 show as replacement characters.
-        Messages::error(this, Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
+        Messages::error(
+                this,
+                Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
         m_recentPages.removeAll(path);
         writeRecent(true);
         return;

@@ -62,7 +62,8 @@ public:
     void replaceSelection(const QString &text);
 
     // The dialogs the commands open; handed over by their owner once they all exist.
-    struct Dialogs {
+    struct Dialogs
+    {
         TagDialog *link = nullptr;
         TagDialog *image = nullptr;
         TagDialog *imageWidth = nullptr;
@@ -238,7 +239,8 @@ private:
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
     QStringList m_recentPages;
-    bool m_usingRecent = false; // a page opened from the list: a list that cannot be written is said
+    bool m_usingRecent =
+            false; // a page opened from the list: a list that cannot be written is said
     QLabel *m_lengthLabel = nullptr;
     int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;

@@ -83,8 +83,7 @@ QString caption(int index, const QString &name)
         shown = shown.left(half) + QChar(0x2026) + shown.right(half);
     }
     shown.replace(u'&', QStringLiteral("&&"));
-    const QString number = index < 9 ? QStringLiteral("&%1").arg(index + 1)
-                                     : QStringLiteral("1&0");
+    const QString number = index < 9 ? QStringLiteral("&%1").arg(index + 1) : QStringLiteral("1&0");
     return number + u' ' + shown;
 }
 

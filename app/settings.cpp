@@ -34,7 +34,8 @@ Values read(const Profile::Document &ini)
     v.markupCheck = ini.readBool(Section, QStringLiteral("CheckMarkup"), d.markupCheck);
     v.tagHints = ini.readBool(Section, QStringLiteral("TagHints"), d.tagHints);
     v.spelling = ini.readBool(SpellingSection, QStringLiteral("Check"), d.spelling);
-    v.dictionaries = ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
+    v.dictionaries =
+            ini.readString(SpellingSection, QStringLiteral("Dictionaries"), d.dictionaries);
     return v;
 }
 

@@ -6,7 +6,7 @@
 namespace Profile {
 class Document;
 class File;
-}
+} // namespace Profile
 
 // The window's place, the view check marks and the editor's font, kept in
 // the settings file from one run to the next.

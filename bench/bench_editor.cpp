@@ -2,17 +2,17 @@
 // dense markup; not run by CI.
 #include "FindReplaceDialog.h"
 #include "FinishForm.h"
+#include "Forms.h"
 #include "LongLineEdit.h"
 #include "Memo.h"
-#include "grammar.h"
-#include "samplepage.h"
-#include "readytext.h"
-#include "search.h"
-#include "SplashForm.h"
-#include "Forms.h"
-#include "VXEditor.h"
-#include "pagefile.h"
 #include "SpellChecker.h"
+#include "SplashForm.h"
+#include "VXEditor.h"
+#include "grammar.h"
+#include "pagefile.h"
+#include "readytext.h"
+#include "samplepage.h"
+#include "search.h"
 
 #include <QAction>
 #include <QRandomGenerator>
@@ -159,7 +159,8 @@ void bench_editor::initTestCase()
 
 void bench_editor::startUp()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         TForm1 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -168,7 +169,8 @@ void bench_editor::startUp()
 
 void bench_editor::startUpSequence()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         TSplashF splash;
         splash.show();
         Forms forms(&splash);
@@ -183,7 +185,8 @@ void bench_editor::openAndFirstPaint()
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -203,7 +206,8 @@ static void typeInTheMiddle(const QString &path, Qt::Key key)
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, key);
         memo->viewport()->repaint();
     }
@@ -219,7 +223,8 @@ void bench_editor::save()
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     const QString out = m_dir.filePath("out.vx");
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.savePage(out));
     }
 }
@@ -229,7 +234,8 @@ void bench_editor::readyTextShown()
     TForm1 w;
     QVERIFY(w.openPage(m_path));
     TFinishF dialog;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTimer::singleShot(0, &dialog, [&] {
             dialog.Edit1()->repaint();
             dialog.close();
@@ -242,7 +248,8 @@ void bench_editor::findNextNotFound()
 {
     TForm1 w;
     QVERIFY(w.openPage(m_path));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::findNext(w.pageEditor()->document(), w.pageEditor()->textCursor(),
                                  "nowhere to be found", {})
                         .isNull());
@@ -260,7 +267,8 @@ void bench_editor::formatCommand()
     c.setPosition(memo->document()->characterCount() / 2);
     memo->setTextCursor(c);
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         w.bold1Click();
         memo->viewport()->repaint();
     }
@@ -296,7 +304,8 @@ void bench_editor::longLineOpenAndFirstPaint()
     TForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -328,7 +337,8 @@ void bench_editor::longLineReplaceAll()
     QVERIFY(w.openPage(longLinePath(kind)));
     TMemo *memo = w.pageEditor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::replaceAll(memo->document(), "a", "b", { true, false, false }) > 0);
         QVERIFY(Search::replaceAll(memo->document(), "b", "a", { true, false, false }) > 0);
         memo->viewport()->repaint();
@@ -343,7 +353,8 @@ void bench_editor::wholeWordFindLongText()
     QTextCursor from(&doc);
     from.setPosition(1);
     const QString what = QString("^a").repeated(5'000);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(Search::findNext(&doc, from, what, { false, true, false }).isNull());
     }
 }
@@ -363,7 +374,8 @@ void bench_editor::spellingFirstPaint()
     setSpelling(w, spelling);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         paintChecked(w);
     }
@@ -389,7 +401,8 @@ void bench_editor::spellingTypeOneCharacter()
     memo->setTextCursor(c);
     memo->centerCursor();
     paintChecked(w);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         paintChecked(w);
     }
@@ -413,7 +426,8 @@ void bench_editor::spellingScrollCyrillic()
     memo->setPlainText(cyrillicPage(50'000));
     memo->setFocus();
     paintChecked(w);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_PageDown);
         paintChecked(w);
     }
@@ -434,7 +448,8 @@ void bench_editor::markupFirstPaint()
     setMarkupCheck(w, check);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(w.openPage(m_path));
         w.pageEditor()->viewport()->repaint();
     }
@@ -463,7 +478,8 @@ void bench_editor::markupTypeOneCharacter()
     memo->centerCursor();
     w.markupCheck()->checkNow();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }
@@ -488,7 +504,8 @@ void bench_editor::markupScroll()
     memo->setFocus();
     w.markupCheck()->checkNow();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_PageDown);
         memo->viewport()->repaint();
     }
@@ -516,7 +533,8 @@ void bench_editor::markupLongLineKey()
     memo->setTextCursor(c);
     memo->centerCursor();
     memo->viewport()->repaint();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QTest::keyClick(memo, Qt::Key_A);
         memo->viewport()->repaint();
     }
@@ -525,13 +543,15 @@ void bench_editor::markupLongLineKey()
 // 1 MB of random carets, colons, blanks and tag words: the grammar reads it in linear time.
 void bench_editor::grammarRandomMegabyte()
 {
-    const QStringList pieces = { "^", "^", "^", ":", ":", " ", "url", "br", "run", "jpg", "12", "o", "left",
-                                 "#", "FF0000", "u", "text", "bodl", "http://x" };
+    const QStringList pieces = { "^",      "^",   "^",    ":",    ":",       " ",    "url",
+                                 "br",     "run", "jpg",  "12",   "o",       "left", "#",
+                                 "FF0000", "u",   "text", "bodl", "http://x" };
     QRandomGenerator random(7);
     QString text;
     while (text.size() < 1024 * 1024)
         text += pieces[random.bounded(int(pieces.size()))];
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(!Grammar::problems(text).isEmpty());
     }
 }
@@ -551,7 +571,8 @@ void bench_editor::markupReadAfterPause()
     QFETCH(bool, whole);
     TForm1 w;
     QVERIFY(w.openPage(m_path));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         if (whole)
             w.markupCheck()->checkNow();
         else
@@ -571,7 +592,8 @@ void bench_editor::splitReadyText()
     w.pageEditor()->viewport()->repaint();
     QCOMPARE(w.pageEditor()->document()->blockCount(), 1);
     QAction *split = w.findChild<QAction *>("SplitLines1");
-    QBENCHMARK_ONCE {
+    QBENCHMARK_ONCE
+    {
         split->trigger();
         w.pageEditor()->viewport()->repaint();
     }

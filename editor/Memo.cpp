@@ -8,15 +8,15 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QHelpEvent>
 #include <QToolTip>
 
 namespace {
@@ -208,11 +208,13 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
         if (block.length() <= LongLine || !layout->preeditAreaText().isEmpty())
             continue;
         const QString text = block.text();
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         for (int i = firstRow; i < endRow; ++i) {
             const QTextLine row = layout->lineAt(i);
             // The part of the row in the area, a character wider on each side.
-            const int from = qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
+            const int from =
+                    qMax(row.textStart(), row.xToCursor(area.left() - geometry.left()) - 1);
             const int to = qMin(row.textStart() + row.textLength(),
                                 row.xToCursor(area.right() - geometry.left()) + 1);
             const QList<QTextLayout::FormatRange> formats = Highlight::formats(text, from, to);
@@ -234,8 +236,10 @@ void TMemo::paintLongLines(QPainter *painter, const QRect &area)
                 const QTextLine line = piece.createLine();
                 piece.endLayout();
                 if (line.isValid())
-                    piece.draw(painter, geometry.topLeft() + QPointF(row.cursorToX(start),
-                                                                     row.y() + row.ascent() - line.ascent()));
+                    piece.draw(painter,
+                               geometry.topLeft()
+                                       + QPointF(row.cursorToX(start),
+                                                 row.y() + row.ascent() - line.ascent()));
                 start = end + 1;
             }
         }
@@ -290,7 +294,8 @@ void TMemo::paintProblems(QPainter *painter, const QRect &area)
         const QTextLayout *layout = block.layout();
         if (!block.isVisible() || !layout || layout->lineCount() == 0)
             continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         if (firstRow >= endRow)
             continue;
         const int blockStart = block.position();
@@ -364,7 +369,8 @@ QTextCursor TMemo::checkableWordAt(const QPoint &point) const
     const QTextCursor at = cursorForPosition(point);
     const QTextBlock block = at.block();
     const int offset = at.positionInBlock();
-    for (const Words::Word &w : Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
+    for (const Words::Word &w :
+         Words::wordsBetween(checkableWords(block), offset - 1, offset + 1)) {
         if (w.start <= offset && offset <= w.start + w.length) {
             QTextCursor word(block);
             word.setPosition(block.position() + int(w.start));
@@ -415,13 +421,14 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         const QTextLayout *layout = block.layout();
         if (!block.isVisible() || !layout || layout->lineCount() == 0)
             continue;
-        const auto [firstRow, endRow] = rowsBetween(layout, geometry.top(), area.top(), area.bottom());
+        const auto [firstRow, endRow] =
+                rowsBetween(layout, geometry.top(), area.top(), area.bottom());
         if (firstRow >= endRow)
             continue;
         const QTextLine last = layout->lineAt(endRow - 1);
         const QList<Words::Word> words =
                 Words::wordsBetween(checkableWords(block), layout->lineAt(firstRow).textStart(),
-                                       last.textStart() + last.textLength());
+                                    last.textStart() + last.textLength());
         if (words.isEmpty())
             continue;
         const QString text = block.text();
@@ -440,8 +447,8 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
                 if (verdict == WordCheck::Verdict::Pending)
                     m_awaited += QRect(0, int(top), viewport()->width(), int(row.height()) + 2);
                 else
-                    drawWave(painter, geometry.left() + row.cursorToX(a), geometry.left() + row.cursorToX(b),
-                             top + row.ascent() + 1);
+                    drawWave(painter, geometry.left() + row.cursorToX(a),
+                             geometry.left() + row.cursorToX(b), top + row.ascent() + 1);
             }
         }
     }
@@ -573,18 +580,20 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 {
     if (m_completer && m_completer->popup()->isVisible()) {
         const int key = event->key();
-        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
-                || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift
+                || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
         const bool command = !modifierAlone
-                && ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                && ((event->modifiers()
+                     & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                     || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
         if (command) {
             // A command key closes the list and goes where it goes without one:
             // the menus do not see keys while a list is open.
             m_completer->popup()->hide();
-            QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
-                            event->isAutoRepeat(), event->count());
+            QKeyEvent again(event->type(), event->key(), event->modifiers(),
+                            event->nativeScanCode(), event->nativeVirtualKey(),
+                            event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                            event->count());
             QCoreApplication::sendEvent(this, &again);
             event->accept(); // or the completer would take an entry on its own
             return;
@@ -597,8 +606,7 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Escape:
             event->ignore(); // the completer takes the entry or closes the list
             return;
-        default:
-            break;
+        default: break;
         }
     }
     // Shift+Enter would put a line separator into the page that no page file can hold.

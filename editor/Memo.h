@@ -9,11 +9,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "words.h"
 #include "wordcheck.h"
+#include "words.h"
 
 #include "MarkupCheck.h"
-
 
 // The highlighting memo of the page editor and the message memo: a plain text
 // editor that colours the markup and, with a caret label attached, reports

@@ -37,10 +37,11 @@ public:
         const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText
+                                                   : QPalette::PlaceholderText));
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          opt.fontMetrics.elidedText(index.data(NoteRole).toString(), Qt::ElideRight,
-                                                     text.width()));
+                          opt.fontMetrics.elidedText(index.data(NoteRole).toString(),
+                                                     Qt::ElideRight, text.width()));
         painter->restore();
     }
 
@@ -55,7 +56,10 @@ public:
     }
 
 private:
-    static int gap(const QStyleOptionViewItem &opt) { return opt.fontMetrics.horizontalAdvance(u'x') * 2; }
+    static int gap(const QStyleOptionViewItem &opt)
+    {
+        return opt.fontMetrics.horizontalAdvance(u'x') * 2;
+    }
     // The notes stand in one column, after the longest word.
     static int wordWidth(const QStyleOptionViewItem &opt)
     {
@@ -85,7 +89,8 @@ QByteArray noteKey(const QString &word)
 } // namespace
 
 TagCompleter::TagCompleter(TMemo *memo)
-    : QObject(memo), m_memo(memo), m_completer(new QCompleter(this)), m_words(new QStandardItemModel(this))
+    : QObject(memo), m_memo(memo), m_completer(new QCompleter(this)),
+      m_words(new QStandardItemModel(this))
 {
     for (const QString &word : Grammar::tagWords())
         m_words->appendRow(new QStandardItem(word));
@@ -98,7 +103,8 @@ TagCompleter::TagCompleter(TMemo *memo)
     m_completer->popup()->setObjectName(QStringLiteral("TagList"));
     m_completer->popup()->setItemDelegate(new WordDelegate(m_completer->popup()));
     memo->setCompleter(m_completer);
-    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &TagCompleter::take);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this,
+            &TagCompleter::take);
     connect(memo, &TMemo::typed, this, &TagCompleter::typed);
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &TagCompleter::follow);
 }
@@ -158,7 +164,8 @@ void TagCompleter::refresh()
         close();
         return;
     }
-    const QString typed = block.text().mid(m_open + 1 - block.position(), cursor.position() - m_open - 1);
+    const QString typed =
+            block.text().mid(m_open + 1 - block.position(), cursor.position() - m_open - 1);
     if (!Completion::canBeginWord(typed)) {
         close();
         return;

@@ -21,8 +21,9 @@ Insertion valueAfter(const QString &tag, qsizetype headLength)
 // The running line as its dialog first writes it, the caret where its text goes.
 Insertion runningLine(const QString &type)
 {
-    const QString tag = Tags::runningLine(type, QStringLiteral("FFFFFF"), QStringLiteral("Left"),
-                                          QStringLiteral("10"), QStringLiteral("000000"), QString());
+    const QString tag =
+            Tags::runningLine(type, QStringLiteral("FFFFFF"), QStringLiteral("Left"),
+                              QStringLiteral("10"), QStringLiteral("000000"), QString());
     return { tag, tag.size() - 1 };
 }
 
@@ -72,7 +73,7 @@ bool opensHead(QStringView line, qsizetype at)
     Grammar::Tag tag;
     qsizetype lastStart = -1;
     while (reader.next(tag))
-        if (tag.kind != Grammar::Kind::ColourCode)
+        if (tag.kind != Grammar::Kind::ColorCode)
             lastStart = tag.whole.start;
     return lastStart == at;
 }

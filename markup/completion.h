@@ -8,7 +8,7 @@ namespace Completion {
 
 struct Insertion
 {
-    QString text;       // the whole tag with its carets
+    QString text; // the whole tag with its carets
     qsizetype caret = 0; // where the member types next, from the tag's start
 };
 

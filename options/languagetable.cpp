@@ -29,7 +29,8 @@ const std::vector<Key> &keys()
         { "Options", "Login", "TOptionsF", "Label1", Text, 0, "Логин:" },
         { "Options", "Password", "TOptionsF", "Label2", Text, 0, "Пароль:" },
         { "Options", "LoadImages", "TOptionsF", "CheckBox1", Text, 0, "Загружать изображения" },
-        { "Options", "RefreshBrowser", "TOptionsF", "CheckBox2", Text, 0, "Обновлять браузер при запуске" },
+        { "Options", "RefreshBrowser", "TOptionsF", "CheckBox2", Text, 0,
+          "Обновлять браузер при запуске" },
         { "Options", "Author", "TOptionsF", "LabelAutor2", Text, 0, "Автор:" },
         { "Options", "E-mail", "TOptionsF", "LabelEmail2", Text, 0, "E-mail:" },
         { "Options", "Cancel", "TOptionsF", "Button1", Text, 0, "Отмена" },
@@ -138,7 +139,8 @@ const std::vector<Key> &keys()
 
         { "DFinish", "Window", "TFinishF", "", Window, 0, "Преобразование" },
         { "DFinish", "Text", "TFinishF", "Label1", Text, 0, "Готовый текст:" },
-        { "DFinish", "Help", "TFinishF", "Label2", Text, 0, "Нажмите \"OK\" для копирования текста" },
+        { "DFinish", "Help", "TFinishF", "Label2", Text, 0,
+          "Нажмите \"OK\" для копирования текста" },
 
         { "DFormat", "Window", "TFormatF", "", Window, 0, "Формат строки..." },
         { "DFormat", "Text", "TFormatF", "sLabel1", Text, 0, "Текст:" },
@@ -216,7 +218,8 @@ const std::vector<Key> &addedKeys()
 {
     static const std::vector<Key> table = {
         { "General", "Spelling", "TForm1", "Spelling1", Text, 0, "Правописание..." },
-        { "General", "CheckSpelling", "TForm1", "CheckSpelling1", Text, 0, "Проверять правописание" },
+        { "General", "CheckSpelling", "TForm1", "CheckSpelling1", Text, 0,
+          "Проверять правописание" },
         { "General", "AddToDictionary", "TForm1", "AddWord1", Text, 0, "Добавить в словарь" },
         { "General", "SpellingWindow", "TSpellingF", "", Window, 0, "Правописание" },
         { "General", "NotInDictionary", "TSpellingF", "Label1", Text, 0, "Нет в словаре:" },
@@ -228,8 +231,10 @@ const std::vector<Key> &addedKeys()
         { "General", "SpellClose", "TSpellingF", "ButtonClose", Text, 0, "Закрыть" },
         { "General", "Preview", "TForm1", "Preview1", Text, 0, "Просмотр страницы" },
         { "General", "CheckMarkup", "TForm1", "CheckMarkup1", Text, 0, "Проверять разметку" },
-        { "General", "NextProblem", "TForm1", "NextProblem1", Text, 0, "Следующая ошибка разметки" },
-        { "General", "PreviousProblem", "TForm1", "PreviousProblem1", Text, 0, "Предыдущая ошибка разметки" },
+        { "General", "NextProblem", "TForm1", "NextProblem1", Text, 0,
+          "Следующая ошибка разметки" },
+        { "General", "PreviousProblem", "TForm1", "PreviousProblem1", Text, 0,
+          "Предыдущая ошибка разметки" },
         { "General", "SplitLines", "TForm1", "SplitLines1", Text, 0, "Разбить по обрывам строк" },
         { "General", "RecentPages", "TForm1", "recent1", Title, 0, "Последние страницы" },
         { "General", "ClearRecent", "TForm1", "clearrecent1", Text, 0, "Очистить список" },

@@ -43,7 +43,7 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
     QByteArray temp = (slash < 0 ? QByteArray(".") : path.left(slash)) + "/.vx-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failure { Failure::Step::Create, systemError(errno) };
+        return Failure{ Failure::Step::Create, systemError(errno) };
     struct stat st;
     mode_t mode;
     if (::stat(path.constData(), &st) == 0) {
@@ -56,7 +56,7 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     };
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
@@ -74,12 +74,12 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     }
     if (::rename(temp.constData(), path.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return Failure { Failure::Step::Write, systemError(error) };
+        return Failure{ Failure::Step::Write, systemError(error) };
     }
     return std::nullopt;
 }
@@ -100,14 +100,14 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
 {
     // QSaveFile would put a regular file in place of a FIFO or a device node.
     if (const auto reason = specialNode(path))
-        return Failure { Failure::Step::Create, *reason };
+        return Failure{ Failure::Step::Create, *reason };
 
     if (!FileName::isPlain(path))
         return writeAtomicRaw(FileName::encode(path), bytes);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Failure { Failure::Step::Create, file.errorString() };
+        return Failure{ Failure::Step::Create, file.errorString() };
     // commit() does not report a failed flush of its last buffer, so flush and
     // sync here and give up before the old file is replaced.
     bool ok = file.write(bytes) == bytes.size() && file.flush();
@@ -118,10 +118,10 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes)
     }
     if (!ok) {
         file.cancelWriting();
-        return Failure { Failure::Step::Write, reason };
+        return Failure{ Failure::Step::Write, reason };
     }
     if (!file.commit())
-        return Failure { Failure::Step::Write, file.errorString() };
+        return Failure{ Failure::Step::Write, file.errorString() };
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace FileIO {
 struct Failure
 {
     enum class Step { Create, Write };
-    Step step;      // Create: nothing was written; Write: the old file is still whole
+    Step step; // Create: nothing was written; Write: the old file is still whole
     QString reason; // the system's words, for the user
 };
 

@@ -30,12 +30,14 @@ void tst_recentpages::withFirst_data()
     for (int i = 0; i < 10; ++i)
         ten << QString("/p/%1.vx").arg(i);
     QTest::newRow("into an empty list") << QStringList() << "/a.vx" << QStringList{ "/a.vx" };
-    QTest::newRow("newest first") << QStringList{ "/a.vx" } << "/b.vx" << QStringList{ "/b.vx", "/a.vx" };
-    QTest::newRow("again moves to the head")
-            << QStringList{ "/a.vx", "/b.vx", "/c.vx" } << "/c.vx" << QStringList{ "/c.vx", "/a.vx", "/b.vx" };
+    QTest::newRow("newest first") << QStringList{ "/a.vx" } << "/b.vx"
+                                  << QStringList{ "/b.vx", "/a.vx" };
+    QTest::newRow("again moves to the head") << QStringList{ "/a.vx", "/b.vx", "/c.vx" } << "/c.vx"
+                                             << QStringList{ "/c.vx", "/a.vx", "/b.vx" };
     QTest::newRow("the eleventh drops the oldest")
             << ten << "/new.vx" << (QStringList{ "/new.vx" } + ten.mid(0, 9));
-    QTest::newRow("line break in the name") << QStringList{ "/a.vx" } << "/x\ny.vx" << QStringList{ "/a.vx" };
+    QTest::newRow("line break in the name")
+            << QStringList{ "/a.vx" } << "/x\ny.vx" << QStringList{ "/a.vx" };
     QTest::newRow("empty name") << QStringList{ "/a.vx" } << "" << QStringList{ "/a.vx" };
 }
 
@@ -51,7 +53,8 @@ void tst_recentpages::fileRoundTrip_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("empty") << QStringList();
-    QTest::newRow("Cyrillic and blanks") << QStringList{ "/home/я/Мои страницы/a b.vx", "/tmp/x.vx" };
+    QTest::newRow("Cyrillic and blanks")
+            << QStringList{ "/home/я/Мои страницы/a b.vx", "/tmp/x.vx" };
     // Made under another code page: no valid UTF-8, as the command line gives it.
     QTest::newRow("not UTF-8") << QStringList{ FileName::decode("/tmp/\xcf\xf0\xe8\xe2\xe5\xf2.vx"),
                                                FileName::decode("/tmp/a\xff\xfe.vx") };
@@ -78,7 +81,8 @@ void tst_recentpages::readsWhatOthersWrote_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("CR LF, no last line end") << QByteArray("/a.vx\r\n/b.vx") << QStringList{ "/a.vx", "/b.vx" };
+    QTest::newRow("CR LF, no last line end")
+            << QByteArray("/a.vx\r\n/b.vx") << QStringList{ "/a.vx", "/b.vx" };
     QTest::newRow("blank lines and repeats")
             << QByteArray("\n/a.vx\n\n/a.vx\n/b.vx\n") << QStringList{ "/a.vx", "/b.vx" };
     QByteArray many;
@@ -119,13 +123,18 @@ void tst_recentpages::caption_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("first") << 0 << "/a.vx" << "&1 /a.vx";
-    QTest::newRow("ninth") << 8 << "/a.vx" << "&9 /a.vx";
-    QTest::newRow("tenth") << 9 << "/a.vx" << "1&0 /a.vx";
-    QTest::newRow("ampersand shown") << 0 << "/R&D.vx" << "&1 /R&&D.vx";
+    QTest::newRow("first") << 0 << "/a.vx"
+                           << "&1 /a.vx";
+    QTest::newRow("ninth") << 8 << "/a.vx"
+                           << "&9 /a.vx";
+    QTest::newRow("tenth") << 9 << "/a.vx"
+                           << "1&0 /a.vx";
+    QTest::newRow("ampersand shown") << 0 << "/R&D.vx"
+                                     << "&1 /R&&D.vx";
     QTest::newRow("odd byte") << 0 << FileName::decode("/\xff.vx") << "&1 /\uFFFD.vx";
     QTest::newRow("long name") << 0 << "/" + QString(100, u'a') + ".vx"
-                               << "&1 /" + QString(38, u'a') + u'\u2026' + QString(36, u'a') + ".vx";
+                               << "&1 /" + QString(38, u'a') + u'\u2026' + QString(36, u'a')
+                    + ".vx";
 }
 
 void tst_recentpages::caption()

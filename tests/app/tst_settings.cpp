@@ -56,14 +56,15 @@ void tst_settings::read_data()
     noHints.tagHints = false;
     QTest::newRow("tag hints off") << "[Settings]\nTagHints=0\n" << noHints;
 
-    QTest::newRow("flags and off-screen left")
-            << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap=0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
-            << flags;
+    QTest::newRow("flags and off-screen left") << "[settings]\nREAD_ONLY=5\nStatusBar=0\nWordWrap="
+                                                  "0x0\nBrowser=$0\n[Position]\nLeft=-20\n"
+                                               << flags;
 
     Settings::Values english;
     english.spelling = false;
     english.dictionaries = "en_US";
-    QTest::newRow("spelling off, English only") << "[Spelling]\nCheck=0\nDictionaries=en_US\n" << english;
+    QTest::newRow("spelling off, English only") << "[Spelling]\nCheck=0\nDictionaries=en_US\n"
+                                                << english;
 
     Settings::Values placed;
     placed.left = 10;
@@ -114,7 +115,9 @@ void tst_settings::writeEveryKeyInOrder()
     QCOMPARE(TestEnv::readAll(ini.path()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=DejaVu Sans Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\nCheckMarkup=1\r\nTagHints=0\r\n"
+                        "Font=DejaVu Sans "
+                        "Mono\r\nSize=12\r\nPreview=1\r\nPreviewWidth=300\r\nCheckMarkup="
+                        "1\r\nTagHints=0\r\n"
                         "[Spelling]\r\nCheck=1\r\nDictionaries=ru_RU,uk_UA,en_US\r\n"));
 }
 
@@ -162,13 +165,17 @@ void tst_settings::fitToScreens_data()
     QTest::addColumn<QRect>("fitted");
     const QRect screen(0, 0, 1920, 1080);
     const int max = INT_MAX, min = INT_MIN;
-    QTest::newRow("first start") << QList { 371, 328, 535, 368 } << screen << QRect(371, 328, 535, 368);
-    QTest::newRow("partly off the screen stays") << QList { -100, 1000, 500, 300 } << screen << QRect(-100, 1000, 500, 300);
-    QTest::newRow("absurd size") << QList { 0, 0, max, max } << screen << QRect(0, 0, 1920, 1080);
-    QTest::newRow("absurd place") << QList { max, min, 500, 300 } << screen << QRect(1888, -268, 500, 300);
-    QTest::newRow("no size") << QList { 10, 10, 0, min } << screen << QRect(10, 10, 1, 1);
+    QTest::newRow("first start") << QList{ 371, 328, 535, 368 } << screen
+                                 << QRect(371, 328, 535, 368);
+    QTest::newRow("partly off the screen stays")
+            << QList{ -100, 1000, 500, 300 } << screen << QRect(-100, 1000, 500, 300);
+    QTest::newRow("absurd size") << QList{ 0, 0, max, max } << screen << QRect(0, 0, 1920, 1080);
+    QTest::newRow("absurd place") << QList{ max, min, 500, 300 } << screen
+                                  << QRect(1888, -268, 500, 300);
+    QTest::newRow("no size") << QList{ 10, 10, 0, min } << screen << QRect(10, 10, 1, 1);
     QTest::newRow("second screen to the left")
-            << QList { -1500, 100, 800, 600 } << QRect(-1920, 0, 3840, 1080) << QRect(-1500, 100, 800, 600);
+            << QList{ -1500, 100, 800, 600 } << QRect(-1920, 0, 3840, 1080)
+            << QRect(-1500, 100, 800, 600);
 }
 
 void tst_settings::fitToScreens()

@@ -69,14 +69,16 @@ void tst_tagcompletion::cleanup()
 
 void tst_tagcompletion::key(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_form;
+    QWidget *target =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_form;
     QTest::keyClick(target->windowHandle(), k, modifiers);
 }
 
 void tst_tagcompletion::type(const QString &keys)
 {
     for (const QChar c : keys) {
-        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_form;
+        QWidget *target =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : m_form;
         QTest::keyClick(target->windowHandle(), c.toLatin1());
     }
 }
@@ -87,7 +89,8 @@ void tst_tagcompletion::takingAnEntry_data()
     QTest::addColumn<int>("takeKey");
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("caret");
-    QTest::newRow("Enter on url: the address next") << "^ur" << int(Qt::Key_Return) << "^url^^^" << 5;
+    QTest::newRow("Enter on url: the address next")
+            << "^ur" << int(Qt::Key_Return) << "^url^^^" << 5;
     QTest::newRow("Tab on the first of b") << "^b" << int(Qt::Key_Tab) << "^br^" << 4;
     QTest::newRow("after text and a tag") << "x ^hr^^ru" << int(Qt::Key_Return)
                                           << "x ^hr^^run:Scroll:FFFFFF:Left:10:000000^^" << 40;
@@ -124,7 +127,8 @@ void tst_tagcompletion::closingLeavesWhatWasTyped_data()
     QTest::newRow("blank") << "^ur " << 0 << "^ur ";
     QTest::newRow("second caret") << "^^" << 0 << "^^";
     QTest::newRow("a closing caret opens nothing") << "^bold^" << 0 << "^bold^";
-    QTest::newRow("closing a link's address") << "^url^http://x.example^" << 0 << "^url^http://x.example^";
+    QTest::newRow("closing a link's address")
+            << "^url^http://x.example^" << 0 << "^url^http://x.example^";
     QTest::newRow("no word fits") << "^xq" << 0 << "^xq";
 }
 

@@ -1,12 +1,12 @@
 #include "Memo.h"
+#include "TagCompleter.h"
 #include "VXEditor.h"
 #include "catalogue.h"
-#include "readytext.h"
-#include "recentpages.h"
-#include "TagCompleter.h"
-#include "profile.h"
 #include "messages.h"
 #include "paths.h"
+#include "profile.h"
+#include "readytext.h"
+#include "recentpages.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -88,9 +88,12 @@ void tst_writing::splitCommand_data()
     const QString line = "Один^br^Два^br^Три";
     // The caret keeps its place in the text: after "Дв" here.
     QTest::newRow("whole page") << line << 10 << 10 << "Один^br^\nДва^br^\nТри" << 11;
-    QTest::newRow("caret on an old line") << "x\n" + line << 13 << 13 << "x\nОдин^br^\nДва^br^\nТри" << 14;
-    QTest::newRow("selection only") << "a^br^b\n" + line << 7 << 7 + 11 << "a^br^b\nОдин^br^\nДва^br^Три" << 19;
-    QTest::newRow("selection across lines") << "a^br^b\nc^br^d" << 0 << 13 << "a^br^\nb\nc^br^\nd" << 15;
+    QTest::newRow("caret on an old line")
+            << "x\n" + line << 13 << 13 << "x\nОдин^br^\nДва^br^\nТри" << 14;
+    QTest::newRow("selection only")
+            << "a^br^b\n" + line << 7 << 7 + 11 << "a^br^b\nОдин^br^\nДва^br^Три" << 19;
+    QTest::newRow("selection across lines")
+            << "a^br^b\nc^br^d" << 0 << 13 << "a^br^\nb\nc^br^\nd" << 15;
     QTest::newRow("nothing to split") << "a^hr^b" << 2 << 2 << "a^hr^b" << 2;
 }
 
@@ -263,7 +266,8 @@ void tst_writing::tagHintsKeptInTheSettings()
     hints->trigger();
     QVERIFY(!m_form->tagCompleter()->isEnabled());
     m_form->FormDestroy();
-    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "TagHints", ""), "0");
+    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString("Settings", "TagHints", ""),
+             "0");
     delete m_form;
     m_form = new TForm1;
     QVERIFY(!action("TagHints1")->isChecked());

@@ -8,13 +8,13 @@
 #include "OptionsStore.h"
 #include "PasswordVault.h"
 #include "SecretBox.h"
+#include "catalogue.h"
 #include "fakekeyring.h"
 #include "language.h"
 #include "pagefile.h"
 #include "previewfile.h"
 #include "profile.h"
 #include "recentpages.h"
-#include "catalogue.h"
 #include "recovery.h"
 #include "settings.h"
 #include "testenv.h"
@@ -41,8 +41,27 @@
 
 namespace {
 
-enum class Target { Page, Settings, NickPreview, OptionsStore, OptionsKey, RecoveryCopy, Language, RecentPages };
-enum class Fault { FullDisk, ReadOnlyDisk, Fifo, Device, Folder, Vanished, NoAccess, FillsMidSave, Garbage };
+enum class Target {
+    Page,
+    Settings,
+    NickPreview,
+    OptionsStore,
+    OptionsKey,
+    RecoveryCopy,
+    Language,
+    RecentPages
+};
+enum class Fault {
+    FullDisk,
+    ReadOnlyDisk,
+    Fifo,
+    Device,
+    Folder,
+    Vanished,
+    NoAccess,
+    FillsMidSave,
+    Garbage
+};
 
 const char *targetName(Target t)
 {
@@ -135,7 +154,8 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
         return std::nullopt;
     }
     case Target::NickPreview:
-        return PreviewFile::write(path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
+        return PreviewFile::write(
+                path, QByteArray("<html><body>new nick</body></html>").repeated(size / 34 + 1));
     case Target::OptionsStore: {
         // As the options window does when it closes; the password is sealed.
         FakeKeyring keyring;
@@ -146,8 +166,7 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
         const QString message = store.close();
         return message.isEmpty() ? std::nullopt : std::optional<QString>(message);
     }
-    default:
-        break;
+    default: break;
     }
     return QStringLiteral("unknown target");
 }
@@ -156,11 +175,12 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
 // the calling thread only, so "no access" means what it means for a user.
 void dropAccessOverride()
 {
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
+    __user_cap_header_struct header{ _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2]{};
     if (syscall(SYS_capget, &header, data) != 0)
         return;
-    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    data[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
     syscall(SYS_capset, &header, data);
 }
 
@@ -168,7 +188,7 @@ void dropAccessOverride()
 // A call that blocks on a FIFO is freed by opening the FIFO's other end; one
 // stuck for good is left behind, so the row fails as a hang instead of the
 // whole run waiting for CTest's kill.
-template<typename T>
+template <typename T>
 std::optional<T> runGuarded(std::function<T()> fn, bool noAccess, const QString &fifo)
 {
     std::packaged_task<T()> task([fn, noAccess] {
@@ -221,7 +241,8 @@ public:
         QFile statm(QStringLiteral("/proc/self/statm"));
         if (!statm.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &m_old) != 0)
             return;
-        const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * ::sysconf(_SC_PAGESIZE);
+        const rlim_t used =
+                statm.readAll().split(' ').value(0).toULongLong() * ::sysconf(_SC_PAGESIZE);
         rlimit capped = m_old;
         capped.rlim_cur = used + (rlim_t(2) << 30);
         m_active = ::setrlimit(RLIMIT_AS, &capped) == 0;
@@ -234,7 +255,7 @@ public:
     }
 
 private:
-    rlimit m_old {};
+    rlimit m_old{};
     bool m_active = false;
 };
 
@@ -263,14 +284,16 @@ private:
 
 mode_t nodeType(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -313,8 +336,8 @@ void tst_faults::write_data()
                 continue;
             // The preview lives in the cache folder and the options store in the
             // configuration folder: each is made again when it is gone.
-            const bool succeeds = f == Fault::Vanished
-                    && (t == Target::NickPreview || t == Target::OptionsStore);
+            const bool succeeds =
+                    f == Fault::Vanished && (t == Target::NickPreview || t == Target::OptionsStore);
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f << succeeds;
         }
     }
@@ -337,8 +360,9 @@ void tst_faults::write()
     }
     const QString root = disk ? disk->path() : tmp.path();
     // The options store keeps its file in a folder of its own name under the configuration root.
-    QString dir = root + (target == Target::OptionsStore ? QStringLiteral("/VX DodiRaderi")
-                                                         : QStringLiteral("/files"));
+    QString dir = root
+            + (target == Target::OptionsStore ? QStringLiteral("/VX DodiRaderi")
+                                              : QStringLiteral("/files"));
     QDir().mkpath(dir);
     std::optional<ConfigHome> home;
     if (target == Target::OptionsStore) {
@@ -370,20 +394,18 @@ void tst_faults::write()
         QVERIFY(QDir().mkpath(path));
         QVERIFY(TestEnv::writeAll(path + QStringLiteral("/inside"), old));
         break;
-    case Fault::Vanished:
-        QVERIFY(QDir(dir).removeRecursively());
-        break;
+    case Fault::Vanished: QVERIFY(QDir(dir).removeRecursively()); break;
     case Fault::NoAccess:
         QVERIFY(TestEnv::writeAll(path, old));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(path,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir,
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::ExeOther));
         break;
-    case Fault::FillsMidSave:
-        QVERIFY(TestEnv::writeAll(path, old));
-        break;
-    case Fault::Garbage:
-        QFAIL("garbage is a fault of reads only");
+    case Fault::FillsMidSave: QVERIFY(TestEnv::writeAll(path, old)); break;
+    case Fault::Garbage: QFAIL("garbage is a fault of reads only");
     }
     const mode_t typeBefore = nodeType(path);
     const QStringList before = entries(dir);
@@ -428,10 +450,11 @@ void tst_faults::read_data()
     QTest::addColumn<Fault>("fault");
     for (Target t : { Target::Page, Target::Settings, Target::OptionsStore, Target::OptionsKey,
                       Target::Language, Target::RecentPages }) {
-        for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished, Fault::NoAccess,
-                         Fault::Garbage }) {
+        for (Fault f : { Fault::Fifo, Fault::Device, Fault::Folder, Fault::Vanished,
+                         Fault::NoAccess, Fault::Garbage }) {
             // Any bytes are a page, and a settings or language file of garbage is an empty one.
-            if (f == Fault::Garbage && (t == Target::Page || t == Target::Settings || t == Target::Language))
+            if (f == Fault::Garbage
+                && (t == Target::Page || t == Target::Settings || t == Target::Language))
                 continue;
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f;
         }
@@ -469,26 +492,24 @@ void tst_faults::read()
     case Fault::Device: // an endless source, as /dev/zero
         QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
         break;
-    case Fault::Folder:
-        QVERIFY(QDir().mkpath(path));
-        break;
-    case Fault::Vanished:
-        break;
+    case Fault::Folder: QVERIFY(QDir().mkpath(path)); break;
+    case Fault::Vanished: break;
     case Fault::NoAccess:
         QVERIFY(TestEnv::writeAll(path, oldContent(target)));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         break;
     case Fault::Garbage:
         // For the key: the right size, but not the key the password was sealed with.
-        QVERIFY(TestEnv::writeAll(path, target == Target::OptionsKey ? oldContent(target) : garbage(5000)));
+        QVERIFY(TestEnv::writeAll(
+                path, target == Target::OptionsKey ? oldContent(target) : garbage(5000)));
         // A key open to others is never used; this one is the user's alone, just not the right one.
         if (target == Target::OptionsKey)
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         break;
-    default:
-        QFAIL("not a read fault");
+    default: QFAIL("not a read fault");
     }
-    const QByteArray contentBefore = nodeType(path) == S_IFREG ? TestEnv::readAll(path) : QByteArray();
+    const QByteArray contentBefore =
+            nodeType(path) == S_IFREG ? TestEnv::readAll(path) : QByteArray();
 
     MemoryCap cap;
     QStringList wrong;
@@ -590,7 +611,8 @@ void tst_faults::read()
             wrong << QStringLiteral("a readable list reported: ") + *outcome->first;
         else if (!readable && (!outcome->first || !outcome->second.isEmpty()))
             wrong << QStringLiteral("an unreadable list gave names or no reason");
-        else if (outcome->second.size() > RecentPages::Limit || outcome->second.contains(QStringLiteral("stale")))
+        else if (outcome->second.size() > RecentPages::Limit
+                 || outcome->second.contains(QStringLiteral("stale")))
             wrong << QStringLiteral("the list is not what the file holds");
     } else if (target == Target::Language) {
         // A language file that cannot be read gives every text its default.
@@ -617,9 +639,10 @@ void tst_faults::read()
             : fault == Fault::Folder         ? S_IFDIR
             : fault == Fault::Vanished       ? 0
                                              : S_IFREG;
-    // Only the options store may write: in place of a file it could not read, or where there was none.
-    const bool mayWrite = target == Target::OptionsStore
-            && (fault == Fault::Vanished || fault == Fault::Garbage);
+    // Only the options store may write: in place of a file it could not read, or where there was
+    // none.
+    const bool mayWrite =
+            target == Target::OptionsStore && (fault == Fault::Vanished || fault == Fault::Garbage);
     if (!mayWrite && nodeType(path) != type)
         wrong << QStringLiteral("the file was changed");
     else if (!mayWrite && type == S_IFREG && TestEnv::readAll(path) != contentBefore)
@@ -666,8 +689,8 @@ void tst_faults::recovery()
     QStringList messages;
     // Direct: the later copies are written on the guarded thread.
     connect(
-            &copies, &RecoveryCopies::failed, this, [&messages](const QString &m) { messages << m; },
-            Qt::DirectConnection);
+            &copies, &RecoveryCopies::failed, this,
+            [&messages](const QString &m) { messages << m; }, Qt::DirectConnection);
     copies.begin(QString(), QStringLiteral("page.vx"));
     copies.flush();
     const QString first = copies.currentCopy();
@@ -676,12 +699,8 @@ void tst_faults::recovery()
 
     QString fifo;
     switch (fault) {
-    case Fault::FullDisk:
-        fill(dir);
-        break;
-    case Fault::ReadOnlyDisk:
-        QVERIFY2(disk->remountReadOnly(), std::strerror(errno));
-        break;
+    case Fault::FullDisk: fill(dir); break;
+    case Fault::ReadOnlyDisk: QVERIFY2(disk->remountReadOnly(), std::strerror(errno)); break;
     case Fault::Fifo:
         QVERIFY(QFile::remove(first));
         QCOMPARE(::mkfifo(QFile::encodeName(first).constData(), 0644), 0);
@@ -695,16 +714,16 @@ void tst_faults::recovery()
         QVERIFY(QFile::remove(first));
         QVERIFY(QDir().mkpath(first));
         break;
-    case Fault::Vanished:
-        QVERIFY(QDir(dir).removeRecursively());
-        break;
+    case Fault::Vanished: QVERIFY(QDir(dir).removeRecursively()); break;
     case Fault::NoAccess:
-        QVERIFY(QFile::setPermissions(first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(first,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir,
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::ExeOther));
         break;
-    default:
-        QFAIL("not a fault of the recovery folder");
+    default: QFAIL("not a fault of the recovery folder");
     }
     const mode_t typeBefore = nodeType(first);
     const QStringList before = entries(dir);

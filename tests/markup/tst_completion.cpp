@@ -21,19 +21,30 @@ void tst_completion::tagFor_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
-    QTest::newRow("line break") << "br" << "^br^" << 4;
-    QTest::newRow("link: the address next") << "url" << "^url^^^" << 5;
-    QTest::newRow("running line: its text next")
-            << "run" << "^run:Scroll:FFFFFF:Left:10:000000^^" << 34;
-    QTest::newRow("running line by its type") << "slide" << "^run:Slide:FFFFFF:Left:10:000000^^" << 33;
-    QTest::newRow("user: the login next") << "u" << "^u:^" << 3;
-    QTest::newRow("rubric: the ID next") << "r" << "^r^" << 2;
-    QTest::newRow("article: the ID next") << "text" << "^text^" << 5;
-    QTest::newRow("picture: the ID next") << "jpeg" << "^jpeg^^" << 5;
-    QTest::newRow("picture at its size") << "pngo" << "^pngo^^" << 5;
-    QTest::newRow("format word") << "line-throught" << "^line-throught^" << 15;
-    QTest::newRow("any case") << "BR" << "^br^" << 4;
-    QTest::newRow("unknown word") << "bodl" << "" << 0;
+    QTest::newRow("line break") << "br"
+                                << "^br^" << 4;
+    QTest::newRow("link: the address next") << "url"
+                                            << "^url^^^" << 5;
+    QTest::newRow("running line: its text next") << "run"
+                                                 << "^run:Scroll:FFFFFF:Left:10:000000^^" << 34;
+    QTest::newRow("running line by its type") << "slide"
+                                              << "^run:Slide:FFFFFF:Left:10:000000^^" << 33;
+    QTest::newRow("user: the login next") << "u"
+                                          << "^u:^" << 3;
+    QTest::newRow("rubric: the ID next") << "r"
+                                         << "^r^" << 2;
+    QTest::newRow("article: the ID next") << "text"
+                                          << "^text^" << 5;
+    QTest::newRow("picture: the ID next") << "jpeg"
+                                          << "^jpeg^^" << 5;
+    QTest::newRow("picture at its size") << "pngo"
+                                         << "^pngo^^" << 5;
+    QTest::newRow("format word") << "line-throught"
+                                 << "^line-throught^" << 15;
+    QTest::newRow("any case") << "BR"
+                              << "^br^" << 4;
+    QTest::newRow("unknown word") << "bodl"
+                                  << "" << 0;
 }
 
 void tst_completion::tagFor()

@@ -21,18 +21,30 @@ void tst_split::atLineBreaks_data()
     // Pages and results with '\n' between their lines.
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("one line from the site") << "Один^br^Два^br^Три" << "Один^br^\nДва^br^\nТри";
-    QTest::newRow("tag at the very end") << "a^br^" << "a^br^";
-    QTest::newRow("tag ending its line already") << "a^br^\nb" << "a^br^\nb";
-    QTest::newRow("own breaks kept") << "a^br^b\nc" << "a^br^\nb\nc";
-    QTest::newRow("blank lines kept") << "a\n\n^br^b\n" << "a\n\n^br^\nb\n";
-    QTest::newRow("two tags together") << "a^br^^br^b" << "a^br^\n^br^\nb";
-    QTest::newRow("upper case") << "a^BR^b" << "a^BR^\nb";
-    QTest::newRow("tag across a line break") << "a^b\nr^c" << "a^b\nr^\nc";
-    QTest::newRow("closing caret of the tag before") << "^u:x^br^y" << "^u:x^br^y";
-    QTest::newRow("other tags untouched") << "^hr^a^left^b" << "^hr^a^left^b";
-    QTest::newRow("empty page") << "" << "";
-    QTest::newRow("br without carets") << "br ^br" << "br ^br";
+    QTest::newRow("one line from the site") << "Один^br^Два^br^Три"
+                                            << "Один^br^\nДва^br^\nТри";
+    QTest::newRow("tag at the very end") << "a^br^"
+                                         << "a^br^";
+    QTest::newRow("tag ending its line already") << "a^br^\nb"
+                                                 << "a^br^\nb";
+    QTest::newRow("own breaks kept") << "a^br^b\nc"
+                                     << "a^br^\nb\nc";
+    QTest::newRow("blank lines kept") << "a\n\n^br^b\n"
+                                      << "a\n\n^br^\nb\n";
+    QTest::newRow("two tags together") << "a^br^^br^b"
+                                       << "a^br^\n^br^\nb";
+    QTest::newRow("upper case") << "a^BR^b"
+                                << "a^BR^\nb";
+    QTest::newRow("tag across a line break") << "a^b\nr^c"
+                                             << "a^b\nr^\nc";
+    QTest::newRow("closing caret of the tag before") << "^u:x^br^y"
+                                                     << "^u:x^br^y";
+    QTest::newRow("other tags untouched") << "^hr^a^left^b"
+                                          << "^hr^a^left^b";
+    QTest::newRow("empty page") << ""
+                                << "";
+    QTest::newRow("br without carets") << "br ^br"
+                                       << "br ^br";
 }
 
 void tst_split::atLineBreaks()
@@ -47,8 +59,8 @@ void tst_split::atLineBreaks()
 
 void tst_split::randomPagesJoinBack()
 {
-    static const char *const pieces[] = { "^", "br", "^br^", "^BR^", "x", " ", "^url^", "\n",
-                                          "Ж", "^run:", ":", "^u:" };
+    static const char *const pieces[] = { "^",     "br", "^br^", "^BR^",  "x", " ",
+                                          "^url^", "\n", "Ж",    "^run:", ":", "^u:" };
     QRandomGenerator random(24);
     for (int round = 0; round < 3000; ++round) {
         QString page;
