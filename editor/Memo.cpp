@@ -643,6 +643,14 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
+    if (source && source->hasText() && m_pasteFilter && !isReadOnly()) {
+        const QString text = m_pasteFilter(source->text());
+        QMimeData plain;
+        plain.setText(text);
+        QPlainTextEdit::insertFromMimeData(&plain);
+        emit pasted(text);
+        return;
+    }
     QPlainTextEdit::insertFromMimeData(source);
     if (source && source->hasText())
         emit pasted(source->text());

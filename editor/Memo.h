@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <functional>
+
 #include "wordcheck.h"
 #include "words.h"
 
@@ -76,6 +78,11 @@ public:
 
     // Underlines the markup's problems and names them in a tool tip; none while no check is set.
     void setMarkupCheck(MarkupCheck *check);
+
+    // What a paste or a drop puts in place of the text it brings: the owner
+    // may offer to break a long line first.
+    using PasteFilter = std::function<QString(const QString &)>;
+    void setPasteFilter(PasteFilter filter) { m_pasteFilter = std::move(filter); }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
     // While the completer's list shows, the keys that choose or close it are
     // left to the completer.
@@ -115,6 +122,7 @@ private:
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
     QPointer<MarkupCheck> m_markupCheck;
+    PasteFilter m_pasteFilter;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
     QPointer<QCompleter> m_completer;

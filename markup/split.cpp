@@ -50,4 +50,39 @@ bool worthOffering(QStringView pasted, qsizetype charactersPerRow)
     return false;
 }
 
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0)
+            end = text.size();
+        longest = qMax(longest, end - from);
+        from = end + 1;
+    }
+    return longest;
+}
+
+QStringList atBlanks(const QStringList &lines, qsizetype width)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        qsizetype from = 0;
+        while (line.size() - from > width) {
+            qsizetype cut = from + width;
+            // After the last blank in reach, so no word is cut in two.
+            for (qsizetype i = cut - 1; i > from; --i) {
+                if (line[i].isSpace()) {
+                    cut = i + 1;
+                    break;
+                }
+            }
+            out.append(line.sliced(from, cut - from));
+            from = cut;
+        }
+        out.append(line.sliced(from));
+    }
+    return out;
+}
+
 } // namespace Split

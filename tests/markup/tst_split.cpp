@@ -14,6 +14,9 @@ private slots:
     void randomPagesJoinBack();
     void worthOffering_data();
     void worthOffering();
+    void atBlanks_data();
+    void atBlanks();
+    void longestLine();
 };
 
 void tst_split::atLineBreaks_data()
@@ -103,6 +106,35 @@ void tst_split::worthOffering()
     QFETCH(QString, pasted);
     QFETCH(bool, offered);
     QCOMPARE(Split::worthOffering(pasted, 80), offered);
+}
+
+void tst_split::atBlanks_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("broken");
+    QTest::newRow("short lines stay") << QStringList { "abc", "" } << QStringList { "abc", "" };
+    QTest::newRow("after the last blank in reach") << QStringList { "aa bb cc dd" } << QStringList { "aa ", "bb ", "cc dd" };
+    QTest::newRow("no blank: at the width") << QStringList { "abcdefghijkl" } << QStringList { "abcde", "fghij", "kl" };
+    QTest::newRow("a blank only at the start") << QStringList { " abcdefgh" } << QStringList { " abcd", "efgh" };
+    QTest::newRow("each long line") << QStringList { "123456", "x", "1 3456789" } << QStringList { "12345", "6", "x", "1 ", "34567", "89" };
+}
+
+void tst_split::atBlanks()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, broken);
+    const QStringList out = Split::atBlanks(lines, 5);
+    QCOMPARE(out, broken);
+    QCOMPARE(out.join(QString()), lines.join(QString()));
+    for (const QString &line : out)
+        QVERIFY(line.size() <= 5);
+}
+
+void tst_split::longestLine()
+{
+    QCOMPARE(Split::longestLine(u""), 0);
+    QCOMPARE(Split::longestLine(u"ab\nabcd\n"), 4);
+    QCOMPARE(Split::longestLine(u"abc"), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_split)
