@@ -112,11 +112,15 @@ void tst_split::atBlanks_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("broken");
-    QTest::newRow("short lines stay") << QStringList { "abc", "" } << QStringList { "abc", "" };
-    QTest::newRow("after the last blank in reach") << QStringList { "aa bb cc dd" } << QStringList { "aa ", "bb ", "cc dd" };
-    QTest::newRow("no blank: at the width") << QStringList { "abcdefghijkl" } << QStringList { "abcde", "fghij", "kl" };
-    QTest::newRow("a blank only at the start") << QStringList { " abcdefgh" } << QStringList { " abcd", "efgh" };
-    QTest::newRow("each long line") << QStringList { "123456", "x", "1 3456789" } << QStringList { "12345", "6", "x", "1 ", "34567", "89" };
+    QTest::newRow("short lines stay") << QStringList{ "abc", "" } << QStringList{ "abc", "" };
+    QTest::newRow("after the last blank in reach")
+            << QStringList{ "aa bb cc dd" } << QStringList{ "aa ", "bb ", "cc dd" };
+    QTest::newRow("no blank: at the width")
+            << QStringList{ "abcdefghijkl" } << QStringList{ "abcde", "fghij", "kl" };
+    QTest::newRow("a blank only at the start")
+            << QStringList{ " abcdefgh" } << QStringList{ " abcd", "efgh" };
+    QTest::newRow("each long line") << QStringList{ "123456", "x", "1 3456789" }
+                                    << QStringList{ "12345", "6", "x", "1 ", "34567", "89" };
 }
 
 void tst_split::atBlanks()
