@@ -154,7 +154,7 @@ void TAboutF::Button2Click()
 {
     const QString subject = ErrorReport::subject(ui->Label2->text(), ui->Label7->text());
     const QString address = ErrorReport::address(Addresses::supportEmail(), subject, ErrorReport::body());
-    if (!Shell::open(address))
+    if (!Shell::tryOpen(address))
         Messages::show(this, Messages::Icon::Plain, QApplication::applicationDisplayName(),
                        Texts::autoMethodFailed());
 }

@@ -15,7 +15,9 @@
 #include "TagCompleter.h"
 #include "TagDialog.h"
 #include "WebBrowser.h"
+#include "accelerators.h"
 #include "addresses.h"
+#include "browsing.h"
 #include "catalogue.h"
 #include "colorcode.h"
 #include "dictionaries.h"
@@ -33,6 +35,7 @@
 #include "readytext.h"
 #include "recentpages.h"
 #include "recovery.h"
+#include "recoveryclaim.h"
 #include "settings.h"
 #include "shell.h"
 #include "spellingmenu.h"
@@ -45,6 +48,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -52,11 +57,13 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
+#include <QUrl>
 
 #include <exception>
 
@@ -78,7 +85,25 @@ QFont asShown(QFont font)
 {
     if (!QFontDatabase::hasFamily(font.family()))
         font.setFamily(QFontInfo(withFixedFallback(font)).family());
+    // The dialog looks the style up by its name, translated ("Обычный") where
+    // the family lists its own ("Book"); one it does not find becomes the first
+    // listed, "Bold" as often as not. The family's own name for it is found.
+    const QStringList styles = QFontDatabase::styles(font.family());
+    for (const QString &style : styles) {
+        if (QFontDatabase::weight(font.family(), style) == font.weight()
+            && QFontDatabase::italic(font.family(), style) == font.italic()) {
+            font.setStyleName(style);
+            break;
+        }
+    }
     return font;
+}
+
+bool sameFace(const QFont &a, const QFont &b)
+{
+    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.weight() == b.weight()
+            && a.italic() == b.italic() && a.underline() == b.underline()
+            && a.strikeOut() == b.strikeOut();
 }
 
 } // namespace
@@ -103,6 +128,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpSpelling();
     setUpMarkupCheck();
     m_tagCompleter = new TagCompleter(ui->Memo1);
+    ui->insert1->menuAction()->setStatusTip(Texts::insertMenuHint());
+    // The menu bar shows no hints of its own; a menu's hint goes to the status bar.
+    connect(ui->MainMenu1, &QMenuBar::hovered, this,
+            [this](QAction *menu) { menu->showStatusText(ui->MainMenu1); });
+    Accelerators::assign(ui->MainMenu1);
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
     m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
     m_router->setPopupMenu(ui->Memo2, PopupMenu2);
@@ -446,6 +476,7 @@ void TForm1::connectCommands()
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
     on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
+    ui->Memo1->setPasteFilter([this](const QString &text) { return offerToBreakLongLines(text); });
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
     connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
@@ -492,9 +523,13 @@ void TForm1::FormCreate()
 void TForm1::readSettings()
 {
     const Profile::File ini(Paths::settingsFile());
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const Settings::Values v = Settings::fitToScreens(Settings::read(ini.document()),
-                                                      screen ? screen->virtualGeometry() : QRect());
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens()) // the primary first
+        screens << screen->availableGeometry();
+    // The frame is not known before the first show: a title bar is the usual one.
+    const QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+    const Settings::Values v =
+            Settings::fitToScreens(Settings::read(ini.document()), screens, frame);
     // A first start leaves the place to the window manager, which keeps a new
     // window on the screen at any size and scale.
     if (v.placed)
@@ -616,6 +651,70 @@ void TForm1::startRecovery()
             &RecoveryCopies::changed);
     connect(m_recovery, &RecoveryCopies::failed, this,
             [this](const QString &message) { Messages::error(this, message); });
+    m_claim = std::make_unique<RecoveryClaim>(m_recovery->folder());
+}
+
+void TForm1::offerRecovery()
+{
+    const QStringList copies = m_claim->orphanedCopies();
+    if (copies.isEmpty())
+        return;
+    const QString caption = QApplication::applicationDisplayName();
+    const QString question = Catalogue::text("RecoveryFound")
+                                     .arg(copies.size())
+                                     .arg(QFileInfo(copies.first()).fileName());
+    const QStringList choices{ Catalogue::text("RecoveryOpen"),
+                               Catalogue::text("RecoveryShowFolder"),
+                               Catalogue::text("RecoveryDiscard"),
+                               Catalogue::text("RecoveryLater") };
+    switch (Messages::choose(this, Messages::Icon::Warning, caption, question, choices, 3)) {
+    case 0: openRecoveredCopy(copies.first()); break;
+    case 1: {
+        const QString folder = m_recovery->folder();
+        Shell::open(QUrl::fromLocalFile(folder).toString(), QDir::toNativeSeparators(folder));
+        break;
+    }
+    case 2: {
+        const auto confirm = [&](int count) {
+            return Messages::choose(
+                           this, Messages::Icon::Warning, caption,
+                           Catalogue::text("RecoveryNoTrash").arg(count),
+                           { Catalogue::text("RecoveryDelete"), Catalogue::text("RecoveryKeep") },
+                           1)
+                    == 0;
+        };
+        const QStringList failed = RecoveryClaim::discard(copies, confirm);
+        if (!failed.isEmpty()) {
+            QStringList names;
+            for (const QString &path : failed)
+                names << QDir::toNativeSeparators(path);
+            Messages::error(this,
+                            Catalogue::text("RecoveryNotRemoved") + QStringLiteral("\n\n")
+                                    + names.join(u'\n'));
+        }
+        break;
+    }
+    default: break; // they wait for the next start
+    }
+}
+
+void TForm1::openRecoveredCopy(const QString &path)
+{
+    QString text;
+    if (auto error = PageFile::load(path, text)) {
+        Messages::error(this, *error);
+        return;
+    }
+    // A new page holding the text, unsaved: the copy's own name says only
+    // when it was written, and a page saved into the copies' folder would be
+    // taken for a copy there.
+    m_recovery->flush();
+    setCurrentFileName(PageFile::untitledName());
+    ui->Memo1->setText(text);
+    m_recovery->begin(QString(), PageFile::untitledName());
+    m_recovery->flush();
+    // The copy left behind goes once its text is saved.
+    m_recoveredFrom = path;
 }
 
 bool TForm1::openPage(const QString &path)
@@ -626,8 +725,10 @@ bool TForm1::openPage(const QString &path)
         return false;
     }
     m_recovery->flush();
-    ui->Memo1->setText(text);
+    // Broken or not, the file is what was opened: a broken page differs from it.
+    ui->Memo1->setText(offerToBreakLongLines(text));
     m_recovery->begin(text, path);
+    m_recoveredFrom.clear();
     setCurrentFileName(path);
     rememberPage(path);
     return true;
@@ -642,6 +743,10 @@ bool TForm1::savePage(const QString &path)
     }
     m_recovery->saved(text, path);
     rememberPage(path);
+    if (!m_recoveredFrom.isEmpty()) {
+        QFile::remove(m_recoveredFrom);
+        m_recoveredFrom.clear();
+    }
     return true;
 }
 
@@ -651,6 +756,7 @@ void TForm1::new1Click()
     setCurrentFileName(PageFile::untitledName());
     ui->Memo1->clear();
     m_recovery->begin(QString(), PageFile::untitledName());
+    m_recoveredFrom.clear();
 }
 
 void TForm1::open1Click()
@@ -693,9 +799,13 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    QFontDialog dialog(asShown(m_lastChosenFont), this);
+    const QFont shown = asShown(m_lastChosenFont);
+    QFontDialog dialog(shown, this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Nothing touched: the font stays, with a name this desktop lacks kept as well.
+    if (sameFace(dialog.selectedFont(), shown))
         return;
     m_lastChosenFont = dialog.selectedFont();
     ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
@@ -1056,7 +1166,8 @@ void TForm1::Vextori1Click()
 void TForm1::personalpage1Click()
 {
     const Addresses::Account account = m_account ? m_account() : Addresses::Account();
-    Shell::open(Addresses::personalPage(account.login, account.password));
+    const QString address = Addresses::personalPage(account.login, account.password);
+    Shell::open(address, Browsing::shownAddress(address, account.login, account.password));
 }
 
 void TForm1::about1Click()
@@ -1097,6 +1208,29 @@ void TForm1::SplitLines1Click()
         c.setPosition(at);
     }
     memo->setTextCursor(c);
+}
+
+QString TForm1::offerToBreakLongLines(const QString &text)
+{
+    const qsizetype longest = Split::longestLine(text);
+    if (longest <= Split::LongLine)
+        return text;
+    const QStringList choices = { Catalogue::text("LongLineAtBreaks"),
+                                  Catalogue::text("LongLineAtBlanks").arg(Split::BreakWidth),
+                                  Catalogue::text("LongLineLeave") };
+    const int choice = Messages::choose(this, Messages::Icon::Warning, windowTitle(),
+                                        Catalogue::text("LongLineFound").arg(longest), choices, 2);
+    QStringList lines = text.split(u'\n');
+    if (choice == 0)
+        lines = Split::atLineBreaks(lines);
+    else if (choice == 1)
+        lines = Split::atBlanks(lines, Split::BreakWidth);
+    else
+        return text;
+    // A line with no ^br^ in reach is still broken at its blanks.
+    if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
+        lines = Split::atBlanks(lines, Split::BreakWidth);
+    return lines.join(u'\n');
 }
 
 void TForm1::offerToSplit(const QString &pasted)

@@ -21,6 +21,7 @@ class QFileDialog;
 class FindReplaceDialog;
 class MarkupCheck;
 class QMenu;
+class RecoveryClaim;
 class RecoveryCopies;
 class ShortcutRouter;
 class SpellChecker;
@@ -57,6 +58,11 @@ public:
     TagCompleter *tagCompleter() const { return m_tagCompleter; }
     TSpellingF *spellingForm() const { return m_spellingForm; }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
+
+    // Once the window shows: tells of copies of unsaved text an earlier run
+    // left behind, and offers to open the newest, show their folder or
+    // discard them.
+    void offerRecovery();
 
     // The page editor's replace-selection operation, which the tag dialogs use.
     void replaceSelection(const QString &text);
@@ -198,11 +204,14 @@ private:
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
     void startRecovery();
+    void openRecoveredCopy(const QString &path);
     void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
+    // A text with a line too long to edit smoothly, broken as the member chooses.
+    QString offerToBreakLongLines(const QString &text);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
     void openRecent(const QString &path);
@@ -216,6 +225,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
     RecoveryCopies *m_recovery = nullptr;
+    std::unique_ptr<RecoveryClaim> m_claim;
+    QString m_recoveredFrom; // a copy left behind, whose text the page now holds unsaved
     QString m_currentFileName;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;

@@ -1,11 +1,17 @@
 #include "commandline.h"
 
+#include "catalogue.h"
 #include "filename.h"
+#include "language.h"
+#include "paths.h"
+#include "profile.h"
+#include "toolkitlanguage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +33,12 @@ void setUp(QCommandLineParser &parser)
 {
     // Qt's options start with one dash and are words, not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-            QStringLiteral("Editor for pages in the markup of the Vextori site."));
+    parser.setApplicationDescription(Catalogue::text("HelpDescription"));
     parser.addOption({ { QStringLiteral("h"), QStringLiteral("help") },
-                       QStringLiteral("Show this help and exit.") });
+                       Catalogue::text("HelpHelp") });
     parser.addOption({ { QStringLiteral("v"), QStringLiteral("version") },
-                       QStringLiteral("Show the version and exit.") });
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Page file (.vx) to open."),
+                       Catalogue::text("HelpVersion") });
+    parser.addPositionalArgument(QStringLiteral("FILE"), Catalogue::text("HelpFile"),
                                  QStringLiteral("[FILE]"));
     for (const char *name : qtValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -46,6 +50,22 @@ void setUp(QCommandLineParser &parser)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+}
+
+// The help speaks the language the interface takes at a first start: the
+// shipped language file for the desktop's language, the toolkit's own words
+// ("Usage:") included.
+void speakTheDesktopsLanguage()
+{
+    const QString name = Language::shippedFileFor(QLocale::system().uiLanguages().value(0));
+    const auto path = Language::filePath(Paths::languageFolder(), name);
+    if (!path)
+        return;
+    const Profile::File file(*path);
+    ToolkitLanguage::use(Language::locale(file.document()));
+    for (const Language::Assignment &a : Language::texts(file.document()))
+        if (a.property == Language::Property::Message)
+            Catalogue::set(a.object, a.text);
 }
 
 void print(FILE *stream, const QString &text)
@@ -107,9 +127,10 @@ int answer(const Request &request, int &argc, char **argv)
     QCoreApplication core(argc, argv);
     switch (request.action) {
     case Action::Help: {
+        speakTheDesktopsLanguage();
         QCommandLineParser parser;
         setUp(parser);
-        print(stdout, parser.helpText());
+        print(stdout, parser.helpText() + u'\n' + Catalogue::text("HelpManual") + u'\n');
         return EXIT_SUCCESS;
     }
     case Action::Version:

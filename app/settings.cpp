@@ -39,19 +39,40 @@ Values read(const Profile::Document &ini)
     return v;
 }
 
-Values fitToScreens(Values v, const QRect &screens)
+Values fitToScreens(Values v, const QList<QRect> &screens, const QMargins &frame)
 {
     if (screens.isEmpty())
         return v;
     // In 64 bits: the stored values may be anywhere in the int range.
-    const auto fit = [](int &pos, int &size, qint64 first, qint64 length) {
-        const qint64 s = std::clamp<qint64>(size, 1, length);
-        const qint64 visible = std::min<qint64>(MinVisible, s);
-        pos = int(std::clamp<qint64>(pos, first - s + visible, first + length - visible));
+    const qint64 frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
+    const auto overlap = [](qint64 pos, qint64 size, qint64 first, qint64 length) {
+        return std::max<qint64>(0, std::min(pos + size, first + length) - std::max(pos, first));
+    };
+    QRect screen = screens.first();
+    if (v.placed) {
+        qint64 most = 0;
+        for (const QRect &s : screens) {
+            if (s.contains(v.left, v.top)) {
+                screen = s;
+                break;
+            }
+            const qint64 covered = overlap(v.left, qint64(v.width) + frameWidth, s.left(), s.width())
+                    * overlap(v.top, qint64(v.height) + frameHeight, s.top(), s.height());
+            if (covered > most) {
+                most = covered;
+                screen = s;
+            }
+        }
+    }
+    const auto fit = [placed = v.placed](int &pos, int &size, qint64 extra, qint64 first,
+                                              qint64 length) {
+        const qint64 s = std::clamp<qint64>(size, 1, std::max<qint64>(1, length - extra));
+        if (placed)
+            pos = int(std::clamp<qint64>(pos, first, std::max(first, first + length - s - extra)));
         size = int(s);
     };
-    fit(v.left, v.width, screens.left(), screens.width());
-    fit(v.top, v.height, screens.top(), screens.height());
+    fit(v.left, v.width, frameWidth, screen.left(), screen.width());
+    fit(v.top, v.height, frameHeight, screen.top(), screen.height());
     return v;
 }
 

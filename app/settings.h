@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -35,11 +37,13 @@ struct Values
 
 Values read(const Profile::Document &ini);
 
-// The place and size clamped to what the screens (their bounding rectangle)
-// can show: no larger than they are, and at least a corner of the window on
-// them. A window partly off the screens stays where it was.
-Values fitToScreens(Values values, const QRect &screens);
-constexpr int MinVisible = 32; // pixels of the window that stay on the screens each way
+// The window wholly on the screen it starts on (of `screens`, the areas
+// free for windows, the primary first): moved until it fits, and shrunk only
+// where moving is not enough. `frame` is what the window manager adds around
+// the window; the stored place is the frame's, the size the window's. The
+// screen is the one holding the frame's top left corner, else the one it
+// covers most, else the primary; an unplaced window takes the primary's size.
+Values fitToScreens(Values values, const QList<QRect> &screens, const QMargins &frame = {});
 
 // Writes the keys in order, the preview's two, the markup check's, the tag hints', then the
 // spelling's two, each at once; stops at the first that fails.

@@ -23,6 +23,7 @@ int run(VXApplication &app, const QString &file)
     if (!file.isEmpty())
         QMetaObject::invokeMethod(main, [main, file] { main->openPage(file); },
                                   Qt::QueuedConnection);
+    QMetaObject::invokeMethod(main, &TForm1::offerRecovery, Qt::QueuedConnection);
     // A signal or the session's end closes the main window like its close box.
     Termination::install([window = QPointer<TForm1>(main)] {
         if (window)

@@ -9,6 +9,8 @@ TagDialog::TagDialog(ReplaceSelection target, QWidget *parent)
     : VXDialog(parent), m_target(std::move(target))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setCentredOnScreen(true);
+    setFixedBorder(true);
 }
 
 int TagDialog::execWith(const QString &selection)

@@ -13,7 +13,7 @@ using ReplaceSelection = std::function<void(const QString &text)>;
 // What every tag dialog shares: created once, it keeps its fields between
 // uses; opening it puts the page editor's selection into one field; OK puts
 // exactly one tag into the page editor and closes it; Cancel and the close
-// box insert nothing; Esc does nothing.
+// box insert nothing, and so does Esc.
 class TagDialog : public VXDialog
 {
     Q_OBJECT

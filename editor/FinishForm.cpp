@@ -13,6 +13,7 @@ TFinishF::TFinishF(QWidget *parent) : VXDialog(parent), ui(new Ui::TFinishF)
     setFont(FormFont::font(8));
     ui->setupUi(this);
     setFixedSize(sizeHint().expandedTo(QSize(351, 112)));
+    setCentredOnScreen(true);
     ui->Edit1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TFinishF::Button1Click);
 }

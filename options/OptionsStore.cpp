@@ -13,6 +13,13 @@ namespace {
 
 const QString organization = QStringLiteral("VX DodiRaderi");
 
+// Beside the password's own key: the keyring holds a password, so one that
+// does not answer has lost the user something.
+QString keyringMark(const QString &passwordKey)
+{
+    return passwordKey + QStringLiteral("InKeyring");
+}
+
 QVariant readValue(QSettings &s, const QString &key, std::initializer_list<QMetaType::Type> kinds)
 {
     const QVariant v = s.value(key);
@@ -83,7 +90,7 @@ PasswordVault::Opened OptionsStore::readPassword(const QString &key)
     if (!s)
         return m_vault->open(QVariant(), false);
     const QVariant stored = readValue(*s, key, { QMetaType::QString, QMetaType::QByteArray });
-    return m_vault->open(stored, !s->allKeys().isEmpty());
+    return m_vault->open(stored, s->value(keyringMark(key)).toBool());
 }
 
 void OptionsStore::writeText(const QString &key, const QString &value)
@@ -111,12 +118,22 @@ void OptionsStore::writePassword(const QString &key, const QString &password)
         if (s) {
             s->setValue(key, kept.blob);
             m_values.insert(key, kept.blob);
+            s->remove(keyringMark(key));
+            m_values.insert(keyringMark(key), QVariant());
         }
         break;
     case PasswordVault::Action::Remove:
         if (s) {
             s->remove(key);
             m_values.insert(key, QVariant());
+            // An empty password is no loss when the keyring is gone next time.
+            if (password.isEmpty()) {
+                s->remove(keyringMark(key));
+                m_values.insert(keyringMark(key), QVariant());
+            } else {
+                s->setValue(keyringMark(key), QStringLiteral("1"));
+                m_values.insert(keyringMark(key), QStringLiteral("1"));
+            }
         }
         break;
     case PasswordVault::Action::Leave:

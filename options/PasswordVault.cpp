@@ -19,10 +19,11 @@ PasswordVault::PasswordVault(Keyring &keyring, SecretBox &box, QString keyringKe
 {
 }
 
-PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool savedBefore)
+PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool inKeyring)
 {
     Opened o;
     m_inKeyring = false;
+    m_unreadable = false;
     if (stored.typeId() == QMetaType::QString) {
         o.password = stored.toString();
     } else if (stored.typeId() == QMetaType::QByteArray) {
@@ -35,14 +36,17 @@ PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool savedBefo
         const auto r = m_keyring.read(m_key);
         if (r.status == Keyring::Status::Ok)
             o.password = r.secret;
-        else if (r.status == Keyring::Status::Failed)
+        else if (r.status == Keyring::Status::Failed && inKeyring)
             o.error = unreadable(r.error);
         // Nothing in it reads back as the empty password too.
         m_inKeyring = r.status != Keyring::Status::Failed;
-    } else if (savedBefore) {
+        // A store written before the keyring was noted in it may still have a
+        // password there: left as it is, though nobody is told.
+        m_unreadable = r.status == Keyring::Status::Failed;
+    } else if (inKeyring) {
         o.error = unreadable(QStringLiteral("связка ключей не отвечает"));
     }
-    m_unreadable = !o.error.isEmpty();
+    m_unreadable = m_unreadable || !o.error.isEmpty();
     m_opened = o.password;
     m_held = o.password;
     return o;

@@ -26,9 +26,10 @@ public:
     };
     // `stored` is the store's value: text is a plain password, bytes a sealed
     // blob; an invalid variant (nothing stored) sends us to the keyring.
-    // `savedBefore`: the store holds other options, so a password missing from
-    // it was put in a keyring, which must answer to give it back.
-    Opened open(const QVariant &stored, bool savedBefore);
+    // `inKeyring`: the store says a password was put in the keyring, which
+    // must answer to give it back; without it a keyring that does not answer
+    // is no loss to tell of.
+    Opened open(const QVariant &stored, bool inKeyring);
 
     enum class Action {
         Store, // the store keeps `blob`

@@ -1,10 +1,12 @@
 #include "language.h"
 
+#include "accelerators.h"
 #include "catalogue.h"
 #include "paths.h"
 #include "profile.h"
 #include "toolkitlanguage.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QTextDocument>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
@@ -150,26 +154,36 @@ void put(QObject *object, const Assignment &a)
         if (auto w = qobject_cast<QWidget *>(object))
             w->setWindowTitle(a.text);
         break;
-    case Property::Text:
+    case Property::Text: {
         // A language file's text is never markup, nor a picture to load.
-        if (auto label = qobject_cast<QLabel *>(object))
+        auto label = qobject_cast<QLabel *>(object);
+        if (label)
             label->setTextFormat(Qt::PlainText);
-        object->setProperty("text", a.text);
+        // Nor does it mark accelerators: an '&' in it is shown as it is.
+        const bool marks = qobject_cast<QAction *>(object) || qobject_cast<QAbstractButton *>(object)
+                || (label && label->buddy());
+        object->setProperty("text", marks ? Accelerators::escaped(a.text) : a.text);
         break;
+    }
     case Property::Title:
-        object->setProperty("title", a.text);
+        object->setProperty("title", Accelerators::escaped(a.text));
         break;
     case Property::TabText: {
         auto page = qobject_cast<QWidget *>(object);
         for (QWidget *p = page ? page->parentWidget() : nullptr; p; p = p->parentWidget()) {
             if (auto tabs = qobject_cast<QTabWidget *>(p)) {
-                tabs->setTabText(tabs->indexOf(page), a.text);
+                tabs->setTabText(tabs->indexOf(page), Accelerators::escaped(a.text));
                 break;
             }
         }
         break;
     }
     case Property::ToolTip:
+        // A menu's hint is its command's in the menu bar, shown in the status bar.
+        if (auto menu = qobject_cast<QMenu *>(object)) {
+            menu->menuAction()->setStatusTip(a.text);
+            break;
+        }
         object->setProperty("toolTip", plainTip(a.text));
         // An action without a tip of its own offers its caption as one; an
         // empty hint means no tip at all on its buttons.
@@ -286,6 +300,9 @@ void apply(const QList<Assignment> &texts)
             touched.insert(windows.value(a.window));
         }
     }
+    for (QWidget *window : std::as_const(touched))
+        for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+            Accelerators::assign(bar);
     // A window that cannot be resized grows where a longer text would be cut off.
     for (QWidget *window : std::as_const(touched)) {
         QLayout *layout = window->layout();

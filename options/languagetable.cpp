@@ -239,6 +239,7 @@ const std::vector<Key> &addedKeys()
         { "General", "RecentPages", "TForm1", "recent1", Title, 0, "Последние страницы" },
         { "General", "ClearRecent", "TForm1", "clearrecent1", Text, 0, "Очистить список" },
         { "General", "TagHints", "TForm1", "TagHints1", Text, 0, "Подсказывать теги" },
+        { "General", "InsertHint", "TForm1", "insert1", Hint, 0, "Вставка тега" },
     };
     return table;
 }

@@ -55,6 +55,10 @@ const std::vector<Entry> &entries()
         { "PreviewAddress", "Ссылка бывает только на http, https или mailto" },
         // Writing faster
         { "SplitOffer", "Вставлена строка с тегами ^br^: Ctrl+Shift+B разбивает её на строки" },
+        { "LongLineFound", "В тексте есть строка из %1 символов: на такой строке каждая клавиша ждёт. Разбить её на строки? Готовый текст от этого не изменится." },
+        { "LongLineAtBreaks", "После тегов ^br^" },
+        { "LongLineAtBlanks", "Каждые %1 символов" },
+        { "LongLineLeave", "Оставить как есть" },
         { "PageLength", "Символов: %1" },
         { "RecentMissing", "Страницы %1 больше нет; она убрана из списка." },
         { "TagBr", "обрыв строки" },
@@ -93,6 +97,24 @@ const std::vector<Entry> &entries()
         { "TagBlink", "мигающий" },
         { "TagOverline", "линия над текстом" },
         { "RecentNotWritten", "Не удалось записать список последних страниц %1: %2" },
+        // Copies of unsaved text left by an earlier run
+        { "RecoveryFound", "После прошлого запуска остался несохранённый текст (копий: %1, последняя — «%2»). Открыть последнюю копию, показать папку с копиями или выбросить их?" },
+        { "RecoveryOpen", "Открыть последнюю" },
+        { "RecoveryShowFolder", "Показать папку" },
+        { "RecoveryDiscard", "Выбросить" },
+        { "RecoveryLater", "Позже" },
+        { "RecoveryNoTrash", "Корзина недоступна. Удалить копии несохранённого текста (%1) без возможности вернуть?" },
+        { "RecoveryDelete", "Удалить" },
+        { "RecoveryKeep", "Оставить" },
+        { "RecoveryNotRemoved", "Не удалось удалить копии:" },
+        // The command line's help
+        { "HelpDescription", "Редактор страниц в разметке сайта Vextori." },
+        { "HelpHelp", "Показать эту справку и выйти." },
+        { "HelpVersion", "Показать версию и выйти." },
+        { "HelpFile", "Файл страницы (.vx), который открыть." },
+        { "HelpManual", "Подробнее: man vextori-dodi-raderi" },
+        // Outside programs
+        { "NoProgramForAddress", "Нет программы, которая открыла бы этот адрес. Скопируйте его и откройте сами:" },
     };
     return table;
 }

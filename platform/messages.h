@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,5 +20,14 @@ void error(QWidget *parent, const QString &text);
 
 // An empty handler brings back the real message boxes.
 void setHandler(Handler handler);
+
+// A question answered by one of `choices`, each a button, the first the
+// default; Esc and the close box answer `escape`. Returns the index chosen.
+int choose(QWidget *parent, Icon icon, const QString &caption, const QString &text,
+           const QStringList &choices, int escape);
+
+using Chooser = std::function<int(const QString &text, const QStringList &choices)>;
+// Tests answer the questions here; an empty one brings back the real boxes.
+void setChooser(Chooser chooser);
 
 } // namespace Messages

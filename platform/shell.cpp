@@ -1,5 +1,9 @@
 #include "shell.h"
 
+#include "catalogue.h"
+#include "messages.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -13,7 +17,20 @@ std::function<bool(const QString &)> &opener()
 
 namespace Shell {
 
-bool open(const QString &address)
+bool open(const QString &address, const QString &shown)
+{
+    if (tryOpen(address))
+        return true;
+    // A desktop without xdg-open (or whatever opens the address) does nothing
+    // visible at all; the address is named so it can be copied elsewhere.
+    Messages::show(QApplication::activeWindow(), Messages::Icon::Warning,
+                   QApplication::applicationDisplayName(),
+                   Catalogue::text("NoProgramForAddress") + QStringLiteral("\n\n")
+                           + (shown.isEmpty() ? address : shown));
+    return false;
+}
+
+bool tryOpen(const QString &address)
 {
     if (opener())
         return opener()(address);

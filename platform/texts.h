@@ -11,6 +11,9 @@ inline QString untitledPage() { return QStringLiteral("Без имени.vx"); }
 // without a dot here, so every file is matched by "*".
 inline QString pageFilter() { return QStringLiteral("Текстовый файл Vextori (*.vx);;Все файлы (*.*) (*)"); }
 
+// The hint of the "Вставка" menu
+inline QString insertMenuHint() { return QStringLiteral("Вставка тега"); }
+
 // The input boxes of the "Вставка" menu
 inline QString userLinkTitle() { return QStringLiteral("Ссылка на пользователя"); }
 inline QString userLinkPrompt() { return QStringLiteral("Login пользователя:"); }

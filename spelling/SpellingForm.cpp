@@ -36,11 +36,10 @@ void TSpellingF::start()
     m_checker->waitUntilLoaded();
     const bool found = findFrom(caret);
     QApplication::restoreOverrideCursor();
-    if (!found) {
+    // The message comes once the dialog is gone, over the window the keys go
+    // back to: a box over a closing dialog leaves no window active behind it.
+    if (!found || exec() == QDialog::Accepted)
         Messages::show(parentWidget(), Messages::Icon::Information, windowTitle(), finishedText());
-        return;
-    }
-    exec();
 }
 
 bool TSpellingF::findFrom(int position)
@@ -87,10 +86,8 @@ void TSpellingF::show(const QTextCursor &word)
 
 void TSpellingF::next(int position)
 {
-    if (!findFrom(position)) {
-        Messages::show(this, Messages::Icon::Information, windowTitle(), finishedText());
+    if (!findFrom(position))
         accept();
-    }
 }
 
 void TSpellingF::ButtonReplaceClick()

@@ -75,14 +75,35 @@ double distance(QStringView a, QStringView b)
 
 QStringList byLikeness(const QString &typed, const QStringList &suggestions)
 {
-    std::vector<std::pair<double, QString>> ranked;
+    // A space or a hyphen costs little in the distance, yet a writer who typed
+    // one word most often meant one word: splits come after every whole word.
+    const auto splits = [&typed](const QString &s) {
+        return s.contains(u' ') || (s.contains(u'-') && !typed.contains(u'-'));
+    };
+    // Among equals, one that keeps the first letter: it is the one seldom mistyped.
+    const auto newStart = [&typed](const QString &s) {
+        return typed.isEmpty() || s.isEmpty() || s.front().toLower() != typed.front().toLower();
+    };
+    struct Ranked
+    {
+        bool split;
+        double distance;
+        bool newStart;
+        QString text;
+    };
+    std::vector<Ranked> ranked;
     for (const QString &s : suggestions)
-        ranked.emplace_back(distance(typed, s), s);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &x, const auto &y) { return x.first < y.first; });
+        ranked.push_back({ splits(s), distance(typed, s), newStart(s), s });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &x, const Ranked &y) {
+        if (x.split != y.split)
+            return y.split;
+        if (x.distance != y.distance)
+            return x.distance < y.distance;
+        return !x.newStart && y.newStart;
+    });
     QStringList out;
-    for (const auto &r : ranked)
-        out << r.second;
+    for (const Ranked &r : ranked)
+        out << r.text;
     return out;
 }
 

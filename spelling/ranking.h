@@ -12,7 +12,8 @@ namespace Ranking {
 // A weighted edit distance from what was typed to a suggestion.
 double distance(QStringView typed, QStringView suggestion);
 
-// The suggestions by distance, the dictionary's order kept among equals.
+// The suggestions by distance, those that split the word into two after the
+// whole words; the dictionary's order kept among equals.
 QStringList byLikeness(const QString &typed, const QStringList &suggestions);
 
 } // namespace Ranking

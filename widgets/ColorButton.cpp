@@ -2,13 +2,17 @@
 #include "texts.h"
 
 #include <QColorDialog>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QWidgetAction>
 
 namespace {
+
+constexpr int SwatchColumns = 8;
 
 QIcon swatch(const QColor &color)
 {
@@ -70,11 +74,32 @@ void ColorButton::fillPalette()
             m_menu->close();
             select(color);
         });
-        layout->addWidget(cell, i / 8, i % 8);
+        layout->addWidget(cell, i / SwatchColumns, i % SwatchColumns);
+        m_swatches << cell;
     }
     auto gridAction = new QWidgetAction(m_menu);
     gridAction->setDefaultWidget(grid);
     m_menu->addAction(gridAction);
+    m_swatchAction = gridAction;
+    // The keys reach the swatches as they reach the toolkit's own colour grid:
+    // the arrows walk them, Enter or Space takes one. Up from the top row and
+    // down from the bottom one go on to the menu's commands.
+    m_menu->installEventFilter(this);
+    connect(m_menu, &QMenu::hovered, this, [this, grid](QAction *action) {
+        if (action != m_swatchAction) {
+            setCurrentSwatch(-1);
+        } else if (m_current < 0 && !grid->rect().contains(grid->mapFromGlobal(QCursor::pos()))) {
+            // Come to by the keys: from above to the top row, from below to the bottom one.
+            const bool fromBelow = m_menu->actions().indexOf(m_lastHovered)
+                    > m_menu->actions().indexOf(m_swatchAction);
+            setCurrentSwatch(fromBelow ? int(m_swatches.size()) - SwatchColumns : 0);
+        }
+        m_lastHovered = action;
+    });
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        setCurrentSwatch(-1);
+        m_lastHovered = nullptr;
+    });
 
     QMenu *system = m_menu->addMenu(Texts::systemColors());
     const struct
@@ -105,6 +130,55 @@ void ColorButton::fillPalette()
     other->setObjectName(QStringLiteral("Other"));
     other->setToolTip(Texts::otherColorsHint());
     connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
+}
+
+bool ColorButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_menu || event->type() != QEvent::KeyPress || m_current < 0
+        || m_menu->activeAction() != m_swatchAction)
+        return QToolButton::eventFilter(watched, event);
+    const int count = int(m_swatches.size());
+    const int column = m_current % SwatchColumns;
+    int next = m_current;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Left:
+        next = column > 0 ? m_current - 1 : m_current;
+        break;
+    case Qt::Key_Right:
+        next = column + 1 < SwatchColumns && m_current + 1 < count ? m_current + 1 : m_current;
+        break;
+    case Qt::Key_Up:
+        if (m_current < SwatchColumns)
+            return false; // on to the command above
+        next = m_current - SwatchColumns;
+        break;
+    case Qt::Key_Down:
+        if (m_current + SwatchColumns >= count)
+            return false;
+        next = m_current + SwatchColumns;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        m_swatches[m_current]->click();
+        return true;
+    default:
+        return false;
+    }
+    setCurrentSwatch(next);
+    return true;
+}
+
+void ColorButton::setCurrentSwatch(int index)
+{
+    if (index == m_current)
+        return;
+    // The swatch the keys are on stands raised, as a button under the mouse does.
+    if (m_current >= 0)
+        m_swatches[m_current]->setAutoRaise(true);
+    m_current = index;
+    if (m_current >= 0)
+        m_swatches[m_current]->setAutoRaise(false);
 }
 
 void ColorButton::setColorValue(const ColorValue &value)

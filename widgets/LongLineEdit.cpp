@@ -1,6 +1,8 @@
 #include "LongLineEdit.h"
 #include "texts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
@@ -27,10 +29,92 @@ QTextLayout *laidOut(QTextLayout &layout)
     return &layout;
 }
 
+// What a screen reader needs of the field: an editable text, its value, the
+// caret and the selection. The toolkit knows its own line edit, not this one.
+class Accessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit Accessible(LongLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { edit()->setSelection(start, end); }
+    void removeSelection(int) override { edit()->deselect(); }
+    void setSelection(int, int start, int end) override { edit()->setSelection(start, end); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return edit()->text().mid(start, qMax(0, end - start));
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int start, int) override { edit()->setCursorPosition(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    LongLineEdit *edit() const { return static_cast<LongLineEdit *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("LongLineEdit") && object && object->isWidgetType())
+        return new Accessible(static_cast<LongLineEdit *>(object));
+    return nullptr;
+}
+
+// The text changed from `before`: told to a screen reader that listens.
+void tellChanged(LongLineEdit *edit, const QString &before)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(edit, 0, before, edit->text());
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(installed)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
@@ -51,12 +135,25 @@ QSize LongLineEdit::minimumSizeHint() const
 
 void LongLineEdit::setText(const QString &text)
 {
+    const QString before = QAccessible::isActive() ? m_text : QString();
     m_text = text;
     m_cursor = m_anchor = text.size();
     m_first = 0;
     ensureCursorVisible();
     update();
+    tellChanged(this, before);
     emit textChanged(m_text);
+}
+
+void LongLineEdit::setSelection(int anchor, int cursor)
+{
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    moveCursor(std::clamp<qsizetype>(cursor, 0, m_text.size()), true);
+}
+
+void LongLineEdit::setCursorPosition(int position)
+{
+    moveCursor(std::clamp<qsizetype>(position, 0, m_text.size()), false);
 }
 
 QString LongLineEdit::selectedText() const
@@ -69,6 +166,12 @@ void LongLineEdit::selectAll()
     m_anchor = 0;
     m_cursor = m_text.size();
     ensureCursorVisible();
+    update();
+}
+
+void LongLineEdit::deselect()
+{
+    m_anchor = m_cursor;
     update();
 }
 
@@ -94,11 +197,13 @@ void LongLineEdit::paste()
 
 void LongLineEdit::insert(const QString &text)
 {
+    const QString before = QAccessible::isActive() ? m_text : QString();
     const qsizetype start = qMin(m_anchor, m_cursor);
     m_text.replace(start, qAbs(m_cursor - m_anchor), text);
     m_cursor = m_anchor = start + text.size();
     ensureCursorVisible();
     update();
+    tellChanged(this, before);
     emit textChanged(m_text);
 }
 
@@ -133,6 +238,10 @@ void LongLineEdit::moveCursor(qsizetype position, bool keepAnchor)
         m_anchor = position;
     ensureCursorVisible();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, int(m_cursor));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LongLineEdit::ensureCursorVisible()

@@ -16,14 +16,20 @@ public:
     void clear() { setText(QString()); }
 
     int cursorPosition() const { return int(m_cursor); }
+    void setCursorPosition(int position);
     bool hasSelectedText() const { return m_anchor != m_cursor; }
     QString selectedText() const;
+    int selectionStart() const { return int(qMin(m_anchor, m_cursor)); }
+    int selectionEnd() const { return int(qMax(m_anchor, m_cursor)); }
+    // Selects from anchor to cursor, each clamped to the text.
+    void setSelection(int anchor, int cursor);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 public slots:
     void selectAll();
+    void deselect();
     void copy() const;
     void cut();
     void paste();

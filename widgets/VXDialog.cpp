@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 
@@ -9,6 +10,9 @@ bool VXDialog::event(QEvent *event)
 {
     // Once the form is built and before it is first shown.
     if (event->type() == QEvent::Polish) {
+        // Grows and shrinks with its texts, as another language gives them.
+        if (m_fixed && layout())
+            layout()->setSizeConstraint(QLayout::SetFixedSize);
         for (QPushButton *button : findChildren<QPushButton *>())
             button->setAutoDefault(true);
         for (QComboBox *list : findChildren<QComboBox *>()) {
@@ -23,8 +27,11 @@ bool VXDialog::event(QEvent *event)
 
 void VXDialog::keyPressEvent(QKeyEvent *event)
 {
+    // The close box's way rather than a bare reject(), so a dialog that
+    // does something as it closes does it for Esc too.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-// The program's dialogs: Esc closes none of them, only their buttons and the
-// close box do; Enter presses the focused button, elsewhere the default one;
+// The program's dialogs: Esc does what the close box does; Enter presses the
+// focused button, elsewhere the default one;
 // an editable list takes what is typed as it is, and its entries stay fixed.
 class VXDialog : public QDialog
 {
@@ -13,6 +13,8 @@ public:
 
     // Shown in the middle of the screen rather than over the window that owns it.
     void setCentredOnScreen(bool centred) { m_centred = centred; }
+    // Its size is its layout's, which the user cannot change: a fixed border.
+    void setFixedBorder(bool fixed) { m_fixed = fixed; }
     void setVisible(bool visible) override;
 
 protected:
@@ -21,4 +23,5 @@ protected:
 
 private:
     bool m_centred = false;
+    bool m_fixed = false;
 };

@@ -149,7 +149,7 @@ void tst_about::linkLabels()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, address);
-    m_openSucceeds = false; // a link ignores the shell's answer
+    m_openSucceeds = false; // no program on the desktop takes it
     TAboutF dialog;
     dialog.show();
     auto link = child<QLabel>(&dialog, label.toLatin1());
@@ -159,7 +159,9 @@ void tst_about::linkLabels()
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(m_opened, QStringList(address));
-    QVERIFY(m_messages.isEmpty());
+    // The member hears of it, with the address to copy.
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].endsWith("\n" + address), qPrintable(m_messages[0]));
 }
 
 void tst_about::hoverColors_data()
@@ -251,7 +253,11 @@ void tst_about::helpMenu()
     currentLogin = login;
     child<QAction>(&w, action.toLatin1())->trigger();
     QCOMPARE(m_opened, QStringList(address));
-    QVERIFY(m_messages.isEmpty());
+    // No program took it: the message names the address, the password masked.
+    QString shown = address;
+    shown.replace(shown.size() - password.size(), password.size(), QString(password.size(), u'*'));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].endsWith("\n" + shown), qPrintable(m_messages[0]));
     w.FormDestroy();
 }
 

@@ -1,4 +1,5 @@
 #include "FindReplaceDialog.h"
+#include "cp1251.h"
 #include "FinishForm.h"
 #include "FormatForm.h"
 #include "ImageForm.h"
@@ -66,6 +67,8 @@ private slots:
     void tagDialogCommands();
     void everyCommandWritesCleanMarkup();
     void markupProblemsMarkedAndVisited();
+    void longLineOfferedToBreak_data();
+    void longLineOfferedToBreak();
 
 private:
     QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -600,6 +603,57 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     QVERIFY(m_page->markupCheck() == nullptr);
     action("CheckMarkup1")->trigger();
     QVERIFY(count->isVisibleTo(m_form));
+}
+
+void tst_editcommands::longLineOfferedToBreak_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("lines");
+    // 4,000 pieces, a ^br^ ending each but the last: one line of 188,000 characters.
+    // -1: every line as long as the width it was broken at, or shorter.
+    QTest::newRow("opened, broken at ^br^") << false << 0 << 4000;
+    QTest::newRow("opened, broken at blanks") << false << 1 << -1;
+    QTest::newRow("opened, left alone") << false << 2 << 1;
+    QTest::newRow("pasted, broken at ^br^") << true << 0 << 4000;
+    QTest::newRow("pasted, left alone") << true << 2 << 1;
+}
+
+void tst_editcommands::longLineOfferedToBreak()
+{
+    QFETCH(bool, pasted);
+    QFETCH(int, choice);
+    QFETCH(int, lines);
+    QString line = QString("Строка текста из пятидесяти знаков и тега. ^br^").repeated(4000);
+    line.chop(4);
+    QStringList asked;
+    Messages::setChooser([&](const QString &text, const QStringList &) {
+        asked.append(text);
+        return choice;
+    });
+    if (pasted) {
+        setPage("", 0, 0);
+        QApplication::clipboard()->setText(line);
+        m_page->setFocus();
+        action("paste1")->trigger();
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.vx");
+        QVERIFY(TestEnv::writeAll(path, Cp1251::encode(line)));
+        QVERIFY(m_form->openPage(path));
+    }
+    Messages::setChooser({});
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.front().contains(QString::number(line.size())));
+    if (lines > 0) {
+        QCOMPARE(m_page->document()->blockCount(), lines);
+    } else {
+        QVERIFY(m_page->document()->blockCount() > 1);
+        for (const QString &l : m_page->textLines())
+            QVERIFY(l.size() <= 1000);
+    }
+    // The ready text is what came, whatever was chosen.
+    QCOMPARE(m_page->textLines().join(QString()), line);
 }
 
 QTEST_MAIN(tst_editcommands)

@@ -1,3 +1,4 @@
+#include "accelerators.h"
 #include "dictionaries.h"
 #include "Memo.h"
 #include "messages.h"
@@ -61,10 +62,10 @@ void tst_mainspelling::menuItems()
     QMenu *settings = TestEnv::child<QMenu>(&w, "settings1");
     QAction *spelling = action(w, "Spelling1");
     QAction *check = action(w, "CheckSpelling1");
-    QCOMPARE(spelling->text(), "Правописание...");
+    QCOMPARE(Accelerators::plain(spelling->text()), "Правописание...");
     QCOMPARE(spelling->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(edit->actions().indexOf(spelling), edit->actions().indexOf(action(w, "replace1")) + 1);
-    QCOMPARE(check->text(), "Проверять правописание");
+    QCOMPARE(Accelerators::plain(check->text()), "Проверять правописание");
     QVERIFY(check->isCheckable() && check->isChecked() && check->isEnabled());
     QCOMPARE(settings->actions().indexOf(check), settings->actions().indexOf(action(w, "readonly1")) + 1);
     QCOMPARE(w.pageEditor()->spelling(), w.spellChecker());

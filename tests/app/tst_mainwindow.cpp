@@ -9,7 +9,9 @@
 #include "paths.h"
 #include "profile.h"
 #include "recovery.h"
+#include "shell.h"
 #include "testenv.h"
+#include "toolkitlanguage.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,6 +21,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -40,6 +44,8 @@ private slots:
     void firstStart();
     void startFromSettingsFile_data();
     void startFromSettingsFile();
+    void fontDialogUntouchedChangesNothing_data();
+    void fontDialogUntouchedChangesNothing();
     void settingsSurviveARestart();
     void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
@@ -59,6 +65,8 @@ private slots:
     void unsavedTextIsKept_data();
     void unsavedTextIsKept();
     void onlyAChangeWakesTheRecovery();
+    void leftCopiesAreOffered_data();
+    void leftCopiesAreOffered();
 
 private:
     template<typename T = QAction>
@@ -86,6 +94,8 @@ void tst_mainwindow::init()
 void tst_mainwindow::cleanup()
 {
     Messages::setHandler({});
+    Messages::setChooser({});
+    Shell::setOpener({});
 }
 
 void tst_mainwindow::firstStart()
@@ -106,6 +116,11 @@ void tst_mainwindow::firstStart()
     QCOMPARE(w.statusPanel(2)->text(), "0");
     QCOMPARE(find<QTabWidget>(&w, "PageControl1")->currentWidget()->objectName(), "TabSheet2");
     QVERIFY(!find<QLabel>(&w, "Label1")->isVisibleTo(&w));
+    // Reachable with Alt and a letter; the "Вставка" menu says what it holds.
+    QCOMPARE(find<QMenu>(&w, "file1")->title(), "&Файл");
+    QAction *insert = find<QMenu>(&w, "insert1")->menuAction();
+    emit find<QMenuBar>(&w, "MainMenu1")->hovered(insert);
+    QCOMPARE(find<QStatusBar>(&w, "StatusBar1")->currentMessage(), "Вставка тега");
     QVERIFY(QFileInfo(Paths::productFolder() + "/Temp").isDir());
     QVERIFY(m_messages.isEmpty());
     w.FormDestroy();
@@ -122,20 +137,19 @@ void tst_mainwindow::startFromSettingsFile_data()
     QTest::addColumn<bool>("readOnly");
     const QPoint wm(INT_MIN, INT_MIN); // no place stored: the window manager's
     QTest::newRow("only size 14") << QByteArray("[Settings]\r\nSize=14\r\n") << QRect(wm, QSize(535, 368)) << 14 << false;
-    QTest::newRow("partly off screen")
+    QTest::newRow("partly off screen, moved on")
             << QByteArray("[Position]\r\nLeft=-100\r\nTop=20\r\nWidth=0x1F4\r\nHeight=abc\r\n")
-            << QRect(-100, 20, 500, 368) << 10 << false;
+            << QRect(0, 20, 500, 368) << 10 << false;
     QTest::newRow("absurd font size ignored") << QByteArray("[Settings]\r\nSize=100000\r\n") << QRect(wm, QSize(535, 368)) << 10 << false;
     QTest::newRow("read-only applied at start") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << QRect(wm, QSize(535, 368)) << 10 << true;
     QByteArray garbage(5000, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 31);
     QTest::newRow("binary garbage") << garbage << QRect(wm, QSize(535, 368)) << 10 << false;
-    // As large as the screens, and a corner of it on them.
-    const QRect s = QGuiApplication::primaryScreen()->virtualGeometry();
+    // Wholly on the screen, as wide as it is; null: see below.
     QTest::newRow("absurd place and size")
             << QByteArray("[Position]\r\nLeft=2147483647\r\nWidth=2147483647\r\nTop=-$80000000\r\nHeight=$7FFFFFFF\r\n")
-            << QRect(s.right() + 1 - 32, s.top() - s.height() + 32, s.width(), s.height()) << 10 << false;
+            << QRect() << 10 << false;
 }
 
 void tst_mainwindow::startFromSettingsFile()
@@ -147,7 +161,12 @@ void tst_mainwindow::startFromSettingsFile()
     Paths::ensureSettingsFolders();
     QVERIFY(TestEnv::writeAll(Paths::settingsFile(), ini));
     TForm1 w;
-    if (geometry.topLeft() == QPoint(INT_MIN, INT_MIN)) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (geometry == QRect()) {
+        QVERIFY(screen.contains(QRect(w.pos(), w.size())));
+        QCOMPARE(w.width(), screen.width());
+        QVERIFY(w.height() > screen.height() / 2);
+    } else if (geometry.topLeft() == QPoint(INT_MIN, INT_MIN)) {
         QVERIFY(!w.testAttribute(Qt::WA_Moved));
         QCOMPARE(w.size(), geometry.size());
     } else {
@@ -181,6 +200,36 @@ void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()
     w.FormDestroy();
     const Profile::File ini(Paths::settingsFile());
     QCOMPARE(ini.document().readString("Settings", "Font", ""), "No Such Family");
+}
+
+void tst_mainwindow::fontDialogUntouchedChangesNothing_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("family");
+    for (const char *locale : { "en", "ru", "uk" }) {
+        QTest::addRow("%s, family missing", locale) << locale << "Lucida Console";
+        QTest::addRow("%s, family installed", locale) << locale << "DejaVu Sans Mono";
+    }
+}
+
+void tst_mainwindow::fontDialogUntouchedChangesNothing()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, family);
+    ToolkitLanguage::use(locale);
+    QVERIFY(TestEnv::writeAll(Paths::settingsFile(), "[Settings]\r\nFont=" + family.toUtf8() + "\r\n"));
+    TForm1 w;
+    const QFont before = w.pageEditor()->font();
+    bool offeredBold = true;
+    TestEnv::whenModal([&](QWidget *modal) {
+        offeredBold = static_cast<QFontDialog *>(modal)->currentFont().bold();
+        static_cast<QDialog *>(modal)->accept();
+    });
+    find(&w, "font1")->trigger();
+    ToolkitLanguage::use("en");
+    QVERIFY(!offeredBold);
+    QCOMPARE(w.pageEditor()->font(), before);
+    QCOMPARE(w.pageEditor()->font().family(), family);
 }
 
 void tst_mainwindow::settingsSurviveARestart()
@@ -557,6 +606,62 @@ void tst_mainwindow::onlyAChangeWakesTheRecovery()
     QVERIFY(!w.recovery()->isPending());
     QTest::keyClick(w.pageEditor(), 'a');
     QVERIFY(w.recovery()->isPending());
+}
+
+void tst_mainwindow::leftCopiesAreOffered_data()
+{
+    QTest::addColumn<int>("choice"); // the button pressed, or -1: no question
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("copiesLeft");
+    QTest::newRow("open the newest") << 0 << "новее\nвторая строка" << 3; // and a copy of its own
+    QTest::newRow("show the folder") << 1 << "" << 2;
+    QTest::newRow("discard") << 2 << "" << 0;
+    QTest::newRow("later") << 3 << "" << 2;
+    QTest::newRow("none left") << -1 << "" << 0;
+}
+
+void tst_mainwindow::leftCopiesAreOffered()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, page);
+    QFETCH(int, copiesLeft);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (choice >= 0) {
+        // Left by a run that crashed an hour ago.
+        QVERIFY(QDir().mkpath(Paths::tempFolder()));
+        const QList<QPair<QString, QString>> left { { "Без имени 1.vx", "старее" },
+                                                     { "Без имени 2.vx", "новее\r\nвторая строка" } };
+        for (int i = 0; i < left.size(); ++i) {
+            const QString path = QDir(Paths::tempFolder()).filePath(left[i].first);
+            QVERIFY(TestEnv::writeAll(path, "\xEF\xBB\xBF" + left[i].second.toUtf8()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(now.addSecs(-3600 + 60 * i), QFileDevice::FileModificationTime));
+        }
+    }
+    QStringList questions;
+    Messages::setChooser([&](const QString &text, const QStringList &) {
+        questions << text;
+        return questions.size() == 1 ? choice : 0; // and "Удалить", where the trash fails
+    });
+    QStringList opened;
+    Shell::setOpener([&](const QString &address) { opened << address; });
+    TForm1 w;
+    w.offerRecovery();
+    QCOMPARE(questions.isEmpty(), choice < 0);
+    if (!questions.isEmpty())
+        QVERIFY2(questions[0].contains("2") && questions[0].contains("Без имени 2.vx"), qPrintable(questions[0]));
+    QCOMPARE(w.pageEditor()->text(), page);
+    QCOMPARE(w.CurrentFileName(), "Без имени.vx");
+    QCOMPARE(opened, choice == 1 ? QStringList(QUrl::fromLocalFile(Paths::tempFolder()).toString()) : QStringList());
+    QCOMPARE(recoveryCopies().size(), copiesLeft);
+    QVERIFY(m_messages.isEmpty());
+    if (choice == 0) {
+        // The copy left behind goes once its text is saved.
+        const QString saved = QDir(Paths::productFolder()).filePath("saved.vx");
+        QVERIFY(w.savePage(saved));
+        QCOMPARE(recoveryCopies(), QStringList({ "Без имени 1.vx" }));
+    }
 }
 
 QTEST_MAIN(tst_mainwindow)

@@ -20,6 +20,7 @@ private slots:
     void writeOnAFullDiskKeepsTheFile();
     void fitToScreens_data();
     void fitToScreens();
+    void unplacedWindowTakesThePrimarysSize();
 };
 
 void tst_settings::read_data()
@@ -161,35 +162,64 @@ void tst_settings::fitToScreens_data()
 {
     // Stored as left, top, width, height: values a QRect could not hold.
     QTest::addColumn<QList<int>>("stored");
-    QTest::addColumn<QRect>("screens");
+    QTest::addColumn<QList<QRect>>("screens");
     QTest::addColumn<QRect>("fitted");
-    const QRect screen(0, 0, 1920, 1080);
+    const QList<QRect> one{ QRect(0, 0, 1920, 1080) };
+    const QList<QRect> twoSideBySide{ QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024) };
     const int max = INT_MAX, min = INT_MIN;
-    QTest::newRow("first start") << QList{ 371, 328, 535, 368 } << screen
-                                 << QRect(371, 328, 535, 368);
-    QTest::newRow("partly off the screen stays")
-            << QList{ -100, 1000, 500, 300 } << screen << QRect(-100, 1000, 500, 300);
-    QTest::newRow("absurd size") << QList{ 0, 0, max, max } << screen << QRect(0, 0, 1920, 1080);
-    QTest::newRow("absurd place") << QList{ max, min, 500, 300 } << screen
-                                  << QRect(1888, -268, 500, 300);
-    QTest::newRow("no size") << QList{ 10, 10, 0, min } << screen << QRect(10, 10, 1, 1);
-    QTest::newRow("second screen to the left")
-            << QList{ -1500, 100, 800, 600 } << QRect(-1920, 0, 3840, 1080)
+    QTest::newRow("fits as it is")
+            << QList{ 371, 328, 535, 368 } << one << QRect(371, 328, 535, 368);
+    QTest::newRow("saved at scale 1, started at scale 2")
+            << QList{ 744, 670, 1070, 736 } << QList{ QRect(0, 0, 640, 512) }
+            << QRect(0, 0, 640, 512 - 30);
+    QTest::newRow("half off the bottom right, moved")
+            << QList{ 1500, 900, 800, 600 } << one << QRect(1120, 1080 - 600 - 30, 800, 600);
+    QTest::newRow("off the left, moved")
+            << QList{ -100, 20, 500, 300 } << one << QRect(0, 20, 500, 300);
+    QTest::newRow("below a panel at the top")
+            << QList{ 100, 0, 500, 300 } << QList{ QRect(0, 28, 1920, 1052) }
+            << QRect(100, 28, 500, 300);
+    QTest::newRow("absurd size") << QList{ 0, 0, max, max } << one << QRect(0, 0, 1920, 1080 - 30);
+    QTest::newRow("absurd place") << QList{ max, min, 500, 300 } << one << QRect(1420, 0, 500, 300);
+    QTest::newRow("no size") << QList{ 10, 10, 0, min } << one << QRect(10, 10, 1, 1);
+    QTest::newRow("on a second screen to the left, stays")
+            << QList{ -1500, 100, 800, 600 }
+            << QList{ QRect(0, 0, 1920, 1080), QRect(-1920, 0, 1920, 1080) }
             << QRect(-1500, 100, 800, 600);
+    QTest::newRow("across two screens, onto the one it starts on")
+            << QList{ 1800, 100, 800, 600 } << twoSideBySide << QRect(1120, 100, 800, 600);
+    QTest::newRow("starts on the second, larger than it")
+            << QList{ 2000, 500, 1500, 900 } << twoSideBySide
+            << QRect(1920, 1024 - 900 - 30, 1280, 900);
+    QTest::newRow("starts on none, onto the one it covers most")
+            << QList{ 1700, -200, 800, 600 } << twoSideBySide << QRect(1920, 0, 800, 600);
 }
 
 void tst_settings::fitToScreens()
 {
     QFETCH(QList<int>, stored);
-    QFETCH(QRect, screens);
+    QFETCH(QList<QRect>, screens);
     QFETCH(QRect, fitted);
     Settings::Values v;
     v.left = stored[0];
     v.top = stored[1];
     v.width = stored[2];
     v.height = stored[3];
-    const Settings::Values f = Settings::fitToScreens(v, screens);
+    v.placed = true;
+    const Settings::Values f = Settings::fitToScreens(v, screens, QMargins(0, 30, 0, 0));
     QCOMPARE(QRect(f.left, f.top, f.width, f.height), fitted);
+}
+
+void tst_settings::unplacedWindowTakesThePrimarysSize()
+{
+    Settings::Values v;
+    v.width = 3000;
+    v.height = 400;
+    const Settings::Values f = Settings::fitToScreens(
+            v, { QRect(0, 0, 1280, 1024), QRect(1280, 0, 3840, 2160) }, QMargins(0, 30, 0, 0));
+    QCOMPARE(QSize(f.width, f.height), QSize(1280, 400));
+    QCOMPARE(QPoint(f.left, f.top), QPoint(v.left, v.top)); // the window manager places it
+    QVERIFY(!f.placed);
 }
 
 QTEST_GUILESS_MAIN(tst_settings)

@@ -9,6 +9,7 @@
 #include "RunLineForm.h"
 #include "WebLabel.h"
 #include "addresses.h"
+#include "messages.h"
 #include "shell.h"
 #include "pagetarget.h"
 #include "testenv.h"
@@ -53,7 +54,10 @@ private slots:
     void linkPreviewKeepsItsSize();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void imageDialogTabOrder_data();
     void imageDialogTabOrder();
+    void centredWithAFixedBorder_data();
+    void centredWithAFixedBorder();
     void linkPreviewShowsThePageTextAsItStands();
     void editableListsTakeTextAsTyped_data();
     void editableListsTakeTextAsTyped();
@@ -63,6 +67,8 @@ private slots:
     void runningLine();
     void lineFormat();
     void helpLabels();
+    void helpWithNoProgramSaysSo();
+    void swatchesTakeTheKeys();
 
 private:
     // Opens `dialog` with `selection`, runs `act` inside it, returns the page text after.
@@ -165,8 +171,6 @@ void tst_dialogs::linkDialog()
         QCOMPARE(address->text(), "mailto:");
         QVERIFY(!child<QLabel>(&dialog, "LabelLink")->isEnabled());
         QTest::keyClicks(address, "someone");
-        QTest::keyClick(address, Qt::Key_Escape); // no button answers Esc
-        QVERIFY(dialog.isVisible());
         QTest::keyClick(address, Qt::Key_Return); // OK is the default
     });
     QCOMPARE(text, "^url^mailto:someone^my page^");
@@ -177,7 +181,15 @@ void tst_dialogs::linkDialog()
         child<QPushButton>(&dialog, "Button2")->click();
     });
     QCOMPARE(text, "again");
+    // Esc as the close box: nothing inserted, the fields kept.
+    text = use(&dialog, "esc", [&] {
+        QTest::keyClicks(address, "x");
+        QTest::keyClick(address, Qt::Key_Escape);
+    });
+    QCOMPARE(text, "esc");
+    QVERIFY(!dialog.isVisible());
     text = use(&dialog, "a^b", [&] {
+        QCOMPARE(address->text(), "mailto:someonex");
         child<QRadioButton>(&dialog, "RadioButton1")->click();
         QCOMPARE(address->text(), "http://");
         address->setText("http://x.example");
@@ -275,10 +287,24 @@ void tst_dialogs::enterPressesTheFocusedButton()
     QCOMPARE(result, inserted ? int(QDialog::Accepted) : int(QDialog::Rejected));
 }
 
-// The fields top to bottom, then the buttons.
+// The fields top to bottom, then the buttons, alike in the three.
+void tst_dialogs::imageDialogTabOrder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("image") << "TImageF"
+                           << QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1", "Button2" });
+    QTest::newRow("image with width") << "TImageWidthF"
+                                      << QStringList({ "EditID", "EditW", "ComboBox2", "Edit1", "CheckBox2", "Button1", "Button2" });
+    QTest::newRow("image link") << "TImageLinkF"
+                                << QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "Edit2", "Button1", "Button2" });
+}
+
 void tst_dialogs::imageDialogTabOrder()
 {
-    std::unique_ptr<TagDialog> d = make("TImageF");
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, expected);
+    std::unique_ptr<TagDialog> d = make(dialog);
     QStringList order;
     QWidget *w = child<QWidget>(d.get(), "EditID");
     for (int i = 0; i < 40; ++i) {
@@ -287,7 +313,30 @@ void tst_dialogs::imageDialogTabOrder()
         w = w->nextInFocusChain();
     }
     order.removeDuplicates();
-    QCOMPARE(order.mid(0, 7), QStringList({ "EditID", "ComboBox2", "Edit1", "CheckBox2", "CheckBox1", "Button1", "Button2" }));
+    QCOMPARE(order.mid(0, expected.size()), expected);
+}
+
+void tst_dialogs::centredWithAFixedBorder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char *name : { "TLinkF", "TImageF", "TImageWidthF", "TImageLinkF", "TRunLineF", "TFormatF" })
+        QTest::newRow(name) << name;
+}
+
+void tst_dialogs::centredWithAFixedBorder()
+{
+    QFETCH(QString, dialog);
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    std::unique_ptr<TagDialog> d = make(dialog);
+    d->setParent(&owner, d->windowFlags());
+    d->show();
+    const QRect screen = d->screen()->availableGeometry();
+    QVERIFY2((d->geometry().center() - screen.center()).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2").arg(d->geometry().center().x()).arg(d->geometry().center().y())));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(d->size(), d->minimumSize());
 }
 
 // Markup in the selection is text: a picture named in it is never loaded.
@@ -516,6 +565,61 @@ void tst_dialogs::helpLabels()
                                      "http://site.test/vx?rid=32&id=60907",
                                      "http://site.test/textdetailed?rid=32&text_id=311655",
                                      "http://site.test/vx?rid=32&id=146822" }));
+}
+
+void tst_dialogs::helpWithNoProgramSaysSo()
+{
+    // A desktop without xdg-open: nothing opens, and the member hears which address.
+    Shell::setAnsweringOpener([](const QString &) { return false; });
+    QStringList messages;
+    Messages::setHandler([&](Messages::Icon, const QString &, const QString &text) { messages << text; });
+    TLinkF link(into(m_page));
+    link.show();
+    QTest::mouseClick(child<WebLabel>(&link, "sWebLabel1"), Qt::LeftButton);
+    Messages::setHandler({});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].endsWith("\nhttp://site.test/vx?rid=32&id=60907"), qPrintable(messages[0]));
+}
+
+void tst_dialogs::swatchesTakeTheKeys()
+{
+    ColorButton button;
+    button.move(400, 300);
+    button.show();
+    QSignalSpy chosen(&button, &ColorButton::colorChanged);
+    QList<int> walked;
+    QString aboveTheSwatches;
+    QTimer::singleShot(0, &button, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(menu, k);
+            walked << button.currentSwatch();
+        };
+        key(Qt::Key_Up); // "Другие цвета..."
+        key(Qt::Key_Up); // "Системные цвета"
+        key(Qt::Key_Up); // the bottom row of the swatches
+        key(Qt::Key_Right);
+        key(Qt::Key_Up);
+        key(Qt::Key_Left);
+        key(Qt::Key_Left); // the first column is the edge
+        for (int row = 0; row < 3; ++row)
+            key(Qt::Key_Up);
+        key(Qt::Key_Up); // on to "Автоматически"
+        aboveTheSwatches = menu->activeAction() ? menu->activeAction()->objectName() : QString();
+        key(Qt::Key_Down); // the top row
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    button.showMenu();
+    QCOMPARE(walked, QList<int>({ -1, -1, 32, 33, 25, 24, 24, 16, 8, 0, -1, 0, 1, 2, 10 }));
+    QCOMPARE(aboveTheSwatches, "Automatic");
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(ColorCode::html(button.colorValue()), "808000");
+    QVERIFY(!button.palette()->isVisible());
 }
 
 QTEST_MAIN(tst_dialogs)

@@ -4,6 +4,7 @@
 #include "readytext.h"
 #include "testenv.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@ private slots:
     void emptyPageLeavesTheClipboard();
     void closeBoxAndEscCopyNothing();
     void clickOnUnfocusedFieldSelectsAll();
+    void centredOnTheScreen();
+    void fieldReadByAScreenReader();
 };
 
 void tst_finishform::readyText_data()
@@ -92,14 +95,11 @@ void tst_finishform::closeBoxAndEscCopyNothing()
 {
     TFinishF dialog;
     QGuiApplication::clipboard()->setText("kept");
-    bool stillOpenAfterEsc = false;
-    TestEnv::whenModal([&](QWidget *) {
-        QTest::keyClick(dialog.Edit1(), Qt::Key_Escape);
-        stillOpenAfterEsc = dialog.isVisible();
-        dialog.close();
-    });
+    TestEnv::whenModal([&](QWidget *) { QTest::keyClick(dialog.Edit1(), Qt::Key_Escape); });
     QCOMPARE(dialog.showReadyText("text"), int(QDialog::Rejected));
-    QVERIFY(stillOpenAfterEsc);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
+    TestEnv::whenModal([&](QWidget *) { dialog.close(); });
+    QCOMPARE(dialog.showReadyText("text"), int(QDialog::Rejected));
     QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
 }
 
@@ -121,6 +121,48 @@ void tst_finishform::clickOnUnfocusedFieldSelectsAll()
     dialog.showReadyText("abc def");
     QCOMPARE(afterFirstClick, "abc def");
     QCOMPARE(afterSecondClick, "");
+}
+
+void tst_finishform::centredOnTheScreen()
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    TFinishF dialog(&owner);
+    QRect placed;
+    TestEnv::whenModal([&](QWidget *) {
+        placed = dialog.geometry();
+        dialog.close();
+    });
+    dialog.showReadyText("text");
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY2((placed.center() - screen.center()).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2").arg(placed.center().x()).arg(placed.center().y())));
+}
+
+void tst_finishform::fieldReadByAScreenReader()
+{
+    TFinishF dialog;
+    LongLineEdit *edit = dialog.Edit1();
+    edit->setText("^url^x^y^");
+    edit->setSelection(1, 4);
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(field);
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Name), "Готовый текст:");
+    QCOMPARE(field->text(QAccessible::Value), "^url^x^y^");
+    QAccessibleTextInterface *text = field->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 9);
+    QCOMPARE(text->text(1, 4), "url");
+    QCOMPARE(text->cursorPosition(), 4);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 4);
+    text->setCursorPosition(0);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QVERIFY(!edit->hasSelectedText());
 }
 
 QTEST_MAIN(tst_finishform)

@@ -162,6 +162,7 @@ void tst_keyring::keyringThatHangs()
 {
     QCOMPARE(DesktopKeyring("VX DodiRaderi").write("Options/Program/P", "kept").status,
              Keyring::Status::Ok);
+    QSettings("VX DodiRaderi", "Options").setValue("Program/PInKeyring", "1"); // as the dialog notes it
     DesktopKeyring keyring("VX DodiRaderi", 1000);
     QVERIFY(keyring.available());
     QVERIFY(stopDaemon());

@@ -1,7 +1,9 @@
 #include "OptionsForm.h"
 #include "SplashForm.h"
+#include "VXEditor.h"
 #include "cp1251.h"
 #include "Forms.h"
+#include "accelerators.h"
 #include "catalogue.h"
 #include "language.h"
 #include "messages.h"
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
@@ -63,6 +67,8 @@ private slots:
     void firstStartShowsEveryCaption();
     void toolkitDialogsFollowTheLanguage();
     void labelsShowTheFileAsPlainText();
+    void menusReachableWithAlt_data();
+    void menusReachableWithAlt();
 
 private:
     static QObject *targetOf(const Assignment &a);
@@ -101,16 +107,22 @@ QString tst_language::textOf(const Assignment &a)
         return Catalogue::text(a.object.toLatin1().constData());
     case Property::WindowTitle:
         return static_cast<QWidget *>(o)->windowTitle();
-    case Property::Text:
-        return o->property("text").toString();
+    case Property::Text: {
+        // What is shown: accelerators are added once a language is applied.
+        const QString text = o->property("text").toString();
+        auto label = qobject_cast<QLabel *>(o);
+        return (label && !label->buddy()) ? text : Accelerators::plain(text);
+    }
     case Property::Title:
-        return o->property("title").toString();
+        return Accelerators::plain(o->property("title").toString());
     case Property::TabText: {
         auto page = static_cast<QWidget *>(o);
         auto tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
-        return tabs->tabText(tabs->indexOf(page));
+        return Accelerators::plain(tabs->tabText(tabs->indexOf(page)));
     }
     case Property::ToolTip: {
+        if (auto menu = qobject_cast<QMenu *>(o))
+            return menu->menuAction()->statusTip();
         QWidget *button = qobject_cast<QWidget *>(o);
         if (auto action = qobject_cast<QAction *>(o)) {
             for (QObject *associated : action->associatedObjects()) {
@@ -470,6 +482,54 @@ void tst_language::shippedFiles()
         if (!cyrillic)
             QVERIFY2(!value.contains(letters), qPrintable(QString("%1/%2 untranslated").arg(k.section, k.key)));
     }
+}
+
+void tst_language::menusReachableWithAlt_data()
+{
+    shippedFiles_data();
+    QTest::newRow("an ampersand in a caption") << "&" << true;
+}
+
+void tst_language::menusReachableWithAlt()
+{
+    QFETCH(QString, name);
+    const auto read = [](const QString &file) {
+        return Cp1251::decode(TestEnv::readAll(QStringLiteral(VX_LANGUAGE_DIR) + u'/' + file));
+    };
+    QString content = read(name == "&" ? "Russian.lng" : name);
+    if (name == "&")
+        content.replace(QRegularExpression("^File=.*$", QRegularExpression::MultilineOption), "File=Save & Exit");
+    const QList<Assignment> texts = Language::texts(Profile::Document(content));
+    Language::apply(texts);
+    QMenuBar *bar = TestEnv::child<QMenuBar>(m_forms->Form1.get(), "MainMenu1");
+    // Each caption shows its text with one letter marked, none marked twice in one menu.
+    const std::function<void(const QList<QAction *> &)> check = [&](const QList<QAction *> &actions) {
+        QString used;
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QString shown = Accelerators::plain(a->text());
+            const Assignment *given = nullptr;
+            for (const Assignment &t : texts)
+                if (t.window == "TForm1" && (t.property == Property::Text || t.property == Property::Title)
+                    && (t.object == a->objectName() || (a->menu() && t.object == a->menu()->objectName())))
+                    given = &t;
+            if (given && !given->text.isEmpty())
+                QCOMPARE(shown, given->text);
+            static const QRegularExpression mark("(?:^|[^&])(?:&&)*&([^&])");
+            const QRegularExpressionMatch m = mark.match(a->text());
+            QVERIFY2(m.hasMatch(), qPrintable(a->text()));
+            const QChar key = m.captured(1).at(0).toLower();
+            QVERIFY2(key.isLetterOrNumber() && !used.contains(key), qPrintable(a->text()));
+            used += key;
+            if (a->menu())
+                check(a->menu()->actions());
+        }
+    };
+    check(bar->actions());
+    if (name == "&")
+        QCOMPARE(bar->actions().first()->text(), "&Save && Exit");
+    Language::apply(Language::texts(Profile::Document(read("Russian.lng"))));
 }
 
 QStringList tst_language::differencesFromTheBuiltInTexts(const QString &russianFile) const

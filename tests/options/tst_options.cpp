@@ -62,6 +62,8 @@ private slots:
     void blobThatDoesNotOpen();
     void keyringThatRefuses();
     void keyringHoldingThePasswordIsGone();
+    void noPasswordStoredNoComplaint_data();
+    void noPasswordStoredNoComplaint();
     void changesHoldWhicheverButtonCloses_data();
     void changesHoldWhicheverButtonCloses();
     void imagesBoxSwitchesTheBrowser();
@@ -328,6 +330,7 @@ void tst_options::keyringThatRefuses()
     FakeKeyring keyring;
     keyring.entries.insert("Options/Program/P", "s3cret");
     keyring.refuseRead = true;
+    put("Program/PInKeyring", "1");
     {
         TOptionsF f(nullptr, nullptr, &keyring);
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
@@ -343,6 +346,7 @@ void tst_options::keyringHoldingThePasswordIsGone()
 {
     // Saved options without a password: it went to a keyring that is not on this bus.
     put("Program/L", "member");
+    put("Program/PInKeyring", "1");
     {
         TOptionsF f(nullptr);
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
@@ -352,36 +356,69 @@ void tst_options::keyringHoldingThePasswordIsGone()
     }
     QVERIFY(!stored("Program/P").isValid()); // nothing put in its place
     QCOMPARE(stored("Program/L"), QVariant("member"));
+    QCOMPARE(stored("Program/PInKeyring"), QVariant("1"));
+}
+
+void tst_options::noPasswordStoredNoComplaint_data()
+{
+    // Options without a password, written by hand or by a version that kept none.
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("keyring does not answer") << false << false;
+    QTest::newRow("keyring refuses") << true << true;
+    QTest::newRow("keyring holds none") << true << false;
+}
+
+void tst_options::noPasswordStoredNoComplaint()
+{
+    QFETCH(bool, answers);
+    QFETCH(bool, refuses);
+    FakeKeyring keyring;
+    keyring.answers = answers;
+    keyring.refuseRead = refuses;
+    put("Program/L", "member");
+    put("Program/Images", "0");
+    {
+        TOptionsF f(nullptr, nullptr, &keyring);
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
+        QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), QString());
+    }
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(!stored("Program/PInKeyring").isValid());
 }
 
 void tst_options::changesHoldWhicheverButtonCloses_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("button"); // none: Esc
     QTest::newRow("Отмена") << "Button1";
     QTest::newRow("OK") << "Button2";
+    QTest::newRow("Esc, as the close box") << "";
 }
 
 void tst_options::changesHoldWhicheverButtonCloses()
 {
     QFETCH(QString, button);
+    FakeKeyring keyring;
     {
-        TOptionsF f(nullptr);
+        TOptionsF f(nullptr, nullptr, &keyring);
         QWidget *focused = nullptr;
-        bool stayedOpen = false;
         TestEnv::whenModal([&](QWidget *dialog) {
             focused = QApplication::focusWidget();
-            QTest::keyClick(dialog, Qt::Key_Escape); // no button answers Esc
-            stayedOpen = dialog->isVisible();
             QTest::keyClicks(TestEnv::child<QLineEdit>(&f, "Edit1"), "member");
+            TestEnv::child<QLineEdit>(&f, "Edit2")->setText("s3cret");
             TestEnv::child<QCheckBox>(&f, "CheckBox2")->click();
-            QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
+            if (button.isEmpty())
+                QTest::keyClick(TestEnv::child<QLineEdit>(&f, "Edit1"), Qt::Key_Escape);
+            else
+                QTest::mouseClick(child<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
         });
         f.exec();
         QCOMPARE(focused, TestEnv::child<QLineEdit>(&f, "Edit1"));
-        QVERIFY(stayedOpen);
         QVERIFY(!f.isVisible());
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit1")->text(), "member");
         QVERIFY(TestEnv::child<QCheckBox>(&f, "CheckBox2")->isChecked());
+        // Handed to the keyring as the dialog closed, not at the end of the run.
+        QCOMPARE(keyring.entries.value("Options/Program/P"), "s3cret");
     }
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("1"));
@@ -458,8 +495,10 @@ void tst_options::passwordGoesToTheKeyringWhenTheDialogCloses()
     QCOMPARE(keyring.calls, 0); // the end of the run asked nothing
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(keyring.entries.value("Options/Program/P"), answers ? "s3cret" : QString());
-    // Where the keyring holds it the store keeps no copy; elsewhere it is sealed.
+    // Where the keyring holds it the store keeps no copy, only a note that it
+    // is there; elsewhere it is sealed.
     QCOMPARE(stored("Program/P").isValid(), !answers);
+    QCOMPARE(stored("Program/PInKeyring").isValid(), answers);
     TOptionsF again(nullptr, nullptr, &keyring);
     QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "s3cret");
 }

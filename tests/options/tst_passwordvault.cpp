@@ -27,6 +27,7 @@ private slots:
     void keyringRefuses();
     void unreadableBlobIsKeptUntilReplaced();
     void keyringHoldingItIsGone();
+    void keyringNotNotedSaysNothing();
     void theEndOfTheRunNeverAsksTheKeyring_data();
     void theEndOfTheRunNeverAsksTheKeyring();
     void unsafeKeyIsReplaced_data();
@@ -235,6 +236,25 @@ void tst_passwordvault::keyringHoldingItIsGone()
     QVERIFY(opened.error.contains("связка ключей не отвечает"));
     QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
     QCOMPARE(vault.keep("typed").action, PasswordVault::Action::Store);
+}
+
+void tst_passwordvault::keyringNotNotedSaysNothing()
+{
+    // The store does not say the keyring holds a password: none is claimed lost.
+    FakeKeyring keyring;
+    keyring.answers = false;
+    SecretBox box(keyFile());
+    PasswordVault vault(keyring, box, "P");
+    QCOMPARE(vault.open(QVariant(), false).error, QString());
+    keyring.answers = true;
+    keyring.refuseRead = true;
+    keyring.entries.insert("P", "from an older store");
+    const auto opened = vault.open(QVariant(), false);
+    QCOMPARE(opened.password, QString());
+    QCOMPARE(opened.error, QString());
+    // What the keyring may still hold is not replaced by nothing.
+    QCOMPARE(vault.keep(QString()).action, PasswordVault::Action::Leave);
+    QCOMPARE(keyring.entries.value("P"), "from an older store");
 }
 
 void tst_passwordvault::theEndOfTheRunNeverAsksTheKeyring_data()

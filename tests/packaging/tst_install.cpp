@@ -131,6 +131,8 @@ void tst_install::installedFiles_data()
     QTest::newRow("icon 16") << "share/icons/hicolor/16x16/apps/" + id() + ".png" << false;
     QTest::newRow("icon 256") << "share/icons/hicolor/256x256/apps/" + id() + ".png" << false;
     QTest::newRow("copyright") << "share/doc/vextori-dodi-raderi/copyright" << false;
+    QTest::newRow("change log") << "share/doc/vextori-dodi-raderi/changelog.Debian.gz" << false;
+    QTest::newRow("manual page") << "share/man/man1/vextori-dodi-raderi.1.gz" << false;
     QTest::newRow("AppStream metadata") << "share/metainfo/" + id() + ".metainfo.xml" << false;
     QTest::newRow("language folder") << "share/vextori-dodi-raderi/Language" << true;
 }
@@ -258,7 +260,17 @@ void tst_install::installedProgram_data()
             << QStringList{ QStringLiteral("Vextori Dodi Raderi " VX_VERSION) };
     QTest::newRow("help without a display")
             << QStringList{ "--help" } << false << 0
-            << QStringList{ "Usage: ", "[FILE]", "--version" };
+            << QStringList{ "Usage: ", "[FILE]", "--version", "Show the version and exit.",
+                            "man vextori-dodi-raderi" };
+    // LANGUAGE names the desktop's language; the help follows it.
+    QTest::newRow("help in Russian")
+            << QStringList{ "--help", "LANGUAGE=ru_RU" } << false << 0
+            << QStringList{ "[FILE]", "Редактор страниц", "--version", "Показать версию и выйти.",
+                            "Подробнее: man vextori-dodi-raderi" };
+    QTest::newRow("help in Ukrainian")
+            << QStringList{ "--help", "LANGUAGE=uk_UA" } << false << 0
+            << QStringList{ "Редактор сторінок", "--version", "Показати версію й вийти.",
+                            "Докладніше: man vextori-dodi-raderi" };
     QTest::newRow("unknown option without a display")
             << QStringList{ "--frobnicate" } << false << 1
             << QStringList{ "frobnicate", "--help" };
@@ -294,6 +306,12 @@ void tst_install::installedProgram()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *var : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         env.remove(QLatin1String(var));
+    env.insert("LANGUAGE", "en");
+    for (const QString &a : std::as_const(arguments)) {
+        if (a.startsWith(QLatin1String("LANGUAGE=")))
+            env.insert("LANGUAGE", a.section(u'=', 1));
+    }
+    arguments.removeIf([](const QString &a) { return a.startsWith(QLatin1String("LANGUAGE=")); });
     if (display) {
         // The probe reports what the window shows once start-up is over, then ends the program.
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,9 @@
 #include "recovery.h"
+#include "recoveryclaim.h"
 #include "testenv.h"
 
+#include <QLockFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -15,6 +18,10 @@ private slots:
     void copiesStayWithinBounds_data();
     void copiesStayWithinBounds();
     void failureIsReportedOnce();
+    void copiesOfRunningInstancesAreNotOffered();
+    void lockOfAnEndedInstanceIsCleared();
+    void discardUsesTheTrashOrAsks_data();
+    void discardUsesTheTrashOrAsks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -156,6 +163,114 @@ void tst_recovery::failureIsReportedOnce()
     m_text = "typed again";
     m_copies->flush();
     QCOMPARE(failed.size(), 2);
+}
+
+// A copy in the folder, written at `time`.
+static QString copyAt(const QString &folder, const QString &name, const QDateTime &time)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("\xEF\xBB\xBFtext") < 0 || !f.flush())
+        return {};
+    f.setFileTime(time, QFileDevice::FileModificationTime);
+    return path;
+}
+
+void tst_recovery::copiesOfRunningInstancesAreNotOffered()
+{
+    const QString folder = m_dir->filePath("Claims");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString older = copyAt(folder, "a 1.vx", now.addSecs(-3600));
+    const QString newer = copyAt(folder, "b 2.vx", now.addSecs(-60));
+    {
+        RecoveryClaim alone(folder);
+        // No other instance runs: every copy was left behind, the newest first.
+        QCOMPARE(alone.orphanedCopies(), QStringList({ newer, older }));
+    }
+    // Another instance started half an hour ago and still runs: what was
+    // written since may be its own.
+    RecoveryClaim running(folder);
+    const QString lock = QDir(folder).entryInfoList({ ".instance-*.lock" }, QDir::Files | QDir::Hidden).value(0).absoluteFilePath();
+    QVERIFY(!lock.isEmpty());
+    QFile lockFile(lock);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(now.addSecs(-1800), QFileDevice::FileModificationTime));
+    lockFile.close();
+    const QString itsOwn = copyAt(folder, "c 3.vx", now);
+    RecoveryClaim starting(folder);
+    QCOMPARE(starting.orphanedCopies(), QStringList({ older }));
+    QVERIFY(QFileInfo::exists(itsOwn));
+    QVERIFY(QFileInfo::exists(lock)); // a live instance's lock stays
+}
+
+void tst_recovery::lockOfAnEndedInstanceIsCleared()
+{
+    const QString folder = m_dir->filePath("Ended");
+    const QString copy = copyAt(folder, "a.vx", QDateTime::currentDateTime());
+    // A lock naming a process that has ended, as a crash or kill -9 leaves it.
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString stale = QDir(folder).filePath(".instance-1-1.lock");
+    {
+        QLockFile lock(stale);
+        QVERIFY(lock.tryLock(0));
+        QFile f(stale);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+        lock.unlock();
+        QVERIFY(TestEnv::writeAll(stale, content));
+    }
+    QFile(stale).setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
+    RecoveryClaim claim(folder);
+    QCOMPARE(claim.orphanedCopies(), QStringList({ copy }));
+    QVERIFY(!QFileInfo::exists(stale));
+}
+
+void tst_recovery::discardUsesTheTrashOrAsks_data()
+{
+    QTest::addColumn<bool>("trashWorks");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<int>("asked"); // with how many
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("into the trash, nothing asked") << true << false << 0 << true;
+    QTest::newRow("no trash, deletion confirmed") << false << true << 2 << true;
+    QTest::newRow("no trash, deletion refused") << false << false << 2 << false;
+}
+
+void tst_recovery::discardUsesTheTrashOrAsks()
+{
+    QFETCH(bool, trashWorks);
+    QFETCH(bool, confirmed);
+    QFETCH(int, asked);
+    QFETCH(bool, gone);
+    const QString folder = m_dir->filePath("Discard");
+    const QStringList copies { copyAt(folder, "a.vx", QDateTime::currentDateTime()),
+                               copyAt(folder, "b.vx", QDateTime::currentDateTime()) };
+    QStringList trashed;
+    int askedWith = 0;
+    const QStringList failed = RecoveryClaim::discard(
+            copies,
+            [&](int count) {
+                askedWith = count;
+                return confirmed;
+            },
+            [&](const QString &path) {
+                if (!trashWorks)
+                    return false;
+                trashed << path;
+                return QFile::remove(path);
+            });
+    QCOMPARE(failed, QStringList());
+    QCOMPARE(askedWith, asked);
+    QCOMPARE(trashed, trashWorks ? copies : QStringList());
+    for (const QString &copy : copies)
+        QCOMPARE(QFileInfo::exists(copy), !gone);
 }
 
 QTEST_GUILESS_MAIN(tst_recovery)

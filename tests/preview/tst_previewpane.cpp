@@ -1,4 +1,5 @@
 #include "Memo.h"
+#include "accelerators.h"
 #include "PreviewPane.h"
 #include "VXEditor.h"
 #include "WebBrowser.h"
@@ -168,7 +169,7 @@ void tst_previewpane::commandAndItsSettings()
         QAction *command = previewCommand(w);
         QMenu *menu = TestEnv::child<QMenu>(&w, "settings1");
         QCOMPARE(menu->actions().constLast(), command);
-        QCOMPARE(command->text(), "Просмотр страницы");
+        QCOMPARE(Accelerators::plain(command->text()), "Просмотр страницы");
         QCOMPARE(command->shortcut(), QKeySequence(Qt::Key_F12));
         QVERIFY(command->isCheckable());
         QVERIFY(!command->isChecked());

@@ -41,10 +41,12 @@ private slots:
     void contextMenu();
     void walkThroughThePage();
     void walkFindsNothing();
+    void escapeLeavesTheWalk();
 
 private:
     QTemporaryDir m_dir;
     QList<QPair<QString, QString>> m_messages;
+    QList<QWidget *> m_modalAtMessage;
 };
 
 void tst_spellchecker::initTestCase()
@@ -54,12 +56,14 @@ void tst_spellchecker::initTestCase()
             QSKIP(qPrintable(name + " is not installed (" + Dictionaries::packages() + ")"));
     Messages::setHandler([this](Messages::Icon, const QString &caption, const QString &text) {
         m_messages.append({ caption, text });
+        m_modalAtMessage.append(QApplication::activeModalWidget());
     });
 }
 
 void tst_spellchecker::init()
 {
     m_messages.clear();
+    m_modalAtMessage.clear();
     Dictionaries::setFolders({});
 }
 
@@ -170,6 +174,8 @@ void tst_spellchecker::suggestions()
     QCOMPARE(s.first(), "дела");
     QCOMPARE(checker.suggestions("сылка", 1), QStringList({ "ссылка" }));
     QVERIFY(checker.suggestions("helo", 5).contains("hello"));
+    QCOMPARE(checker.suggestions("tset", 1), QStringList({ "test" }));
+    QCOMPARE(checker.suggestions("colour", 1), QStringList({ "color" }));
     for (const QString &suggestion : checker.suggestions("helo", 5))
         QVERIFY2(Words::scriptOf(suggestion) == Words::Script::Latin, qPrintable(suggestion));
 }
@@ -179,8 +185,9 @@ void tst_spellchecker::likeliestFirst_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("suggested");
     QTest::addColumn<QStringList>("ranked");
+    // Among equals, the one keeping the first letter (диола) comes first.
     QTest::newRow("unstressed vowel") << "дила" << QStringList({ "ила", "диола", "дала", "дела" })
-                                      << QStringList({ "дела", "дала", "ила", "диола" });
+                                      << QStringList({ "дела", "дала", "диола", "ила" });
     QTest::newRow("doubled letter") << "сылка" << QStringList({ "силка", "ссылка" })
                                     << QStringList({ "ссылка", "силка" });
     QTest::newRow("swapped letters") << "превте" << QStringList({ "правте", "превет" })
@@ -189,6 +196,15 @@ void tst_spellchecker::likeliestFirst_data()
                              << QStringList({ "Москва", "моска" });
     QTest::newRow("equals keep their order") << "helo" << QStringList({ "hero", "help" })
                                              << QStringList({ "hero", "help" });
+    QTest::newRow("swap before split") << "tset" << QStringList({ "t set", "ts-et", "stet", "test", "set" })
+                                       << QStringList({ "test", "stet", "set", "t set", "ts-et" });
+    QTest::newRow("a hyphen typed is no split") << "e-mial" << QStringList({ "e mail", "e-mail" })
+                                                << QStringList({ "e-mail", "e mail" });
+    QTest::newRow("dropped letter before split") << "colour" << QStringList({ "co lour", "color" })
+                                                 << QStringList({ "color", "co lour" });
+    QTest::newRow("splits among themselves by distance")
+            << "впорядке" << QStringList({ "в порядок", "в порядке", "впорядок" })
+            << QStringList({ "впорядок", "в порядке", "в порядок" });
 }
 
 void tst_spellchecker::likeliestFirst()
@@ -349,6 +365,9 @@ void tst_spellchecker::walkThroughThePage()
     QCOMPARE(memo.text(), "Превед медвед, как дела? ^url^http://example.org^сылка^\nПревед снова");
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].second, TSpellingF::finishedText());
+    // Said once the walk's dialog is gone, so its box hands the keys back to the page's window.
+    QCOMPARE(m_modalAtMessage[0], nullptr);
+    QVERIFY(!dialog.isVisible());
     QVERIFY(dialog.currentWord().isNull());
     QCOMPARE(checker.userWords(), QStringList({ "сылка" }));
     // "Заменить" is one step of undo.
@@ -366,6 +385,21 @@ void tst_spellchecker::walkFindsNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].second, TSpellingF::finishedText());
+}
+
+void tst_spellchecker::escapeLeavesTheWalk()
+{
+    SpellChecker checker;
+    TMemo memo;
+    memo.setPlainText("как дила");
+    TSpellingF dialog(&memo, &checker);
+    TestEnv::whenModal([&](QWidget *) {
+        QTest::keyClick(TestEnv::child<QLineEdit>(&dialog, "EditWord"), Qt::Key_Escape);
+    });
+    dialog.start();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(memo.text(), "как дила");
+    QCOMPARE(m_messages.size(), 0); // left, not finished
 }
 
 QTEST_MAIN(tst_spellchecker)
