@@ -44,7 +44,8 @@ Values fitToScreens(Values v, const QList<QRect> &screens, const QMargins &frame
     if (screens.isEmpty())
         return v;
     // In 64 bits: the stored values may be anywhere in the int range.
-    const qint64 frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
+    const qint64 frameWidth = frame.left() + frame.right(),
+                 frameHeight = frame.top() + frame.bottom();
     const auto overlap = [](qint64 pos, qint64 size, qint64 first, qint64 length) {
         return std::max<qint64>(0, std::min(pos + size, first + length) - std::max(pos, first));
     };
@@ -56,7 +57,8 @@ Values fitToScreens(Values v, const QList<QRect> &screens, const QMargins &frame
                 screen = s;
                 break;
             }
-            const qint64 covered = overlap(v.left, qint64(v.width) + frameWidth, s.left(), s.width())
+            const qint64 covered =
+                    overlap(v.left, qint64(v.width) + frameWidth, s.left(), s.width())
                     * overlap(v.top, qint64(v.height) + frameHeight, s.top(), s.height());
             if (covered > most) {
                 most = covered;
@@ -65,7 +67,7 @@ Values fitToScreens(Values v, const QList<QRect> &screens, const QMargins &frame
         }
     }
     const auto fit = [placed = v.placed](int &pos, int &size, qint64 extra, qint64 first,
-                                              qint64 length) {
+                                         qint64 length) {
         const qint64 s = std::clamp<qint64>(size, 1, std::max<qint64>(1, length - extra));
         if (placed)
             pos = int(std::clamp<qint64>(pos, first, std::max(first, first + length - s - extra)));
