@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <malloc.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -273,8 +271,6 @@ void bench_preview::memoryOverManyRenders()
         const int before = loaded.count();
         pane->renderNow();
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > before, 30000);
-        if (qEnvironmentVariableIsSet("VX_TRIM"))
-            malloc_trim(0);
     };
     for (int i = 0; i < 10; ++i)
         renderOnce(i);
@@ -285,6 +281,8 @@ void bench_preview::memoryOverManyRenders()
     qInfo("resident memory, program and engine: after 10 renders %.0f MB, after 210 renders %.0f "
           "MB; the program alone %.0f and %.0f MB",
           before, after, ownBefore, ownAfter);
+    // Half a megabyte a render at most: before, each kept about 1.5.
+    QVERIFY2(after - before < 100, "memory grows with the renders");
 }
 
 QTEST_MAIN(bench_preview)

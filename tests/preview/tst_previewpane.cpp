@@ -32,6 +32,7 @@ private slots:
     void engineWaitsForTheFirstShowing();
     void followsTypingAfterAPause();
     void editorKeepsTheFocus();
+    void linksOpenOutsideOnlyOnAClick_data();
     void linksOpenOutsideOnlyOnAClick();
     void plainContextMenu();
     void rendersKeepNoHistory();
@@ -125,8 +126,17 @@ void tst_previewpane::editorKeepsTheFocus()
     QCOMPARE(QApplication::focusWidget(), w.pageEditor());
 }
 
+void tst_previewpane::linksOpenOutsideOnlyOnAClick_data()
+{
+    QTest::addColumn<int>("renders");
+    QTest::newRow("the first document") << 0;
+    // Past the documents one page of the engine shows before a fresh one takes over.
+    QTest::newRow("on a fresh page") << 12;
+}
+
 void tst_previewpane::linksOpenOutsideOnlyOnAClick()
 {
+    QFETCH(int, renders);
     // A server that logs what the preview fetches.
     TestServer server;
     server.setPage("/page", "<html><body><form>a fake form</form></body></html>");
@@ -137,6 +147,11 @@ void tst_previewpane::linksOpenOutsideOnlyOnAClick()
                                    "^url^mailto:a@example.org,b@example.org^two^");
     QVERIFY(showWithPreview(w));
     WebBrowser *browser = pane(w)->browser();
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    for (int i = 1; i <= renders; ++i) {
+        pane(w)->renderNow();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i, 30000);
+    }
     const QUrl shown = browser->url();
 
     QWidget *input = pageInput(browser);

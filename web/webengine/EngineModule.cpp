@@ -10,6 +10,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <optional>
+
 namespace {
 
 // Asks about every navigation, whoever starts it. A navigation refused here
@@ -51,17 +53,13 @@ private:
 class EngineView : public QWebEngineView, public WebEngine::View
 {
 public:
-    EngineView(WebEngine::Events *events, QWidget *parent) : QWebEngineView(parent)
+    EngineView(WebEngine::Events *events, QWidget *parent)
+        : QWebEngineView(parent), m_events(events)
     {
-        m_page = new Page(events, this);
-        setPage(m_page);
+        newPage();
         // Makes the page area now rather than at the first load: the window it
         // goes into is then made once, already fit for it.
         history();
-        // The page never takes the keyboard by itself; a click into it does.
-        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-        // As in any browser, a page opens windows only on the user's click.
-        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         connect(this, &QWebEngineView::loadProgress, this,
                 [events](int percent) { events->progress(percent); });
         connect(this, &QWebEngineView::loadFinished, this, [this, events](bool ok) {
@@ -100,24 +98,33 @@ public:
 
     void setImagesEnabled(bool on) override
     {
-        settings()->setAttribute(QWebEngineSettings::AutoLoadImages, on);
-        settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, on);
+        m_images = on;
+        applySettings();
     }
 
     void setJavaScriptEnabled(bool on) override
     {
-        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+        m_javaScript = on;
+        applySettings();
     }
 
     QUrl url() const override { return QWebEngineView::url(); }
 
     void setHtml(const QString &html) override
     {
+        // The engine keeps about a megabyte for every document a page has
+        // shown, history cleared or not; a fresh page lets it all go.
+        if (++m_documents % DocumentsPerPage == 0)
+            newPage();
         m_ownDocument = true;
         history()->clear();
         QWebEngineView::setHtml(html);
     }
-    void setLinksOpenOutside(bool on) override { m_page->setLinksOutside(on); }
+    void setLinksOpenOutside(bool on) override
+    {
+        m_linksOutside = on;
+        m_page->setLinksOutside(on);
+    }
     void runScript(const QString &script) override
     {
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
@@ -149,7 +156,37 @@ protected:
     }
 
 private:
-    Page *m_page;
+    static constexpr int DocumentsPerPage = 10;
+
+    void newPage()
+    {
+        Page *old = m_page;
+        m_page = new Page(m_events, this);
+        m_page->setLinksOutside(m_linksOutside);
+        setPage(m_page);
+        delete old;
+        applySettings();
+    }
+
+    void applySettings()
+    {
+        // The page never takes the keyboard by itself; a click into it does.
+        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+        // As in any browser, a page opens windows only on the user's click.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        if (m_images) {
+            settings()->setAttribute(QWebEngineSettings::AutoLoadImages, *m_images);
+            settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, *m_images);
+        }
+        if (m_javaScript)
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, *m_javaScript);
+    }
+
+    WebEngine::Events *m_events;
+    Page *m_page = nullptr;
+    int m_documents = 0;
+    std::optional<bool> m_images, m_javaScript;
+    bool m_linksOutside = false;
     bool m_ownDocument = false;
     bool m_plainMenu = false;
 };
