@@ -728,8 +728,8 @@ bool TForm1::openPage(const QString &path)
         std::optional<QString> error;
     };
     auto read = std::make_shared<Read>();
-    if (!LongStep::inBackground(this, Catalogue::text("StepReading"),
-                                [path, read] { read->error = PageFile::load(path, read->text); }))
+    if (!LongStep::run(this, Catalogue::text("StepReading"), QFileInfo(path).size(),
+                       [path, read] { read->error = PageFile::load(path, read->text); }))
         return false;
     if (read->error) {
         Messages::error(this, *read->error);
@@ -1253,7 +1253,7 @@ std::optional<QString> TForm1::offerToBreakLongLines(const QString &text)
             lines = Split::atBlanks(lines, Split::BreakWidth);
         *broken = lines.join(u'\n');
     };
-    if (!LongStep::inBackground(this, Catalogue::text("StepBreaking"), breakLines))
+    if (!LongStep::run(this, Catalogue::text("StepBreaking"), text.size(), breakLines))
         return std::nullopt;
     return *broken;
 }

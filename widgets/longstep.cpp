@@ -60,6 +60,14 @@ bool inBackground(QWidget *parent, const QString &label, std::function<void()> w
     return finished;
 }
 
+bool run(QWidget *parent, const QString &label, qint64 size, std::function<void()> work)
+{
+    if (size > Big)
+        return inBackground(parent, label, std::move(work));
+    work();
+    return true;
+}
+
 Pieces::Pieces(QWidget *parent, const QString &label, int count)
     : m_dialog(makeDialog(parent, label, count))
 {

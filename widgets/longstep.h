@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -17,6 +18,13 @@ namespace LongStep {
 // member cancels. A cancelled step runs on to its end unseen and its result
 // is thrown away, so work must own everything it touches.
 bool inBackground(QWidget *parent, const QString &label, std::function<void()> work);
+
+// Steps over this many bytes or characters take long enough for the dialog;
+// smaller ones run at once, with no event handled in between.
+constexpr qint64 Big = 4 * 1024 * 1024;
+
+// inBackground for a big step, otherwise work at once (and true).
+bool run(QWidget *parent, const QString &label, qint64 size, std::function<void()> work);
 
 // A step done piece by piece on the interface thread.
 class Pieces

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
@@ -160,11 +161,12 @@ private:
 
     void newPage()
     {
-        Page *old = m_page;
+        // The view may delete the page it owned as the new one takes its place.
+        const QPointer<Page> old = m_page;
         m_page = new Page(m_events, this);
         m_page->setLinksOutside(m_linksOutside);
         setPage(m_page);
-        delete old;
+        delete old.data();
         applySettings();
     }
 
