@@ -309,6 +309,11 @@ void apply(const QList<Assignment> &texts)
         if (need.width() > window->width() || need.height() > window->height())
             window->setFixedSize(window->size().expandedTo(need));
     }
+    // Texts shown from the catalogue (a caption, a button's colour name) follow the language
+    // now, not when they are next set.
+    QEvent change(QEvent::LanguageChange);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(window, &change);
 }
 
 QList<Assignment> missingTargets(const QList<Assignment> &texts)

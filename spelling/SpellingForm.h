@@ -28,7 +28,7 @@ public:
     // The word being shown, selected in the page; null once the walk is over.
     QTextCursor currentWord() const { return m_word; }
 
-    static QString finishedText() { return QStringLiteral("Проверка правописания завершена."); }
+    static QString finishedText();
 
 public slots:
     void ButtonReplaceClick();
