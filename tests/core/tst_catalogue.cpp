@@ -101,7 +101,7 @@ void tst_catalogue::noRussianLiteralOutsideTheCatalogue()
 {
     const QDir root(QStringLiteral(VX_SOURCE_DIR));
     // The catalogue itself, and the described forms' own captions a language file replaces.
-    const QStringList tables = { "platform/catalogue.cpp", "options/languagetable.cpp" };
+    const QStringList tables = { "core/catalogue.cpp", "core/languagetable.cpp" };
     // Letters the program works with, not texts it shows.
     const QMultiHash<QString, QString> letters = {
         { "spelling/ranking.cpp", QStringLiteral("аеёиоуыэюяіїєaeiouy") },
@@ -129,7 +129,7 @@ void tst_catalogue::noRussianLiteralOutsideTheCatalogue()
                 found << path + QStringLiteral(": ") + text;
     }
     tablesSeen.sort();
-    QCOMPARE(tablesSeen, QStringList({ "options/languagetable.cpp", "platform/catalogue.cpp" }));
+    QCOMPARE(tablesSeen, QStringList({ "core/catalogue.cpp", "core/languagetable.cpp" }));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
