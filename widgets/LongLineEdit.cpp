@@ -70,7 +70,7 @@ public:
     }
     int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { edit()->setSelection(start, end); }
-    void removeSelection(int) override { edit()->deselect(); }
+    void removeSelection(int) override { edit()->setSelection(cursorPosition(), cursorPosition()); }
     void setSelection(int, int start, int end) override { edit()->setSelection(start, end); }
     int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
