@@ -794,9 +794,15 @@ void TForm1::close1Click()
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // An untitled page takes the untitled name of the language just chosen.
-    if (event->type() == QEvent::LanguageChange && m_untitled)
-        setCurrentFileName(PageFile::untitledName());
+    // The texts shown from the catalogue take the language just chosen: an
+    // untitled page's name and the counts in the status bar.
+    if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
+        if (m_untitled)
+            setCurrentFileName(PageFile::untitledName());
+        m_shownLength = -1;
+        showPageLength();
+        showMarkupProblems();
+    }
     QMainWindow::changeEvent(event);
 }
 

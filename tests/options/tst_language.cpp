@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -592,6 +593,8 @@ void tst_language::englishLeavesNoRussianText()
     auto colour = TestEnv::child<ColorButton>(m_forms->RunLineF.get(), "ColText");
     const auto shown = [&] {
         QStringList texts = { m_forms->Form1->windowTitle(), colour->text() };
+        for (QLabel *label : m_forms->Form1->statusBar()->findChildren<QLabel *>())
+            texts << label->text();
         QList<QAction *> actions = colour->palette()->actions();
         for (int i = 0; i < actions.size(); ++i) {
             texts << actions[i]->text() << actions[i]->toolTip();
