@@ -3,12 +3,12 @@
 #include "ui_AboutForm.h"
 
 #include "addresses.h"
+#include "catalogue.h"
 #include "errorreport.h"
 #include "formfont.h"
 #include "icons.h"
 #include "messages.h"
 #include "shell.h"
-#include "texts.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -157,5 +157,5 @@ void TAboutF::Button2Click()
             ErrorReport::address(Addresses::supportEmail(), subject, ErrorReport::body());
     if (!Shell::tryOpen(address))
         Messages::show(this, Messages::Icon::Plain, QApplication::applicationDisplayName(),
-                       Texts::autoMethodFailed());
+                       Catalogue::text("AutoMethodFailed"));
 }

@@ -1,16 +1,17 @@
 #include "errorreport.h"
-#include "texts.h"
+#include "catalogue.h"
 
 namespace ErrorReport {
 
 QString subject(const QString &version, const QString &edition)
 {
-    return Texts::errorReportSubject() + version + u' ' + edition;
+    return Catalogue::text("ErrorReportSubject").arg(version, edition);
 }
 
 QString body()
 {
-    return Texts::errorReportGreeting() + QStringLiteral("%0d") + Texts::errorReportText();
+    return Catalogue::text("ErrorReportGreeting") + QStringLiteral("%0d")
+            + Catalogue::text("ErrorReportText");
 }
 
 QString address(const QString &email, const QString &subject, const QString &body)

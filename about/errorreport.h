@@ -5,7 +5,7 @@
 // The error report is a new mail to the maker, filled in by the user's mail program.
 namespace ErrorReport {
 
-// "Ошибка приложения Parlino Vextori Edition. " + version + " " + edition.
+// The catalogue's subject with the version and the edition.
 QString subject(const QString &version, const QString &edition);
 
 // The two lines of the body, joined by the mail form's carriage return "%0d".

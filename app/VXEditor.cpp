@@ -42,7 +42,6 @@
 #include "spellingmenu.h"
 #include "split.h"
 #include "tags.h"
-#include "texts.h"
 #include "toolkitlanguage.h"
 #include "windowicons.h"
 
@@ -129,7 +128,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     setUpSpelling();
     setUpMarkupCheck();
     m_tagCompleter = new TagCompleter(ui->Memo1);
-    ui->insert1->menuAction()->setStatusTip(Texts::insertMenuHint());
+    // The menu's hint belongs to its entry in the menu bar, not to the open menu.
+    ui->insert1->menuAction()->setStatusTip(ui->insert1->statusTip());
+    ui->insert1->setStatusTip(QString());
     // The menu bar shows no hints of its own; a menu's hint goes to the status bar.
     connect(ui->MainMenu1, &QMenuBar::hovered, this,
             [this](QAction *menu) { menu->showStatusText(ui->MainMenu1); });
@@ -622,6 +623,7 @@ void TForm1::FormDestroy()
 void TForm1::setCurrentFileName(const QString &name)
 {
     m_currentFileName = name;
+    m_untitled = name == PageFile::untitledName();
     m_panels[0]->setText(name);
     setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
 }
@@ -796,7 +798,7 @@ void TForm1::saveas1Click()
 
 void TForm1::save1Click()
 {
-    if (m_currentFileName == PageFile::untitledName())
+    if (m_untitled)
         saveas1Click();
     else
         savePage(m_currentFileName);
@@ -805,6 +807,20 @@ void TForm1::save1Click()
 void TForm1::close1Click()
 {
     close();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The texts shown from the catalogue take the language just chosen: an
+    // untitled page's name and the counts in the status bar.
+    if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
+        if (m_untitled)
+            setCurrentFileName(PageFile::untitledName());
+        m_shownLength = -1;
+        showPageLength();
+        showMarkupProblems();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -1001,25 +1017,29 @@ void TForm1::openTagDialog(TagDialog *dialog)
 
 void TForm1::LinkUser1Click()
 {
-    if (auto login = inputBox(this, Texts::userLinkTitle(), Texts::userLinkPrompt()))
+    if (auto login =
+                inputBox(this, Catalogue::text("UserLinkTitle"), Catalogue::text("UserLinkPrompt")))
         ui->Memo1->replaceSelection(Tags::userLink(*login));
 }
 
 void TForm1::LinkPath1Click()
 {
-    if (auto id = inputBox(this, Texts::rubricLinkTitle(), Texts::rubricLinkPrompt()))
+    if (auto id = inputBox(this, Catalogue::text("RubricLinkTitle"),
+                           Catalogue::text("RubricLinkPrompt")))
         ui->Memo1->replaceSelection(Tags::rubricLink(*id));
 }
 
 void TForm1::LinkFile1Click()
 {
-    if (auto id = inputBox(this, Texts::fileLinkTitle(), Texts::fileLinkPrompt()))
+    if (auto id =
+                inputBox(this, Catalogue::text("FileLinkTitle"), Catalogue::text("FileLinkPrompt")))
         ui->Memo1->replaceSelection(Tags::fileLink(*id));
 }
 
 void TForm1::Linktext1Click()
 {
-    if (auto id = inputBox(this, Texts::articleLinkTitle(), Texts::articleLinkPrompt()))
+    if (auto id = inputBox(this, Catalogue::text("ArticleLinkTitle"),
+                           Catalogue::text("ArticleLinkPrompt")))
         ui->Memo1->replaceSelection(Tags::articleLink(*id));
 }
 

@@ -188,6 +188,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showTabHeaders(bool on);
@@ -231,6 +232,7 @@ private:
     std::unique_ptr<RecoveryClaim> m_claim;
     QString m_recoveredFrom; // a copy left behind, whose text the page now holds unsaved
     QString m_currentFileName;
+    bool m_untitled = false; // the page has the untitled name, in the language it was given in
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;
     FindReplaceDialog *JvFindReplace1 = nullptr;

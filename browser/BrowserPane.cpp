@@ -7,8 +7,8 @@
 #include "WebBrowser.h"
 #include "addresses.h"
 #include "browsing.h"
+#include "catalogue.h"
 #include "messages.h"
-#include "texts.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -118,13 +118,13 @@ void BrowserPane::showEvent(QShowEvent *event)
 void BrowserPane::ToolButton19Click()
 {
     if (!ui->WebBrowser1->goBack())
-        Messages::error(this, Texts::unspecifiedError());
+        Messages::error(this, Catalogue::text("UnspecifiedError"));
 }
 
 void BrowserPane::ToolButton21Click()
 {
     if (!ui->WebBrowser1->goForward())
-        Messages::error(this, Texts::unspecifiedError());
+        Messages::error(this, Catalogue::text("UnspecifiedError"));
 }
 
 void BrowserPane::ToolButton4Click()

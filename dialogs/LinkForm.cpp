@@ -2,9 +2,9 @@
 
 #include "ui_LinkForm.h"
 
+#include "catalogue.h"
 #include "shell.h"
 #include "tags.h"
-#include "texts.h"
 
 #include <QMouseEvent>
 
@@ -58,7 +58,7 @@ void TLinkF::Check()
         p.setColor(group, QPalette::WindowText, color);
     preview->setPalette(p);
     preview->setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    preview->setToolTip(on ? Texts::linkClickHint() : Texts::linkUnavailable());
+    preview->setToolTip(on ? Catalogue::text("LinkClickHint") : Catalogue::text("LinkUnavailable"));
 }
 
 void TLinkF::EditTextChange()

@@ -5,7 +5,7 @@
 #include "catalogue.h"
 #include "encoding.h"
 #include "fuzzinput.h"
-#include "language.h"
+#include "languagefile.h"
 #include "profile.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Keyring.h"
 
+#include "catalogue.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -22,7 +24,7 @@ namespace {
 Keyring::Result run(QKeychain::Job *job, int timeoutMs)
 {
     Keyring::Result result;
-    result.error = QStringLiteral("связка ключей не ответила вовремя");
+    result.error = Catalogue::text("KeyringTimeout");
     QEventLoop loop;
     bool finished = false;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {

@@ -5,13 +5,13 @@
 #include "OptionsStore.h"
 #include "WebBrowser.h"
 #include "addresses.h"
+#include "catalogue.h"
 #include "language.h"
 #include "messages.h"
 #include "optionflag.h"
 #include "passwordstars.h"
 #include "paths.h"
 #include "shell.h"
-#include "texts.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -98,7 +98,9 @@ bool TOptionsF::listLanguages()
     const QString folder = Paths::languageFolder();
     const auto files = Language::list(folder);
     if (!files) {
-        Messages::error(this, Texts::languageFolderMissing() + QDir::toNativeSeparators(folder));
+        Messages::error(this,
+                        Catalogue::text("LanguageFolderMissing") + u'\n'
+                                + QDir::toNativeSeparators(folder));
         return false;
     }
     ui->FileListBox1->clear();

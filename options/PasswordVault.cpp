@@ -2,14 +2,13 @@
 
 #include "Keyring.h"
 #include "SecretBox.h"
+#include "catalogue.h"
 
 namespace {
 
 QString unreadable(const QString &reason)
 {
-    return QStringLiteral("Сохранённый пароль не удалось прочитать (%1), поле пароля оставлено "
-                          "пустым. Введите пароль заново в настройках.")
-            .arg(reason);
+    return Catalogue::text("PasswordUnreadable").arg(reason);
 }
 
 } // namespace
@@ -44,7 +43,7 @@ PasswordVault::Opened PasswordVault::open(const QVariant &stored, bool inKeyring
         // password there: left as it is, though nobody is told.
         m_unreadable = r.status == Keyring::Status::Failed;
     } else if (inKeyring) {
-        o.error = unreadable(QStringLiteral("связка ключей не отвечает"));
+        o.error = unreadable(Catalogue::text("KeyringNoAnswer"));
     }
     m_unreadable = m_unreadable || !o.error.isEmpty();
     m_opened = o.password;
@@ -80,7 +79,7 @@ PasswordVault::Kept PasswordVault::keep(const QString &password)
         k.action = Action::Store;
         k.blob = *sealed.bytes;
     } else {
-        k.error = QStringLiteral("Не удалось сохранить пароль: %1").arg(sealed.error);
+        k.error = Catalogue::text("PasswordNotSaved").arg(sealed.error);
     }
     return k;
 }

@@ -1,5 +1,7 @@
 #include "SecretBox.h"
 
+#include "catalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ bool sodiumReady(QString *error)
 {
     if (sodium_init() >= 0)
         return true;
-    *error = QStringLiteral("не удалось запустить библиотеку шифрования");
+    *error = Catalogue::text("SecretBoxNoCrypto");
     return false;
 }
 
@@ -58,14 +60,13 @@ std::optional<QByteArray> SecretBox::loadKey(QString *error, KeyState *state) co
         const int e = errno;
         if (e == ENOENT) {
             *state = KeyState::Missing;
-            *error = QStringLiteral("нет файла ключа \"%1\"").arg(m_keyFile);
+            *error = Catalogue::text("SecretBoxKeyMissing").arg(m_keyFile);
         } else if (e == ELOOP) {
             *state = KeyState::Unsafe;
-            *error = QStringLiteral("файл ключа \"%1\" - ссылка на другой файл и не используется")
-                             .arg(m_keyFile);
+            *error = Catalogue::text("SecretBoxKeyLink").arg(m_keyFile);
         } else {
             *state = KeyState::Unreadable;
-            *error = QStringLiteral("не удалось открыть файл ключа \"%1\": %2")
+            *error = Catalogue::text("SecretBoxKeyUnopened")
                              .arg(m_keyFile, QString::fromLocal8Bit(std::strerror(e)));
         }
         return std::nullopt;
@@ -78,13 +79,9 @@ std::optional<QByteArray> SecretBox::loadKey(QString *error, KeyState *state) co
     };
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(KeyState::Damaged,
-                    QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile));
+        return fail(KeyState::Damaged, Catalogue::text("SecretBoxKeyDamaged").arg(m_keyFile));
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return fail(KeyState::Unsafe,
-                    QStringLiteral("файл ключа \"%1\" открыт другим пользователям или "
-                                   "принадлежит не вам и не используется")
-                            .arg(m_keyFile));
+        return fail(KeyState::Unsafe, Catalogue::text("SecretBoxKeyExposed").arg(m_keyFile));
     QByteArray key(crypto_secretbox_KEYBYTES + 1, '\0');
     qsizetype got = 0;
     while (got < key.size()) {
@@ -99,7 +96,7 @@ std::optional<QByteArray> SecretBox::loadKey(QString *error, KeyState *state) co
     if (got != qsizetype(crypto_secretbox_KEYBYTES)) {
         sodium_memzero(key.data(), key.size());
         *state = KeyState::Damaged;
-        *error = QStringLiteral("файл ключа \"%1\" повреждён").arg(m_keyFile);
+        *error = Catalogue::text("SecretBoxKeyDamaged").arg(m_keyFile);
         return std::nullopt;
     }
     key.truncate(got);
@@ -121,15 +118,13 @@ std::optional<QByteArray> SecretBox::makeKey(QString *error)
     // into place, so no reader ever sees half a key.
     QTemporaryFile tmp(m_keyFile + QStringLiteral(".XXXXXX"));
     if (!tmp.open()) {
-        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2")
-                         .arg(m_keyFile, tmp.errorString());
+        *error = Catalogue::text("SecretBoxKeyNotMade").arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
     if (tmp.write(key) != key.size() || !tmp.flush()) {
-        *error = QStringLiteral("не удалось создать файл ключа \"%1\": %2")
-                         .arg(m_keyFile, tmp.errorString());
+        *error = Catalogue::text("SecretBoxKeyNotMade").arg(m_keyFile, tmp.errorString());
         return std::nullopt;
     }
     tmp.close();
@@ -153,7 +148,7 @@ SecretBox::Result SecretBox::seal(const QByteArray &plain)
     auto key = loadKey(&r.error, &state);
     // A missing, damaged or unsafe key is replaced; one we may not read is reported.
     if (state == KeyState::Unsafe)
-        r.notice = r.error + QStringLiteral(": создан новый ключ, пароль сохранён с ним.");
+        r.notice = Catalogue::text("SecretBoxNewKeySealed").arg(r.error);
     if (state == KeyState::Missing || state == KeyState::Damaged || state == KeyState::Unsafe)
         key = makeKey(&r.error);
     if (!key)
@@ -177,7 +172,7 @@ SecretBox::Result SecretBox::open(const QByteArray &blob)
     if (!sodiumReady(&r.error))
         return r;
     if (blob.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) {
-        r.error = QStringLiteral("сохранённые данные обрезаны");
+        r.error = Catalogue::text("SecretBoxDataCut");
         return r;
     }
     KeyState state;
@@ -186,7 +181,7 @@ SecretBox::Result SecretBox::open(const QByteArray &blob)
         // What was sealed with it is lost either way; the next seal must not use it.
         QString why;
         if (state == KeyState::Unsafe && makeKey(&why))
-            r.error += QStringLiteral(", вместо него создан новый ключ");
+            r.error = Catalogue::text("SecretBoxNewKeyMade").arg(r.error);
         return r;
     }
     const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
@@ -198,7 +193,7 @@ SecretBox::Result SecretBox::open(const QByteArray &blob)
             reinterpret_cast<const unsigned char *>(key->constData()));
     sodium_memzero(key->data(), key->size());
     if (failed) {
-        r.error = QStringLiteral("сохранённые данные не открываются ключом этого пользователя");
+        r.error = Catalogue::text("SecretBoxWrongKey");
         return r;
     }
     r.bytes = plain;

@@ -4,10 +4,16 @@
 
 #include "Memo.h"
 #include "SpellChecker.h"
+#include "catalogue.h"
 #include "messages.h"
 
 #include <QApplication>
 #include <QTextBlock>
+
+QString TSpellingF::finishedText()
+{
+    return Catalogue::text("SpellingFinished");
+}
 
 TSpellingF::TSpellingF(TMemo *page, SpellChecker *checker, QWidget *parent)
     : VXDialog(parent), ui(new Ui::TSpellingF), m_page(page), m_checker(checker)

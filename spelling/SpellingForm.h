@@ -30,7 +30,7 @@ public:
 
     static constexpr int MaxSuggestions = 10;
 
-    static QString finishedText() { return QStringLiteral("Проверка правописания завершена."); }
+    static QString finishedText();
 
 public slots:
     void ButtonReplaceClick();

@@ -1,5 +1,6 @@
 #include "dictionaries.h"
 
+#include "catalogue.h"
 #include "paths.h"
 
 #include <QDir>
@@ -29,8 +30,7 @@ QString packages()
 
 QString missingHint()
 {
-    return QStringLiteral("Нет словарей для проверки правописания. Установите пакеты %1.")
-            .arg(packages());
+    return Catalogue::text("SpellingNoDictionaries").arg(packages());
 }
 
 QString userWordsFile()

@@ -1,7 +1,7 @@
 #include "webengine.h"
 
+#include "catalogue.h"
 #include "messages.h"
-#include "texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +87,8 @@ WebEngine::Module *load(QString *error)
             break;
     }
     if (loader.fileName().isEmpty()) {
-        *error = Texts::browserModuleMissing().arg(QLatin1String(ModuleName), folders.join(u'\n'));
+        *error = Catalogue::text("BrowserModuleMissing").arg(QLatin1String(ModuleName)) + u'\n'
+                + folders.join(u'\n');
         return nullptr;
     }
     createShareContext();
@@ -96,9 +97,9 @@ WebEngine::Module *load(QString *error)
     QObject *root = loader.instance();
     auto *module = qobject_cast<WebEngine::Module *>(root);
     if (!module) {
-        *error = Texts::browserModuleNotLoaded().arg(QDir::toNativeSeparators(loader.fileName()),
-                                                     root ? Texts::browserModuleForeign()
-                                                          : loader.errorString());
+        *error = Catalogue::text("BrowserModuleNotLoaded")
+                         .arg(QDir::toNativeSeparators(loader.fileName()))
+                + u'\n' + (root ? Catalogue::text("BrowserModuleForeign") : loader.errorString());
     }
     return module;
 }

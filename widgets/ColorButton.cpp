@@ -1,5 +1,5 @@
 #include "ColorButton.h"
-#include "texts.h"
+#include "catalogue.h"
 
 #include <QColorDialog>
 #include <QCursor>
@@ -13,6 +13,25 @@
 namespace {
 
 constexpr int SwatchColumns = 8;
+
+struct SystemRole
+{
+    QPalette::ColorRole role;
+    const char *key; // its name in the catalogue
+};
+
+constexpr SystemRole systemRoles[] = {
+    { QPalette::Window, "ColorWindow" },
+    { QPalette::WindowText, "ColorWindowText" },
+    { QPalette::Base, "ColorBase" },
+    { QPalette::Text, "ColorText" },
+    { QPalette::Button, "ColorButton" },
+    { QPalette::ButtonText, "ColorButtonText" },
+    { QPalette::Highlight, "ColorHighlight" },
+    { QPalette::HighlightedText, "ColorHighlightedText" },
+    { QPalette::ToolTipBase, "ColorToolTip" },
+    { QPalette::ToolTipText, "ColorToolTipText" },
+};
 
 QIcon swatch(const QColor &color)
 {
@@ -47,9 +66,9 @@ void ColorButton::fillPalette()
 {
     if (!m_menu->isEmpty())
         return;
-    QAction *automatic = m_menu->addAction(Texts::automaticColor());
+    QAction *automatic = m_menu->addAction(QString());
     automatic->setObjectName(QStringLiteral("Automatic"));
-    automatic->setToolTip(Texts::automaticColor());
+    m_automatic = automatic;
     connect(automatic, &QAction::triggered, this, [this] { select(ColorValue::defaultColor()); });
     m_menu->addSeparator();
 
@@ -101,34 +120,43 @@ void ColorButton::fillPalette()
         m_lastHovered = nullptr;
     });
 
-    QMenu *system = m_menu->addMenu(Texts::systemColors());
-    const struct
-    {
-        QPalette::ColorRole role;
-        QString name;
-    } roles[] = {
-        { QPalette::Window, Texts::windowColor() },
-        { QPalette::WindowText, Texts::windowTextColor() },
-        { QPalette::Base, Texts::baseColor() },
-        { QPalette::Text, Texts::textColor() },
-        { QPalette::Button, Texts::buttonColor() },
-        { QPalette::ButtonText, Texts::buttonTextColor() },
-        { QPalette::Highlight, Texts::highlightColor() },
-        { QPalette::HighlightedText, Texts::highlightedTextColor() },
-        { QPalette::ToolTipBase, Texts::toolTipColor() },
-        { QPalette::ToolTipText, Texts::toolTipTextColor() },
-    };
-    for (const auto &r : roles) {
-        QAction *a = system->addAction(swatch(QGuiApplication::palette().color(r.role)), r.name);
+    m_system = m_menu->addMenu(QString());
+    for (const SystemRole &r : systemRoles) {
+        QAction *a =
+                m_system->addAction(swatch(QGuiApplication::palette().color(r.role)), QString());
         const QPalette::ColorRole role = r.role;
         connect(a, &QAction::triggered, this, [this, role] { select(ColorValue::system(role)); });
     }
 
     m_menu->addSeparator();
-    QAction *other = m_menu->addAction(Texts::otherColors());
-    other->setObjectName(QStringLiteral("Other"));
-    other->setToolTip(Texts::otherColorsHint());
-    connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
+    m_other = m_menu->addAction(QString());
+    m_other->setObjectName(QStringLiteral("Other"));
+    connect(m_other, &QAction::triggered, this, &ColorButton::chooseOther);
+    retitle();
+}
+
+void ColorButton::retitle()
+{
+    if (!m_automatic)
+        return;
+    m_automatic->setText(Catalogue::text("ColorAutomatic"));
+    m_automatic->setToolTip(Catalogue::text("ColorAutomatic"));
+    m_system->setTitle(Catalogue::text("ColorSystem"));
+    const QList<QAction *> roles = m_system->actions();
+    for (int i = 0; i < int(std::size(systemRoles)) && i < roles.size(); ++i)
+        roles[i]->setText(Catalogue::text(systemRoles[i].key));
+    m_other->setText(Catalogue::text("ColorOther"));
+    m_other->setToolTip(Catalogue::text("ColorOtherHint"));
+}
+
+void ColorButton::changeEvent(QEvent *event)
+{
+    // Another language: the texts already shown follow it.
+    if (event->type() == QEvent::LanguageChange) {
+        setColorValue(m_value);
+        retitle();
+    }
+    QToolButton::changeEvent(event);
 }
 
 bool ColorButton::eventFilter(QObject *watched, QEvent *event)
@@ -180,7 +208,7 @@ void ColorButton::setColorValue(const ColorValue &value)
     m_value = value;
     setIcon(swatch(ColorCode::rgb(value)));
     setText(value.kind() == ColorValue::Kind::Default
-                    ? Texts::automaticColorShort()
+                    ? Catalogue::text("ColorAutomaticShort")
                     : QStringLiteral("#") + ColorCode::html(value));
 }
 

@@ -30,15 +30,20 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fillPalette();
+    void retitle();
     void select(const ColorValue &value);
     void chooseOther();
     void setCurrentSwatch(int index);
 
     QMenu *m_menu;
     ColorValue m_value;
+    QAction *m_automatic = nullptr;
+    QMenu *m_system = nullptr;
+    QAction *m_other = nullptr;
     QAction *m_swatchAction = nullptr;
     QAction *m_lastHovered = nullptr;
     QList<QToolButton *> m_swatches;

@@ -1,5 +1,5 @@
 #include "LongLineEdit.h"
-#include "texts.h"
+#include "catalogue.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -366,12 +366,14 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *)
 void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    menu.addAction(Texts::cut(), this, &LongLineEdit::cut)->setEnabled(hasSelectedText());
-    menu.addAction(Texts::copy(), this, &LongLineEdit::copy)->setEnabled(hasSelectedText());
-    menu.addAction(Texts::paste(), this, &LongLineEdit::paste)
+    menu.addAction(Catalogue::text("FieldCut"), this, &LongLineEdit::cut)
+            ->setEnabled(hasSelectedText());
+    menu.addAction(Catalogue::text("FieldCopy"), this, &LongLineEdit::copy)
+            ->setEnabled(hasSelectedText());
+    menu.addAction(Catalogue::text("FieldPaste"), this, &LongLineEdit::paste)
             ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(Texts::selectAll(), this, &LongLineEdit::selectAll)
+    menu.addAction(Catalogue::text("FieldSelectAll"), this, &LongLineEdit::selectAll)
             ->setEnabled(!m_text.isEmpty());
     menu.exec(event->globalPos());
 }

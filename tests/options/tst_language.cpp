@@ -1,5 +1,7 @@
+#include "ColorButton.h"
 #include "Forms.h"
 #include "OptionsForm.h"
+#include "RunLineForm.h"
 #include "SplashForm.h"
 #include "VXEditor.h"
 #include "accelerators.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -60,6 +63,7 @@ private slots:
     void shippedFiles_data();
     void shippedFiles();
     void russianFileRestoresTheBuiltInTexts();
+    void englishLeavesNoRussianText();
     void longTextsWidenFixedWindows();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
@@ -580,6 +584,47 @@ void tst_language::russianFileRestoresTheBuiltInTexts()
     QCOMPARE(Catalogue::text("MarkupUnknownTag"), "Неизвестный тег");
     QVERIFY(!m_builtIn.isEmpty());
     QCOMPARE(differencesFromTheBuiltInTexts(VX_LANGUAGE_DIR "/Russian.lng"), QStringList());
+}
+
+void tst_language::englishLeavesNoRussianText()
+{
+    static const QRegularExpression cyrillic("[\\x{0400}-\\x{04FF}]");
+    // Texts from the catalogue already on show before the file is applied.
+    auto colour = TestEnv::child<ColorButton>(m_forms->RunLineF.get(), "ColText");
+    const auto shown = [&] {
+        QStringList texts = { m_forms->Form1->windowTitle(), colour->text() };
+        for (QLabel *label : m_forms->Form1->statusBar()->findChildren<QLabel *>())
+            texts << label->text();
+        QList<QAction *> actions = colour->palette()->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            texts << actions[i]->text() << actions[i]->toolTip();
+            if (QMenu *menu = actions[i]->menu())
+                actions << menu->actions();
+        }
+        return texts;
+    };
+    QVERIFY(shown().filter(cyrillic).size() > 2);
+
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/English.lng"));
+    QStringList russian = shown().filter(cyrillic);
+    for (const Catalogue::Entry &e : Catalogue::entries())
+        if (Catalogue::text(e.key).contains(cyrillic))
+            russian << QLatin1String(e.key);
+    QVERIFY2(russian.isEmpty(), qPrintable(russian.join(u'\n')));
+    QVERIFY(m_forms->Form1->windowTitle().startsWith("Untitled.vx - "));
+
+    // The page is still untitled under its new name: Save asks where to write it.
+    QString asked;
+    TestEnv::whenModal([&asked](QWidget *modal) {
+        asked = modal->objectName();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    m_forms->Form1->findChild<QAction *>("save1")->trigger();
+    QCOMPARE(asked, "SaveDialog1");
+
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
+    QVERIFY(m_forms->Form1->windowTitle().startsWith("Без имени.vx - "));
+    QVERIFY(shown().contains("Автоматически"));
 }
 
 void tst_language::longTextsWidenFixedWindows()

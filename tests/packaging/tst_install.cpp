@@ -254,7 +254,8 @@ void tst_install::pageFilesOpenWithTheProgram()
 void tst_install::installedProgram_data()
 {
     const QString dir = m_pages.path();
-    const QString untitled = QStringLiteral("Без имени.vx");
+    // The desktop speaks English (LANGUAGE=en), so the first start chose the English file.
+    const QString untitled = QStringLiteral("Untitled.vx");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("display");
     QTest::addColumn<int>("exitCode");

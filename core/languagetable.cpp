@@ -1,4 +1,4 @@
-#include "language.h"
+#include "languagefile.h"
 
 namespace Language {
 

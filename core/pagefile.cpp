@@ -1,9 +1,9 @@
 #include "pagefile.h"
 
+#include "catalogue.h"
 #include "cp1251.h"
 #include "encoding.h"
 #include "fileio.h"
-#include "texts.h"
 
 #include <QList>
 
@@ -25,12 +25,12 @@ namespace PageFile {
 
 QString untitledName()
 {
-    return Texts::untitledPage();
+    return Catalogue::text("UntitledPage");
 }
 
 QString filter()
 {
-    return Texts::pageFilter();
+    return Catalogue::text("PageFilter");
 }
 
 QString defaultSuffix()

@@ -133,6 +133,80 @@ const std::vector<Entry> &entries()
         // Outside programs
         { "NoProgramForAddress",
           "Нет программы, которая открыла бы этот адрес. Скопируйте его и откройте сами:" },
+        // Page files; the dialogs show the names without their patterns, and "*.*" would
+        // miss names without a dot here, so every file is matched by "*".
+        { "UntitledPage", "Без имени.vx" },
+        { "PageFilter", "Текстовый файл Vextori (*.vx);;Все файлы (*.*) (*)" },
+        // The input boxes of the "Вставка" menu
+        { "UserLinkTitle", "Ссылка на пользователя" },
+        { "UserLinkPrompt", "Login пользователя:" },
+        { "RubricLinkTitle", "Ссылка на рубрику" },
+        { "RubricLinkPrompt", "ID рубрики:" },
+        { "FileLinkTitle", "Ссылка на файл" },
+        { "FileLinkPrompt", "ID файла:" },
+        { "ArticleLinkTitle", "Ссылка на статью" },
+        { "ArticleLinkPrompt", "ID статьи:" },
+        // The link dialog's preview
+        { "LinkClickHint", "Щелкните для перехода по ссылке" },
+        { "LinkUnavailable", "Ссылка недоступна" },
+        // What the browser says of a failure it gives no reason for
+        { "UnspecifiedError", "Неопознанная ошибка" },
+        // The about dialog and its error report: %1 the version, %2 the edition
+        { "AutoMethodFailed", "Авто метод потерпел неудачу." },
+        { "ErrorReportSubject", "Ошибка приложения Parlino Vextori Edition. %1 %2" },
+        { "ErrorReportGreeting", "Уважаемый автор программы Parlino Vextori Edition!" },
+        { "ErrorReportText", "Мною была обнаружена ошибка. Адрес ошибки - ..." },
+        // The context menu of a one-line field
+        { "FieldCut", "Вырезать" },
+        { "FieldCopy", "Копировать" },
+        { "FieldPaste", "Вставить" },
+        { "FieldSelectAll", "Выделить все" },
+        // The colour button
+        { "ColorAutomatic", "Автоматически" },
+        { "ColorAutomaticShort", "Авто" },
+        { "ColorSystem", "Системные цвета" },
+        { "ColorOther", "Другие цвета..." },
+        { "ColorOtherHint", "Другие цвета" },
+        { "ColorWindow", "Фон окна" },
+        { "ColorWindowText", "Текст окна" },
+        { "ColorBase", "Фон поля" },
+        { "ColorText", "Текст поля" },
+        { "ColorButton", "Кнопка" },
+        { "ColorButtonText", "Текст кнопки" },
+        { "ColorHighlight", "Выделение" },
+        { "ColorHighlightedText", "Выделенный текст" },
+        { "ColorToolTip", "Фон подсказки" },
+        { "ColorToolTipText", "Текст подсказки" },
+        // Start-up; the folder, the module's folders or the loader's reason follow on a line of
+        // their own
+        { "LanguageFolderMissing", "Не найдена папка языковых файлов:" },
+        { "BrowserModuleMissing", "Браузер недоступен: модуль %1 не найден в папках" },
+        { "BrowserModuleNotLoaded", "Браузер недоступен: модуль %1 не загружается." },
+        { "BrowserModuleForeign", "Это не модуль браузера этой программы." },
+        // The password: the keyring and the secret box
+        { "PasswordUnreadable",
+          "Сохранённый пароль не удалось прочитать (%1), поле пароля оставлено пустым. Введите "
+          "пароль заново в настройках." },
+        { "PasswordNotSaved", "Не удалось сохранить пароль: %1" },
+        { "KeyringNoAnswer", "связка ключей не отвечает" },
+        { "KeyringTimeout", "связка ключей не ответила вовремя" },
+        { "SecretBoxNoCrypto", "не удалось запустить библиотеку шифрования" },
+        { "SecretBoxKeyMissing", "нет файла ключа \"%1\"" },
+        { "SecretBoxKeyLink", "файл ключа \"%1\" - ссылка на другой файл и не используется" },
+        { "SecretBoxKeyUnopened", "не удалось открыть файл ключа \"%1\": %2" },
+        { "SecretBoxKeyDamaged", "файл ключа \"%1\" повреждён" },
+        { "SecretBoxKeyExposed",
+          "файл ключа \"%1\" открыт другим пользователям или принадлежит не вам и не "
+          "используется" },
+        { "SecretBoxKeyNotMade", "не удалось создать файл ключа \"%1\": %2" },
+        { "SecretBoxNewKeySealed", "%1: создан новый ключ, пароль сохранён с ним." },
+        { "SecretBoxNewKeyMade", "%1, вместо него создан новый ключ" },
+        { "SecretBoxDataCut", "сохранённые данные обрезаны" },
+        { "SecretBoxWrongKey", "сохранённые данные не открываются ключом этого пользователя" },
+        // Spelling
+        { "SpellingFinished", "Проверка правописания завершена." },
+        { "SpellingNoDictionaries",
+          "Нет словарей для проверки правописания. Установите пакеты %1." },
     };
     return table;
 }
