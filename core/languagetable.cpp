@@ -240,6 +240,10 @@ const std::vector<Key> &addedKeys()
         { "General", "ClearRecent", "TForm1", "clearrecent1", Text, 0, "Очистить список" },
         { "General", "TagHints", "TForm1", "TagHints1", Text, 0, "Подсказывать теги" },
         { "General", "InsertHint", "TForm1", "insert1", Hint, 0, "Вставка тега" },
+        { "DAbout", "Credits", "TAboutF", "Label3", Text, 0,
+          "Редактор страниц для участников сообщества Vextori." },
+        { "DAbout", "Maker", "TAboutF", "Label5", Text, 0, "Разработка: Derrow SoftWare, 2008." },
+        { "DAbout", "Contacts", "TAboutF", "Label6", Text, 0, "Контакты:" },
     };
     return table;
 }

@@ -125,6 +125,10 @@ void put(QObject *object, const Assignment &a)
         // An action without a tip of its own offers its caption as one; an
         // empty hint means no tip at all on its buttons.
         if (auto action = qobject_cast<QAction *>(object)) {
+            // Hints go to tool bar buttons only, whose caption shows where the
+            // bar runs out of room: it says what the tip says.
+            if (!a.text.isEmpty())
+                action->setText(Accelerators::escaped(a.text));
             for (QObject *associated : action->associatedObjects()) {
                 if (auto button = qobject_cast<QToolButton *>(associated)) {
                     if (a.text.isEmpty())

@@ -21,6 +21,9 @@ def main():
     end = start
     while end < len(lines) and not lines[end].startswith('['):
         end += 1
+    # New keys go after the section's last key, before the blank lines that part it from the next.
+    while end > start and lines[end - 1].strip() == '':
+        end -= 1
     for pair in pairs:
         key, value = pair.split('=', 1)
         for i in range(start, end):

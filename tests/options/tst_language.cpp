@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -595,6 +597,38 @@ void tst_language::englishLeavesNoRussianText()
         QStringList texts = { m_forms->Form1->windowTitle(), colour->text() };
         for (QLabel *label : m_forms->Form1->statusBar()->findChildren<QLabel *>())
             texts << label->text();
+        // Every caption of every window the program made.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            texts << window->windowTitle();
+            // A tool tip still up shows what it was given.
+            for (QLabel *label : window->findChildren<QLabel *>())
+                if (!label->inherits("QTipLabel"))
+                    texts << label->text();
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                // A button that shows only its icon shows its tool tip instead.
+                auto tool = qobject_cast<QToolButton *>(button);
+                texts << (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly
+                                  ? tool->toolTip()
+                                  : button->text());
+            }
+            for (QGroupBox *box : window->findChildren<QGroupBox *>())
+                texts << box->title();
+            for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    texts << tabs->tabText(i);
+            // The language list names files.
+            for (QComboBox *list : window->findChildren<QComboBox *>())
+                if (list != m_forms->OptionsF->findChild<QComboBox *>("ComboBox1"))
+                    for (int i = 0; i < list->count(); ++i)
+                        texts << list->itemText(i);
+            // A tool bar short of room shows its actions' captions in a menu.
+            for (QToolBar *bar : window->findChildren<QToolBar *>())
+                for (QAction *action : bar->actions())
+                    texts << action->text();
+            for (QMenu *menu : window->findChildren<QMenu *>())
+                for (QAction *action : menu->actions())
+                    texts << action->text();
+        }
         QList<QAction *> actions = colour->palette()->actions();
         for (int i = 0; i < actions.size(); ++i) {
             texts << actions[i]->text() << actions[i]->toolTip();
