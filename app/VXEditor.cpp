@@ -812,10 +812,12 @@ void TForm1::close1Click()
 void TForm1::changeEvent(QEvent *event)
 {
     // The texts shown from the catalogue take the language just chosen: an
-    // untitled page's name and the counts in the status bar.
+    // untitled page's name (its recovery copies' too) and the counts in the status bar.
     if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
-        if (m_untitled)
+        if (m_untitled) {
             setCurrentFileName(PageFile::untitledName());
+            m_recovery->rename(PageFile::untitledName());
+        }
         m_shownLength = -1;
         showPageLength();
         showMarkupProblems();

@@ -45,6 +45,9 @@ public:
     void begin(const QString &text, const QString &name);
     // The text is in a file now: its copy goes.
     void saved(const QString &text, const QString &name);
+    // The page goes by another name (an untitled page in another language):
+    // copies begun from now on carry it.
+    void rename(const QString &name) { m_name = name; }
 
     QString currentCopy() const { return m_copy; } // empty while there is none, or being written
     bool isPending() const { return m_timer.isActive(); }

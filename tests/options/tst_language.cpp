@@ -1,5 +1,6 @@
 #include "ColorButton.h"
 #include "Forms.h"
+#include "Memo.h"
 #include "OptionsForm.h"
 #include "RunLineForm.h"
 #include "SplashForm.h"
@@ -11,6 +12,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "profile.h"
+#include "recovery.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -655,6 +657,16 @@ void tst_language::englishLeavesNoRussianText()
     });
     m_forms->Form1->findChild<QAction *>("save1")->trigger();
     QCOMPARE(asked, "SaveDialog1");
+    // Its copy of unsaved text goes by that name too.
+    RecoveryCopies *copies = m_forms->Form1->recovery();
+    m_forms->Form1->pageEditor()->setPlainText("typed");
+    copies->flush();
+    QTRY_VERIFY(!copies->currentCopy().isEmpty());
+    QVERIFY2(QFileInfo(copies->currentCopy()).fileName().startsWith("Untitled "),
+             qPrintable(copies->currentCopy()));
+    copies->saved("typed", "Untitled.vx");
+    m_forms->Form1->pageEditor()->clear();
+    copies->begin(QString(), "Untitled.vx");
 
     Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR "/Russian.lng"));
     QVERIFY(m_forms->Form1->windowTitle().startsWith("Без имени.vx - "));
