@@ -6,9 +6,56 @@
 #include "VXEditor.h"
 #include "termination.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace Startup {
+
+namespace {
+
+// Runs a step from the event loop once a window is on the screen where the
+// window manager put it, so that what the step shows is placed over the
+// window; at the latest after two seconds.
+class WhenOnScreen : public QObject
+{
+public:
+    WhenOnScreen(QWindow *window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        if (window->isExposed())
+            QMetaObject::invokeMethod(this, &WhenOnScreen::fire, Qt::QueuedConnection);
+        else
+            window->installEventFilter(this);
+        QTimer::singleShot(2000, this, &WhenOnScreen::fire);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            QMetaObject::invokeMethod(this, &WhenOnScreen::fire, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (!m_then)
+            return;
+        const std::function<void()> then = std::move(m_then);
+        m_then = nullptr;
+        then();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 int run(VXApplication &app, const QString &file)
 {
@@ -25,9 +72,11 @@ int run(VXApplication &app, const QString &file)
     QMetaObject::invokeMethod(
             main,
             [main, file] {
-                if (!file.isEmpty())
-                    main->openPage(file);
-                main->offerRecovery();
+                new WhenOnScreen(main->windowHandle(), [main, file] {
+                    if (!file.isEmpty())
+                        main->openPage(file);
+                    main->offerRecovery();
+                });
             },
             Qt::QueuedConnection);
     // A signal or the session's end closes the main window like its close box.

@@ -2,6 +2,7 @@
 
 #include "WebBrowser.h"
 
+#include <QTest>
 #include <QWidget>
 
 // The window of its own that holds a browser's page area: what shows the page.
@@ -18,4 +19,16 @@ inline QWidget *pageInput(WebBrowser *browser)
     while (input && !input->findChildren<QWidget *>().isEmpty())
         input = input->findChildren<QWidget *>().constLast();
     return input;
+}
+
+// A page takes clicks only once it has been laid out, a moment after it has
+// loaded: click again, a second apart, until the click has done its work.
+template<typename Done> bool clickUntil(QWidget *input, const QPoint &at, Done done)
+{
+    for (int tries = 0; tries < 30; ++tries) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+        if (QTest::qWaitFor(done, 1000))
+            return true;
+    }
+    return false;
 }

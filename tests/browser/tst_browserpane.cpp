@@ -23,6 +23,8 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <functional>
+
 // The pane is the first to need the engine in this process; the image
 // dialog's preview then shares it.
 class tst_browserpane : public QObject
@@ -66,11 +68,12 @@ public slots:
 
 private:
     // A link that covers the whole page, clicked.
-    void clickThePage()
+    void clickThePageUntil(const std::function<bool()> &done)
     {
         QWidget *area = pageInput(m_pane->browser());
-        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+        QVERIFY(clickUntil(area, area->rect().center(), done));
     }
+    bool navigationBegun() const { return m_begun->count() >= 2; }
 
     template<typename T = QAction> T *find(const char *name) const
     {
@@ -332,10 +335,8 @@ void tst_browserpane::navigationsInsideThePage()
     QFETCH(QString, inner);
     m_pane->browser()->navigate(page(start));
     QTRY_VERIFY_WITH_TIMEOUT(m_loaded->count() >= 1, 30000);
-    if (start == "/link.html") {
-        QWidget *area = pageInput(m_pane->browser());
-        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
-    }
+    if (start == "/link.html")
+        clickThePageUntil([this] { return navigationBegun(); });
     QTRY_VERIFY_WITH_TIMEOUT(asked().contains(inner), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_begun->count(), 2, 30000);
     QCOMPARE(m_begun->at(0).at(0).toString(), page(start));
@@ -551,7 +552,7 @@ void tst_browserpane::newWindowOpensInThePane()
     QFETCH(QString, start);
     m_pane->browser()->navigate(page(start));
     QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
-    clickThePage();
+    clickThePageUntil([this] { return navigationBegun(); });
     QTRY_COMPARE_WITH_TIMEOUT(m_pane->browser()->url().toString(), page("/linked.html"), 30000);
     QCOMPARE(asked(), QStringList({ start, "/linked.html" }));
     QCOMPARE(box()->currentText(), page("/linked.html"));
@@ -570,7 +571,7 @@ void tst_browserpane::otherProgramsAreNeverStarted()
     };
     m_pane->browser()->navigate(page("/other-program.html"));
     QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 1, 30000);
-    clickThePage();
+    clickThePageUntil([this] { return m_loaded->count() >= 2; });
     QTRY_COMPARE_WITH_TIMEOUT(m_loaded->count(), 2, 30000);
     settle();
     m_pane->browser()->navigate(page("/other-program-script.html"));

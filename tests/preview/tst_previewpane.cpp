@@ -156,17 +156,17 @@ void tst_previewpane::linksOpenOutsideOnlyOnAClick()
 
     QWidget *input = pageInput(browser);
     QVERIFY(input);
-    // Each link starts a line of the page: 4 px in, 18 px apart. A middle
-    // click and a Ctrl+click would open it in a new window: nothing happens.
+    // Each link starts a line of the page: 4 px in, 18 px apart. A plain
+    // click hands the link to the desktop.
+    QVERIFY(clickUntil(input, QPoint(10, 13), [this] { return !m_opened.isEmpty(); }));
+    QCOMPARE(m_opened, QStringList(server.address() + "/page"));
+    // A middle click and a Ctrl+click would open it in a new window: nothing
+    // happens; the two-address mail link gives nothing either.
     QTest::mouseClick(input, Qt::MiddleButton, {}, QPoint(10, 13));
     QTest::mouseClick(input, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 13));
     QTest::mouseClick(input, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 13));
-    // The two-address mail link gives nothing either.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 49));
-    // A plain click hands the link to the desktop: it arrives after the others.
-    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 13));
-    QTRY_COMPARE(m_opened, QStringList(server.address() + "/page"));
-    // A mail link goes with its address alone.
+    // A mail link goes with its address alone, and it arrives after the others.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 31));
     QTRY_COMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened[1], "mailto:a@example.org");

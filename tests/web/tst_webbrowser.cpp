@@ -184,7 +184,7 @@ void tst_webbrowser::mailLinkGivesItsAddressAlone()
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
     QWidget *input = pageInput(&browser);
     QVERIFY(input);
-    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 15));
+    QVERIFY(clickUntil(input, QPoint(10, 15), [&opened] { return !opened.isEmpty(); }));
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 45));
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 75));
     QTRY_COMPARE(opened.size(), 2);

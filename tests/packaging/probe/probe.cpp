@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -56,7 +57,10 @@ private:
             box->done(QMessageBox::Ok);
             return;
         }
-        if (m_reported || m_reportPending || QApplication::activeModalWidget() || !mainWindow())
+        // Start-up's last steps wait for the window to be on the screen.
+        QMainWindow *window = mainWindow();
+        if (m_reported || m_reportPending || QApplication::activeModalWidget() || !window
+            || !window->windowHandle() || !window->windowHandle()->isExposed())
             return;
         // Anything start-up queued for the running loop comes before this.
         m_reportPending = true;
