@@ -65,6 +65,7 @@ const std::vector<Entry> &entries()
         { "StepReading", "Страница читается..." },
         { "StepBreaking", "Строки разбиваются..." },
         { "StepPutting", "Страница загружается в редактор..." },
+        { "StepPasting", "Текст вставляется..." },
         { "PageLength", "Символов: %1" },
         { "RecentMissing", "Страницы %1 больше нет; она убрана из списка." },
         { "TagBr", "обрыв строки" },

@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "MarkupCheck.h"
+#include "catalogue.h"
 #include "highlight.h"
 #include "longstep.h"
 #include "problemtext.h"
@@ -513,10 +514,27 @@ void TMemo::setText(const QString &text)
     setPlainText(text);
 }
 
+namespace {
+
+// About a tenth of a second each on a loaded machine.
+constexpr qsizetype Piece = 1024 * 1024;
+constexpr int PieceSteps = 100;
+
+// Where the piece from `at` ends: at a line's end, since a line cut across
+// pieces would be laid out once for each.
+qsizetype pieceEnd(const QString &text, qsizetype at)
+{
+    const qsizetype to = qMin(text.size(), at + Piece);
+    if (to == text.size())
+        return to;
+    const qsizetype lineEnd = text.indexOf(u'\n', to);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+} // namespace
+
 bool TMemo::setTextInPieces(const QString &text, const QString &label)
 {
-    // About a tenth of a second each on a loaded machine.
-    constexpr qsizetype Piece = 1024 * 1024;
     if (text.size() <= 2 * Piece) {
         setText(text);
         return true;
@@ -525,22 +543,16 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
     const QString before = this->text();
     const int caret = textCursor().position();
     const bool modified = doc->isModified();
-    constexpr int Steps = 100;
-    LongStep::Pieces progress(window(), label, Steps);
+    LongStep::Pieces progress(window(), label, PieceSteps);
     setText(QString());
     doc->setUndoRedoEnabled(false);
     QTextCursor end(doc);
     for (qsizetype at = 0; at < text.size();) {
-        qsizetype to = qMin(text.size(), at + Piece);
-        // At a line's end: a line cut across pieces would be laid out once for each.
-        if (to < text.size()) {
-            const qsizetype lineEnd = text.indexOf(u'\n', to);
-            to = lineEnd < 0 ? text.size() : lineEnd + 1;
-        }
+        const qsizetype to = pieceEnd(text, at);
         end.movePosition(QTextCursor::End);
         end.insertText(text.sliced(at, to - at));
         at = to;
-        if (!progress.done(int(at * Steps / text.size()))) {
+        if (!progress.done(int(at * PieceSteps / text.size()))) {
             doc->setUndoRedoEnabled(true);
             setText(before);
             QTextCursor c(doc);
@@ -553,6 +565,30 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     moveCursor(QTextCursor::Start);
+    return true;
+}
+
+bool TMemo::insertInPieces(const QString &text, const QString &label)
+{
+    QTextCursor cursor = textCursor();
+    LongStep::Pieces progress(window(), label, PieceSteps);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype to = pieceEnd(text, at);
+        // Each piece is laid out as it goes in, yet all are one step to undo.
+        if (at == 0)
+            cursor.beginEditBlock();
+        else
+            cursor.joinPreviousEditBlock();
+        cursor.insertText(text.sliced(at, to - at));
+        cursor.endEditBlock();
+        at = to;
+        if (!progress.done(int(at * PieceSteps / text.size()))) {
+            document()->undo();
+            return false;
+        }
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
     return true;
 }
 
@@ -690,11 +726,19 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText() && m_pasteFilter && !isReadOnly()) {
-        const std::optional<QString> filtered = m_pasteFilter(source->text());
+    if (source && source->hasText() && !isReadOnly()
+        && (m_pasteFilter || source->text().size() > 2 * Piece)) {
+        std::optional<QString> filtered = source->text();
+        if (m_pasteFilter)
+            filtered = m_pasteFilter(*filtered);
         if (!filtered)
             return;
         const QString &text = *filtered;
+        if (text.size() > 2 * Piece) {
+            if (insertInPieces(text, Catalogue::text("StepPasting")))
+                emit pasted(text);
+            return;
+        }
         QMimeData plain;
         plain.setText(text);
         QPlainTextEdit::insertFromMimeData(&plain);

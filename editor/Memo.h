@@ -43,6 +43,10 @@ public:
     // so long that it would hold the window; false when the member cancels,
     // the editor then holding its text as before (its undo steps gone).
     bool setTextInPieces(const QString &text, const QString &label);
+    // Inserts text at the caret as a paste does, a piece at a time under a
+    // dialog with Cancel; one undo takes it back. False when cancelled, with
+    // the text as it was.
+    bool insertInPieces(const QString &text, const QString &label);
     QStringList textLines() const;
 
     // The one way tags enter the page: replaces the selection, or inserts at

@@ -6,6 +6,7 @@
 #include "testenv.h"
 #include "wordcheck.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -156,6 +157,8 @@ class tst_memo : public QObject
 private slots:
     void hugeTextPutInPieces_data();
     void hugeTextPutInPieces();
+    void hugePasteInPieces_data();
+    void hugePasteInPieces();
     void markupProblemsAcrossLines();
     void largePageCheckedOffTheKeys();
     void keyRepaintsWhatItChanged_data();
@@ -684,6 +687,58 @@ void tst_memo::hugeTextPutInPieces()
         QVERIFY(!memo.document()->isUndoAvailable());
     }
     QVERIFY(memo.document()->isUndoRedoEnabled());
+}
+
+void tst_memo::hugePasteInPieces_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("pasted whole") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A paste too long to go in at once goes in under a dialog with Cancel, over
+// the selection as any paste; one undo takes it back, and a cancelled one
+// leaves the page as it was.
+void tst_memo::hugePasteInPieces()
+{
+    QFETCH(bool, cancel);
+    LongStep::setShownAfterMs(0);
+    QWidget window;
+    TMemo memo(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString before = "старая страница\nвторая строка";
+    memo.setText(before);
+    QTextCursor c(memo.document());
+    c.setPosition(7);
+    c.setPosition(15, QTextCursor::KeepAnchor);
+    memo.setTextCursor(c);
+    QString huge;
+    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
+        huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
+    QApplication::clipboard()->setText(huge);
+    int shown = 0;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(dialog);
+        ++shown;
+        if (cancel)
+            dialog->cancel();
+    });
+    QSignalSpy pasted(&memo, &TMemo::pasted);
+    memo.paste();
+    QCOMPARE(shown, 1);
+    if (cancel) {
+        QCOMPARE(memo.text(), before);
+        QCOMPARE(pasted.count(), 0);
+    } else {
+        QCOMPARE(memo.text(), "старая " + huge + "\nвторая строка");
+        QCOMPARE(memo.textCursor().position(), 7 + huge.size());
+        QCOMPARE(pasted.count(), 1);
+        memo.undo();
+        QCOMPARE(memo.text(), before);
+    }
+    QVERIFY(!memo.document()->isModified());
 }
 
 QTEST_MAIN(tst_memo)
