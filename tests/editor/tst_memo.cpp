@@ -185,6 +185,28 @@ private slots:
 
 namespace {
 
+// Five megabytes of short lines with tags: too long to go in at once.
+QString hugeText()
+{
+    QString huge;
+    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
+        huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
+    return huge;
+}
+
+// Each progress dialog, shown at once, is counted and cancelled if asked.
+void answerProgress(int &shown, bool cancel)
+{
+    LongStep::setShownAfterMs(0);
+    TestEnv::whenModal([&shown, cancel](QWidget *modal) {
+        auto dialog = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(dialog);
+        ++shown;
+        if (cancel)
+            dialog->cancel();
+    });
+}
+
 // Calls the words of a set wrong; until ready every verdict is pending.
 class FakeCheck : public WordCheck
 {
@@ -652,7 +674,6 @@ void tst_memo::hugeTextPutInPieces_data()
 void tst_memo::hugeTextPutInPieces()
 {
     QFETCH(bool, cancel);
-    LongStep::setShownAfterMs(0);
     QWidget window;
     TMemo memo(&window);
     window.show();
@@ -663,17 +684,9 @@ void tst_memo::hugeTextPutInPieces()
     c.setPosition(5);
     memo.setTextCursor(c);
     memo.insertPlainText("ж");
-    QString huge;
-    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
-        huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
+    const QString huge = hugeText();
     int shown = 0;
-    TestEnv::whenModal([&](QWidget *modal) {
-        auto dialog = qobject_cast<QProgressDialog *>(modal);
-        QVERIFY(dialog);
-        ++shown;
-        if (cancel)
-            dialog->cancel();
-    });
+    answerProgress(shown, cancel);
     QCOMPARE(memo.setTextInPieces(huge, "Страница загружается в редактор..."), !cancel);
     QCOMPARE(shown, 1);
     if (cancel) {
@@ -702,7 +715,6 @@ void tst_memo::hugePasteInPieces_data()
 void tst_memo::hugePasteInPieces()
 {
     QFETCH(bool, cancel);
-    LongStep::setShownAfterMs(0);
     QWidget window;
     TMemo memo(&window);
     window.show();
@@ -713,18 +725,10 @@ void tst_memo::hugePasteInPieces()
     c.setPosition(7);
     c.setPosition(15, QTextCursor::KeepAnchor);
     memo.setTextCursor(c);
-    QString huge;
-    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
-        huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
+    const QString huge = hugeText();
     QApplication::clipboard()->setText(huge);
     int shown = 0;
-    TestEnv::whenModal([&](QWidget *modal) {
-        auto dialog = qobject_cast<QProgressDialog *>(modal);
-        QVERIFY(dialog);
-        ++shown;
-        if (cancel)
-            dialog->cancel();
-    });
+    answerProgress(shown, cancel);
     QSignalSpy pasted(&memo, &TMemo::pasted);
     memo.paste();
     QCOMPARE(shown, 1);
