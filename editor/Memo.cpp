@@ -726,26 +726,24 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText() && !isReadOnly()
-        && (m_pasteFilter || source->text().size() > 2 * Piece)) {
-        std::optional<QString> filtered = source->text();
-        if (m_pasteFilter)
-            filtered = m_pasteFilter(*filtered);
-        if (!filtered)
-            return;
-        const QString &text = *filtered;
-        if (text.size() > 2 * Piece) {
-            if (insertInPieces(text, Catalogue::text("StepPasting")))
-                emit pasted(text);
-            return;
-        }
-        QMimeData plain;
-        plain.setText(text);
-        QPlainTextEdit::insertFromMimeData(&plain);
-        emit pasted(text);
+    if (!source || !source->hasText() || isReadOnly()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        if (source && source->hasText())
+            emit pasted(source->text());
         return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
-    if (source && source->hasText())
-        emit pasted(source->text());
+    std::optional<QString> text = source->text();
+    if (m_pasteFilter)
+        text = m_pasteFilter(*text);
+    if (!text)
+        return;
+    if (text->size() > 2 * Piece) {
+        if (!insertInPieces(*text, Catalogue::text("StepPasting")))
+            return;
+    } else {
+        QMimeData plain;
+        plain.setText(*text);
+        QPlainTextEdit::insertFromMimeData(&plain);
+    }
+    emit pasted(*text);
 }
