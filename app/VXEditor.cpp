@@ -87,11 +87,12 @@ QFont asShown(QFont font)
         font.setFamily(QFontInfo(withFixedFallback(font)).family());
     // The dialog looks the style up by its name, translated ("Обычный") where
     // the family lists its own ("Book"); one it does not find becomes the first
-    // listed, "Bold" as often as not. The family's own name for it is found.
+    // listed, "Bold" as often as not. The family's own name for it is found;
+    // by its slant too, or "Oblique" passes for upright.
     const QStringList styles = QFontDatabase::styles(font.family());
     for (const QString &style : styles) {
-        if (QFontDatabase::weight(font.family(), style) == font.weight()
-            && QFontDatabase::italic(font.family(), style) == font.italic()) {
+        const QFont face = QFontDatabase::font(font.family(), style, 10);
+        if (face.weight() == font.weight() && face.style() == font.style()) {
             font.setStyleName(style);
             break;
         }
