@@ -56,15 +56,19 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -516,7 +520,7 @@ void TForm1::FormCreate()
         ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
         // An unreadable list is an empty one; nothing is said until the member uses it.
-        RecentPages::read(RecentPages::listFile(), m_recentPages);
+        RecentPages::read(RecentPages::listFile(), m_recentPages, &m_recentPlaces);
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
     }
@@ -593,7 +597,8 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     try {
         ui->BrowserPane1->browser()->stop();
-        m_recovery->flush();
+        keepPlace();
+        m_recovery->end();
         Settings::Values v;
         const QRect frame = geometry();
         v.left = x();
@@ -663,9 +668,10 @@ void TForm1::offerRecovery()
     if (copies.isEmpty())
         return;
     const QString caption = QApplication::applicationDisplayName();
-    const QString question = Catalogue::text("RecoveryFound")
-                                     .arg(copies.size())
-                                     .arg(QFileInfo(copies.first()).fileName());
+    const QString question =
+            Catalogue::text("RecoveryFound")
+                    .arg(copies.size())
+                    .arg(QStringLiteral("\n\n") + recoverySummary(copies) + QStringLiteral("\n\n"));
     const QStringList choices{ Catalogue::text("RecoveryOpen"),
                                Catalogue::text("RecoveryShowFolder"),
                                Catalogue::text("RecoveryDiscard"),
@@ -708,14 +714,17 @@ void TForm1::openRecoveredCopy(const QString &path)
         Messages::error(this, *error);
         return;
     }
-    // A new page holding the text, unsaved: the copy's own name says only
-    // when it was written, and a page saved into the copies' folder would be
-    // taken for a copy there.
+    // The page comes back under its own name and folder, its text unsaved; an
+    // untitled one as a new page (saved into the copies' folder, it would be
+    // taken for a copy there).
+    const RecoveryCopies::Note note = RecoveryCopies::note(path);
+    const QString name = QFileInfo(note.page).isAbsolute() ? note.page : PageFile::untitledName();
+    keepPlace();
     m_recovery->flush();
     if (!ui->Memo1->setTextInPieces(text, Catalogue::text("StepPutting")))
         return;
-    setCurrentFileName(PageFile::untitledName());
-    m_recovery->begin(QString(), PageFile::untitledName());
+    setCurrentFileName(name);
+    m_recovery->begin(QString(), name);
     m_recovery->flush();
     // The copy left behind goes once its text is saved.
     m_recoveredFrom = path;
@@ -741,6 +750,8 @@ bool TForm1::openPage(const QString &path)
     const std::optional<QString> shown = offerToBreakLongLines(text);
     if (!shown)
         return false;
+    const QString before = m_currentFileName;
+    const RecentPages::Place left = currentPlace();
     m_recovery->flush();
     // Cancelled, the page before stays.
     if (!ui->Memo1->setTextInPieces(*shown, Catalogue::text("StepPutting")))
@@ -748,22 +759,33 @@ bool TForm1::openPage(const QString &path)
     // Broken or not, the file is what was opened: a broken page differs from it.
     m_recovery->begin(text, path);
     m_recoveredFrom.clear();
+    keepPlace(before, left);
     setCurrentFileName(path);
     rememberPage(path);
+    // Where the member left it; a broken page has other lines.
+    if (text.size() == shown->size())
+        restorePlace(m_recentPlaces.value(path));
     return true;
 }
 
 bool TForm1::savePage(const QString &path)
 {
     const QString text = ui->Memo1->text();
-    if (auto error = PageFile::save(path, text)) {
-        Messages::error(this, *error);
+    // Tens of megabytes take seconds to write and sync: the window says so and
+    // takes a Cancel, which leaves the file as it was unless it came too late.
+    std::optional<QString> error;
+    const bool whole = LongStep::stoppable(
+            this, Catalogue::text("StepSaving"), text.size(),
+            [&](const std::atomic<bool> &stop) { error = PageFile::save(path, text, &stop); });
+    if (error) {
+        if (whole)
+            Messages::error(this, *error);
         return false;
     }
     m_recovery->saved(text, path);
     rememberPage(path);
     if (!m_recoveredFrom.isEmpty()) {
-        QFile::remove(m_recoveredFrom);
+        RecoveryCopies::remove(m_recoveredFrom);
         m_recoveredFrom.clear();
     }
     return true;
@@ -771,6 +793,7 @@ bool TForm1::savePage(const QString &path)
 
 void TForm1::new1Click()
 {
+    keepPlace();
     m_recovery->flush();
     setCurrentFileName(PageFile::untitledName());
     ui->Memo1->clear();
@@ -1299,19 +1322,95 @@ void TForm1::rememberPage(const QString &path)
     // The recovery copies are the program's own, not pages the member keeps.
     if (path.startsWith(Paths::tempFolder() + u'/'))
         return;
-    const QStringList list = RecentPages::withFirst(m_recentPages, path);
     // Used from the menu, the list is written even as it was, so a failure shows.
-    if (list == m_recentPages && !m_usingRecent)
+    if (RecentPages::withFirst(m_recentPages, path) == m_recentPages && !m_usingRecent)
         return;
-    m_recentPages = list;
-    writeRecent(m_usingRecent);
+    changeRecent([path](QStringList &names,
+                        RecentPages::Places &) { names = RecentPages::withFirst(names, path); },
+                 m_usingRecent);
 }
 
-void TForm1::writeRecent(bool tell)
+void TForm1::changeRecent(const RecentPages::Edit &edit, bool tell)
 {
     const QString file = RecentPages::listFile();
-    if (auto reason = RecentPages::write(file, m_recentPages); reason && tell)
+    if (auto reason = RecentPages::change(file, edit, m_recentPages, m_recentPlaces);
+        reason && tell)
         Messages::error(this, Catalogue::text("RecentNotWritten").arg(file, *reason));
+}
+
+RecentPages::Place TForm1::currentPlace() const
+{
+    const TMemo *memo = ui->Memo1;
+    return { memo->textCursor().position(), memo->cursorForPosition(QPoint(0, 0)).blockNumber() };
+}
+
+void TForm1::keepPlace()
+{
+    if (!m_untitled)
+        keepPlace(m_currentFileName, currentPlace());
+}
+
+void TForm1::keepPlace(const QString &page, const RecentPages::Place &place)
+{
+    if (!m_recentPages.contains(page) || m_recentPlaces.value(page) == place)
+        return;
+    changeRecent(
+            [page, place](QStringList &names, RecentPages::Places &places) {
+                if (names.contains(page))
+                    places.insert(page, place);
+            },
+            false);
+}
+
+void TForm1::restorePlace(const RecentPages::Place &place)
+{
+    TMemo *memo = ui->Memo1;
+    QTextCursor c(memo->document());
+    c.setPosition(qBound(0, place.caret, memo->document()->characterCount() - 1));
+    memo->setTextCursor(c);
+    const QTextBlock top = memo->document()->findBlockByNumber(place.top);
+    if (top.isValid())
+        memo->verticalScrollBar()->setValue(top.firstLineNumber());
+}
+
+QString TForm1::recoverySummary(const QStringList &copies) const
+{
+    // The newest copy of each page, and what it is; the copies come newest first.
+    struct Page
+    {
+        QString copy;
+        RecoveryCopies::Note note;
+        int older = 0;
+    };
+    QList<Page> pages;
+    for (const QString &copy : copies) {
+        const RecoveryCopies::Note note = RecoveryCopies::note(copy);
+        auto same = std::find_if(pages.begin(), pages.end(),
+                                 [&](const Page &p) { return p.note.page == note.page; });
+        if (same != pages.end())
+            ++same->older;
+        else
+            pages.append({ copy, note, 0 });
+    }
+    QStringList lines;
+    for (const Page &p : std::as_const(pages)) {
+        const QFileInfo page(p.note.page);
+        // Bytes that are not UTF-8 show as replacement characters.
+        const QString shown = QString::fromUtf8(FileName::encode(
+                page.isAbsolute() ? QDir::toNativeSeparators(p.note.page) : page.fileName()));
+        const char *what = p.note.state == RecoveryCopies::State::Left ? "RecoveryLeft"
+                : p.note.state == RecoveryCopies::State::Ended         ? "RecoveryEnded"
+                                                                       : "RecoveryCrashed";
+        QString line = Catalogue::text("RecoveryPage")
+                               .arg(shown,
+                                    QLocale().toString(QFileInfo(p.copy).lastModified(),
+                                                       QLocale::ShortFormat),
+                                    Catalogue::text(what));
+        if (p.older > 0)
+            line += u' ' + Catalogue::text("RecoveryOlder").arg(p.older);
+        lines << line;
+    }
+    return lines.join(u'\n');
 }
 
 void TForm1::fillRecentMenu()
@@ -1339,8 +1438,8 @@ void TForm1::openRecent(const QString &path)
         Messages::error(
                 this,
                 Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
-        m_recentPages.removeAll(path);
-        writeRecent(true);
+        changeRecent([path](QStringList &names, RecentPages::Places &) { names.removeAll(path); },
+                     true);
         return;
     }
     m_usingRecent = true;
@@ -1350,8 +1449,12 @@ void TForm1::openRecent(const QString &path)
 
 void TForm1::clearrecent1Click()
 {
-    m_recentPages.clear();
-    writeRecent(true);
+    changeRecent(
+            [](QStringList &names, RecentPages::Places &places) {
+                names.clear();
+                places.clear();
+            },
+            true);
 }
 
 void TForm1::showPageLength()

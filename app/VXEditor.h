@@ -2,6 +2,7 @@
 
 #include "BrowserPane.h"
 #include "addresses.h"
+#include "recentpages.h"
 #include "settings.h"
 
 #include <QFont>
@@ -222,7 +223,16 @@ private:
     // Puts the page at the head of the recent pages and writes the list; a
     // failure is told only when the member is using the list.
     void rememberPage(const QString &path);
-    void writeRecent(bool tell);
+    // Makes the change to the list the file holds now and writes it.
+    void changeRecent(const RecentPages::Edit &edit, bool tell);
+    // Where the member is in the page, kept for a named page in the list and
+    // restored when it is opened again.
+    RecentPages::Place currentPlace() const;
+    void keepPlace();
+    void keepPlace(const QString &page, const RecentPages::Place &place);
+    void restorePlace(const RecentPages::Place &place);
+    // The newest copy of each page left behind, and how it came to stay.
+    QString recoverySummary(const QStringList &copies) const;
     // "Символов: N", the ready text's length.
     void showPageLength();
 
@@ -255,6 +265,7 @@ private:
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
     QStringList m_recentPages;
+    RecentPages::Places m_recentPlaces;
     bool m_usingRecent =
             false; // a page opened from the list: a list that cannot be written is said
     QLabel *m_lengthLabel = nullptr;

@@ -68,6 +68,32 @@ bool run(QWidget *parent, const QString &label, qint64 size, std::function<void(
     return true;
 }
 
+bool stoppable(QWidget *parent, const QString &label, qint64 size,
+               const std::function<void(const std::atomic<bool> &stop)> &work)
+{
+    std::atomic<bool> stop = false;
+    if (size <= Big) {
+        work(stop);
+        return true;
+    }
+    // The loop below outlives the thread, so work may hold on to what is here.
+    QThread *thread = QThread::create([&work, &stop] { work(stop); });
+    QProgressDialog *dialog = makeDialog(parent, label, 0);
+    bool finished = false;
+    QObject::connect(thread, &QThread::finished, dialog, [&finished] { finished = true; });
+    QTimer::singleShot(shownAfter, dialog, [dialog] { dialog->show(); });
+    thread->start();
+    while (!finished) {
+        if (dialog->wasCanceled())
+            stop = true;
+        QCoreApplication::processEvents(flags(dialog) | QEventLoop::WaitForMoreEvents);
+    }
+    thread->wait();
+    delete thread;
+    delete dialog;
+    return !stop;
+}
+
 Pieces::Pieces(QWidget *parent, const QString &label, int count)
     : m_dialog(makeDialog(parent, label, count))
 {

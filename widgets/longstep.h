@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 class QProgressDialog;
@@ -18,6 +19,13 @@ namespace LongStep {
 // member cancels. A cancelled step runs on to its end unseen and its result
 // is thrown away, so work must own everything it touches.
 bool inBackground(QWidget *parent, const QString &label, std::function<void()> work);
+
+// For a step that must not run on unseen once cancelled (a save): Cancel sets
+// the flag work is given, which it heeds, and the window waits for work to end.
+// Small steps run at once. False when the member cancelled; what work did then
+// is for work to say.
+bool stoppable(QWidget *parent, const QString &label, qint64 size,
+               const std::function<void(const std::atomic<bool> &stop)> &work);
 
 // Steps over this many bytes or characters take long enough for the dialog;
 // smaller ones run at once, with no event handled in between.

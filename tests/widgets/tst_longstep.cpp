@@ -15,6 +15,8 @@ private slots:
     void init() { LongStep::setShownAfterMs(0); }
     void backgroundStep_data();
     void backgroundStep();
+    void stoppableStep_data();
+    void stoppableStep();
 };
 
 void tst_longstep::backgroundStep_data()
@@ -56,6 +58,43 @@ void tst_longstep::backgroundStep()
     QCOMPARE(ended->load(), !cancel);
     go->release();
     QTRY_VERIFY(ended->load());
+}
+
+void tst_longstep::stoppableStep_data()
+{
+    backgroundStep_data();
+}
+
+// A save must not run on unseen: Cancel asks the step to stop and the window
+// waits until it has.
+void tst_longstep::stoppableStep()
+{
+    QFETCH(bool, cancel);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSemaphore go;
+    bool ended = false, stopped = false;
+    QString shownLabel;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(dialog);
+        shownLabel = dialog->labelText();
+        if (cancel)
+            dialog->cancel();
+        else
+            go.release();
+    });
+    const bool done = LongStep::stoppable(&window, "Страница записывается...", LongStep::Big + 1,
+                                          [&](const std::atomic<bool> &stop) {
+                                              while (!stop && !go.tryAcquire(1, 10)) { }
+                                              stopped = stop;
+                                              ended = true;
+                                          });
+    QCOMPARE(done, !cancel);
+    QCOMPARE(shownLabel, "Страница записывается...");
+    QVERIFY(ended); // before the window went on
+    QCOMPARE(stopped, cancel);
 }
 
 QTEST_MAIN(tst_longstep)
