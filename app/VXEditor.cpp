@@ -224,6 +224,11 @@ void TForm1::setUpSpelling()
     m_spellChecker = new SpellChecker(this);
     m_spellingForm = new TSpellingF(ui->Memo1, m_spellChecker, this);
     m_spellingForm->setObjectName(QStringLiteral("TSpellingF"));
+    // Said over the spelling walk when the word was added there.
+    connect(m_spellChecker, &SpellChecker::userWordsNotWritten, this, [this](const QString &m) {
+        Messages::error(m_spellingForm->isVisible() ? static_cast<QWidget *>(m_spellingForm) : this,
+                        m);
+    });
     ui->settings1->setToolTipsVisible(true);
 }
 
