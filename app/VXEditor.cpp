@@ -737,6 +737,8 @@ void TForm1::openRecoveredCopy(const QString &path)
 
 bool TForm1::openPage(const QString &path)
 {
+    // Read, then put in the editor, under one dialog: a Cancel between the two still counts.
+    const LongStep::Session steps(this);
     // A page of tens of megabytes takes a second to read and decode.
     struct Read
     {

@@ -48,7 +48,24 @@ public:
 
 private:
     QProgressDialog *m_dialog;
+    bool m_own;
     QElapsedTimer m_clock;
+};
+
+// Several steps of one task (a page read, then put in the editor) under one
+// dialog for as long as the session lives: once shown it stays between the
+// steps, and a Cancel at any moment ends every step after it.
+class Session
+{
+public:
+    explicit Session(QWidget *parent);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    bool cancelled() const;
+
+private:
+    bool m_outer;
 };
 
 // How long a step runs before its dialog shows (tests show it at once).

@@ -1,6 +1,7 @@
 #include "longstep.h"
 #include "testenv.h"
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSemaphore>
 #include <QThread>
@@ -17,6 +18,7 @@ private slots:
     void backgroundStep();
     void stoppableStep_data();
     void stoppableStep();
+    void cancelBetweenStepsHolds();
 };
 
 void tst_longstep::backgroundStep_data()
@@ -95,6 +97,33 @@ void tst_longstep::stoppableStep()
     QCOMPARE(shownLabel, "Страница записывается...");
     QVERIFY(ended); // before the window went on
     QCOMPARE(stopped, cancel);
+}
+
+// A task of two steps: a Cancel that lands after the first has ended still
+// stops the second, and one dialog shows throughout.
+void tst_longstep::cancelBetweenStepsHolds()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const LongStep::Session session(&window);
+    QPointer<QProgressDialog> shown;
+    TestEnv::whenModal([&](QWidget *modal) { shown = qobject_cast<QProgressDialog *>(modal); });
+    QSemaphore go;
+    QTimer::singleShot(0, &window, [&] {
+        QTRY_VERIFY(shown); // not before the dialog shows
+        go.release();
+    });
+    QVERIFY(LongStep::inBackground(&window, "Страница читается...",
+                                   [&] { go.tryAcquire(1, 20000); }));
+    // The first step is over; its dialog is still there, and takes the click.
+    QVERIFY(shown && shown->isVisible());
+    shown->cancel();
+    QVERIFY(session.cancelled());
+    LongStep::Pieces pieces(&window, "Страница загружается в редактор...", 10);
+    QVERIFY(!pieces.done(1));
+    QCOMPARE(QApplication::activeModalWidget(), shown);
+    QVERIFY(!LongStep::inBackground(&window, "Строки разбиваются...", [] {}));
 }
 
 QTEST_MAIN(tst_longstep)
