@@ -217,7 +217,8 @@ bool RecoveryCopies::writeNote(const QString &copy, const Note &note)
     const char *state = note.state == State::Left ? "left"
             : note.state == State::Ended          ? "ended"
                                                   : "open";
-    const QByteArray bytes = FileName::encode(note.page) + '\n' + state + '\n';
+    // The state first: the rest is the name, whatever bytes it holds.
+    const QByteArray bytes = state + ('\n' + FileName::encode(note.page));
     return !FileIO::writeAtomic(notePath(copy), bytes, FileIO::Place::OwnPrivate);
 }
 
@@ -226,9 +227,9 @@ RecoveryCopies::Note RecoveryCopies::note(const QString &copy)
     Note n;
     QByteArray bytes;
     if (!FileIO::readRegular(notePath(copy), 64 * 1024, bytes)) {
-        const QList<QByteArray> lines = bytes.split('\n');
-        n.page = FileName::decode(lines.value(0));
-        const QByteArray state = lines.value(1);
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArray state = bytes.left(end);
+        n.page = end < 0 ? QString() : FileName::decode(bytes.mid(end + 1));
         n.state = state == "left" ? State::Left : state == "ended" ? State::Ended : State::Open;
     }
     if (n.page.isEmpty()) {

@@ -107,7 +107,7 @@ void tst_recovery::copyFollowsSteadyTyping()
 void tst_recovery::noteNamesThePageAndHowItStayed()
 {
     using State = RecoveryCopies::State;
-    const QString page = "/home/m/Мои страницы/dnevnik.vx";
+    const QString page = "/home/m/Мои страницы/dnev\nnik.vx"; // a line end is a name's too
     m_copies->begin("saved", page);
     m_text = "typed";
     m_copies->flush();
