@@ -8,6 +8,7 @@
 #include "MarkupCheck.h"
 #include "Memo.h"
 #include "ModalFocus.h"
+#include "PageDocument.h"
 #include "PreviewPane.h"
 #include "ShortcutRouter.h"
 #include "SpellChecker.h"
@@ -21,12 +22,9 @@
 #include "catalogue.h"
 #include "colorcode.h"
 #include "dictionaries.h"
-#include "fileio.h"
-#include "filename.h"
 #include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
-#include "longstep.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
@@ -35,8 +33,6 @@
 #include "profile.h"
 #include "readytext.h"
 #include "recentpages.h"
-#include "recovery.h"
-#include "recoveryclaim.h"
 #include "settings.h"
 #include "shell.h"
 #include "spellingmenu.h"
@@ -56,19 +52,14 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
-#include <QTextBlock>
-#include <QUrl>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -154,7 +145,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
     connectCommands();
-    startRecovery();
+    m_page = new PageDocument(ui->Memo1, this);
+    connect(m_page, &PageDocument::nameChanged, this, &TForm1::showFileName);
+    connect(m_page, &PageDocument::modifiedChanged, this, &QWidget::setWindowModified);
     FormCreate();
 }
 
@@ -487,7 +480,8 @@ void TForm1::connectCommands()
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
     on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
-    ui->Memo1->setPasteFilter([this](const QString &text) { return offerToBreakLongLines(text); });
+    ui->Memo1->setPasteFilter(
+            [this](const QString &text) { return m_page->offerToBreakLongLines(text); });
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
     connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
@@ -512,7 +506,7 @@ void TForm1::FormCreate()
 {
     try {
         Paths::ensureSettingsFolders();
-        setCurrentFileName(PageFile::untitledName());
+        showFileName(m_page->fileName());
         JvFindReplace1 = new FindReplaceDialog(FindReplaceDialog::Mode::Find, ui->Memo1, this);
         JvFindReplace1->setObjectName(QStringLiteral("JvFindReplace1"));
         JvFindReplace2 = new FindReplaceDialog(FindReplaceDialog::Mode::Replace, ui->Memo1, this);
@@ -525,7 +519,7 @@ void TForm1::FormCreate()
         ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
         // An unreadable list is an empty one; nothing is said until the member uses it.
-        RecentPages::read(RecentPages::listFile(), m_recentPages, &m_recentPlaces);
+        m_page->readRecent();
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
     }
@@ -602,8 +596,7 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     try {
         ui->BrowserPane1->browser()->stop();
-        keepPlace();
-        m_recovery->end();
+        m_page->end();
         Settings::Values v;
         const QRect frame = geometry();
         v.left = x();
@@ -630,14 +623,6 @@ void TForm1::FormDestroy()
     }
 }
 
-void TForm1::setCurrentFileName(const QString &name)
-{
-    m_currentFileName = name;
-    m_untitled = name == PageFile::untitledName();
-    m_panels[0]->setText(name);
-    setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
-}
-
 QFileDialog *TForm1::fileDialog(bool save)
 {
     QFileDialog *&dialog = save ? m_saveDialog : m_openDialog;
@@ -655,157 +640,40 @@ QFileDialog *TForm1::fileDialog(bool save)
     return dialog;
 }
 
-void TForm1::startRecovery()
-{
-    m_recovery = new RecoveryCopies(
-            Paths::tempFolder(), [this] { return ui->Memo1->text(); }, this);
-    m_recovery->begin(QString(), PageFile::untitledName());
-    connect(ui->Memo1->document(), &QTextDocument::contentsChanged, m_recovery,
-            &RecoveryCopies::changed);
-    connect(m_recovery, &RecoveryCopies::failed, this,
-            [this](const QString &message) { Messages::error(this, message); });
-    m_claim = std::make_unique<RecoveryClaim>(m_recovery->folder());
-}
-
 void TForm1::offerRecovery()
 {
-    const QStringList copies = m_claim->orphanedCopies();
-    if (copies.isEmpty())
-        return;
-    const QString caption = QApplication::applicationDisplayName();
-    const QString question =
-            Catalogue::text("RecoveryFound")
-                    .arg(copies.size())
-                    .arg(QStringLiteral("\n\n") + recoverySummary(copies) + QStringLiteral("\n\n"));
-    const QStringList choices{ Catalogue::text("RecoveryOpen"),
-                               Catalogue::text("RecoveryShowFolder"),
-                               Catalogue::text("RecoveryDiscard"),
-                               Catalogue::text("RecoveryLater") };
-    switch (Messages::choose(this, Messages::Icon::Warning, caption, question, choices, 3)) {
-    case 0: openRecoveredCopy(copies.first()); break;
-    case 1: {
-        const QString folder = m_recovery->folder();
-        Shell::open(QUrl::fromLocalFile(folder).toString(), QDir::toNativeSeparators(folder));
-        break;
-    }
-    case 2: {
-        const auto confirm = [&](int count) {
-            return Messages::choose(
-                           this, Messages::Icon::Warning, caption,
-                           Catalogue::text("RecoveryNoTrash").arg(count),
-                           { Catalogue::text("RecoveryDelete"), Catalogue::text("RecoveryKeep") },
-                           1)
-                    == 0;
-        };
-        const QStringList failed = RecoveryClaim::discard(copies, confirm);
-        if (!failed.isEmpty()) {
-            QStringList names;
-            for (const QString &path : failed)
-                names << QDir::toNativeSeparators(path);
-            Messages::error(this,
-                            Catalogue::text("RecoveryNotRemoved") + QStringLiteral("\n\n")
-                                    + names.join(u'\n'));
-        }
-        break;
-    }
-    default: break; // they wait for the next start
-    }
-}
-
-void TForm1::openRecoveredCopy(const QString &path)
-{
-    QString text;
-    if (auto error = PageFile::load(path, text)) {
-        Messages::error(this, *error);
-        return;
-    }
-    // The page comes back under its own name and folder, its text unsaved; an
-    // untitled one as a new page (saved into the copies' folder, it would be
-    // taken for a copy there).
-    const RecoveryCopies::Note note = RecoveryCopies::note(path);
-    const QString name = QFileInfo(note.page).isAbsolute() ? note.page : PageFile::untitledName();
-    keepPlace();
-    m_recovery->flush();
-    if (!ui->Memo1->setTextInPieces(text, Catalogue::text("StepPutting")))
-        return;
-    setCurrentFileName(name);
-    m_recovery->begin(QString(), name);
-    m_recovery->flush();
-    // The copy left behind goes once its text is saved.
-    m_recoveredFrom = path;
+    m_page->offerRecovery();
 }
 
 bool TForm1::openPage(const QString &path)
 {
-    // Read, then put in the editor, under one dialog: a Cancel between the two still counts.
-    const LongStep::Session steps(this);
-    // A page of tens of megabytes takes a second to read and decode.
-    struct Read
-    {
-        QString text;
-        std::optional<QString> error;
-    };
-    auto read = std::make_shared<Read>();
-    if (!LongStep::run(this, Catalogue::text("StepReading"), QFileInfo(path).size(),
-                       [path, read] { read->error = PageFile::load(path, read->text); }))
-        return false;
-    if (read->error) {
-        Messages::error(this, *read->error);
-        return false;
-    }
-    const QString text = std::move(read->text);
-    const std::optional<QString> shown = offerToBreakLongLines(text);
-    if (!shown)
-        return false;
-    const QString before = m_currentFileName;
-    const RecentPages::Place left = currentPlace();
-    m_recovery->flush();
-    // Cancelled, the page before stays.
-    if (!ui->Memo1->setTextInPieces(*shown, Catalogue::text("StepPutting")))
-        return false;
-    // Broken or not, the file is what was opened: a broken page differs from it.
-    m_recovery->begin(text, path);
-    m_recoveredFrom.clear();
-    keepPlace(before, left);
-    setCurrentFileName(path);
-    rememberPage(path);
-    // Where the member left it; a broken page has other lines.
-    if (text.size() == shown->size())
-        restorePlace(m_recentPlaces.value(path));
-    return true;
+    return m_page->open(path);
 }
 
 bool TForm1::savePage(const QString &path)
 {
-    const QString text = ui->Memo1->text();
-    // Tens of megabytes take seconds to write and sync: the window says so and
-    // takes a Cancel, which leaves the file as it was unless it came too late.
-    std::optional<QString> error;
-    const bool whole = LongStep::stoppable(
-            this, Catalogue::text("StepSaving"), text.size(),
-            [&](const std::atomic<bool> &stop) { error = PageFile::save(path, text, &stop); });
-    if (error) {
-        if (whole)
-            Messages::error(this, *error);
-        return false;
-    }
-    m_recovery->saved(text, path);
-    rememberPage(path);
-    if (!m_recoveredFrom.isEmpty()) {
-        RecoveryCopies::remove(m_recoveredFrom);
-        m_recoveredFrom.clear();
-    }
-    return true;
+    return m_page->save(path);
+}
+
+RecoveryCopies *TForm1::recovery() const
+{
+    return m_page->recovery();
+}
+
+QString TForm1::CurrentFileName() const
+{
+    return m_page->fileName();
+}
+
+void TForm1::showFileName(const QString &name)
+{
+    m_panels[0]->setText(name);
+    setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
 }
 
 void TForm1::new1Click()
 {
-    keepPlace();
-    m_recovery->flush();
-    setCurrentFileName(PageFile::untitledName());
-    ui->Memo1->clear();
-    m_recovery->begin(QString(), PageFile::untitledName());
-    m_recoveredFrom.clear();
+    m_page->newPage();
 }
 
 void TForm1::open1Click()
@@ -813,7 +681,7 @@ void TForm1::open1Click()
     QFileDialog *dialog = fileDialog(false);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    openPage(dialog->selectedFiles().constFirst());
+    m_page->open(dialog->selectedFiles().constFirst());
 }
 
 void TForm1::saveas1Click()
@@ -821,17 +689,15 @@ void TForm1::saveas1Click()
     QFileDialog *dialog = fileDialog(true);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString path = dialog->selectedFiles().constFirst();
-    if (savePage(path))
-        setCurrentFileName(path);
+    m_page->saveAs(dialog->selectedFiles().constFirst());
 }
 
 void TForm1::save1Click()
 {
-    if (m_untitled)
+    if (m_page->isUntitled())
         saveas1Click();
     else
-        savePage(m_currentFileName);
+        m_page->save(m_page->fileName());
 }
 
 void TForm1::close1Click()
@@ -844,10 +710,7 @@ void TForm1::changeEvent(QEvent *event)
     // The texts shown from the catalogue take the language just chosen: an
     // untitled page's name (its recovery copies' too) and the counts in the status bar.
     if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
-        if (m_untitled) {
-            setCurrentFileName(PageFile::untitledName());
-            m_recovery->rename(PageFile::untitledName());
-        }
+        m_page->languageChanged();
         m_shownLength = -1;
         showPageLength();
         showMarkupProblems();
@@ -1279,37 +1142,6 @@ void TForm1::SplitLines1Click()
     memo->setTextCursor(c);
 }
 
-std::optional<QString> TForm1::offerToBreakLongLines(const QString &text)
-{
-    const qsizetype longest = Split::longestLine(text);
-    if (longest <= Split::LongLine)
-        return text;
-    // A line longer still holds the window for seconds as it goes in, and
-    // again on every key: it is broken or not taken.
-    const bool keepable = longest <= Split::LongestKept;
-    const QStringList choices = { Catalogue::text("LongLineAtBreaks"),
-                                  Catalogue::text("LongLineAtBlanks").arg(Split::BreakWidth),
-                                  keepable ? Catalogue::text("LongLineLeave")
-                                           : Catalogue::text("StepCancel") };
-    const int choice = Messages::choose(this, Messages::Icon::Warning, windowTitle(),
-                                        Catalogue::text("LongLineFound").arg(longest), choices, 2);
-    if (choice != 0 && choice != 1)
-        return keepable ? std::optional<QString>(text) : std::nullopt;
-    auto broken = std::make_shared<QString>();
-    const auto breakLines = [text, choice, broken] {
-        QStringList lines = text.split(u'\n');
-        lines = choice == 0 ? Split::atLineBreaks(lines)
-                            : Split::atBlanks(lines, Split::BreakWidth);
-        // A line with no ^br^ in reach is still broken at its blanks.
-        if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
-            lines = Split::atBlanks(lines, Split::BreakWidth);
-        *broken = lines.join(u'\n');
-    };
-    if (!LongStep::run(this, Catalogue::text("StepBreaking"), text.size(), breakLines))
-        return std::nullopt;
-    return *broken;
-}
-
 void TForm1::offerToSplit(const QString &pasted)
 {
     if (m_splitOffered)
@@ -1324,102 +1156,6 @@ void TForm1::offerToSplit(const QString &pasted)
     ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
 }
 
-void TForm1::rememberPage(const QString &path)
-{
-    // The recovery copies are the program's own, not pages the member keeps.
-    if (path.startsWith(Paths::tempFolder() + u'/'))
-        return;
-    // Used from the menu, the list is written even as it was, so a failure shows.
-    if (RecentPages::withFirst(m_recentPages, path) == m_recentPages && !m_usingRecent)
-        return;
-    changeRecent([path](QStringList &names,
-                        RecentPages::Places &) { names = RecentPages::withFirst(names, path); },
-                 m_usingRecent);
-}
-
-void TForm1::changeRecent(const RecentPages::Edit &edit, bool tell)
-{
-    const QString file = RecentPages::listFile();
-    if (auto reason = RecentPages::change(file, edit, m_recentPages, m_recentPlaces);
-        reason && tell)
-        Messages::error(this, Catalogue::text("RecentNotWritten").arg(file, *reason));
-}
-
-RecentPages::Place TForm1::currentPlace() const
-{
-    const TMemo *memo = ui->Memo1;
-    return { memo->textCursor().position(), memo->cursorForPosition(QPoint(0, 0)).blockNumber() };
-}
-
-void TForm1::keepPlace()
-{
-    if (!m_untitled)
-        keepPlace(m_currentFileName, currentPlace());
-}
-
-void TForm1::keepPlace(const QString &page, const RecentPages::Place &place)
-{
-    if (!m_recentPages.contains(page) || m_recentPlaces.value(page) == place)
-        return;
-    changeRecent(
-            [page, place](QStringList &names, RecentPages::Places &places) {
-                if (names.contains(page))
-                    places.insert(page, place);
-            },
-            false);
-}
-
-void TForm1::restorePlace(const RecentPages::Place &place)
-{
-    TMemo *memo = ui->Memo1;
-    QTextCursor c(memo->document());
-    c.setPosition(qBound(0, place.caret, memo->document()->characterCount() - 1));
-    memo->setTextCursor(c);
-    const QTextBlock top = memo->document()->findBlockByNumber(place.top);
-    if (top.isValid())
-        memo->verticalScrollBar()->setValue(top.firstLineNumber());
-}
-
-QString TForm1::recoverySummary(const QStringList &copies) const
-{
-    // The newest copy of each page, and what it is; the copies come newest first.
-    struct Page
-    {
-        QString copy;
-        RecoveryCopies::Note note;
-        int older = 0;
-    };
-    QList<Page> pages;
-    for (const QString &copy : copies) {
-        const RecoveryCopies::Note note = RecoveryCopies::note(copy);
-        auto same = std::find_if(pages.begin(), pages.end(),
-                                 [&](const Page &p) { return p.note.page == note.page; });
-        if (same != pages.end())
-            ++same->older;
-        else
-            pages.append({ copy, note, 0 });
-    }
-    QStringList lines;
-    for (const Page &p : std::as_const(pages)) {
-        const QFileInfo page(p.note.page);
-        // Bytes that are not UTF-8 show as replacement characters.
-        const QString shown = QString::fromUtf8(FileName::encode(
-                page.isAbsolute() ? QDir::toNativeSeparators(p.note.page) : page.fileName()));
-        const char *what = p.note.state == RecoveryCopies::State::Left ? "RecoveryLeft"
-                : p.note.state == RecoveryCopies::State::Ended         ? "RecoveryEnded"
-                                                                       : "RecoveryCrashed";
-        QString line = Catalogue::text("RecoveryPage")
-                               .arg(shown,
-                                    QLocale().toString(QFileInfo(p.copy).lastModified(),
-                                                       QLocale::ShortFormat),
-                                    Catalogue::text(what));
-        if (p.older > 0)
-            line += u' ' + Catalogue::text("RecoveryOlder").arg(p.older);
-        lines << line;
-    }
-    return lines.join(u'\n');
-}
-
 void TForm1::fillRecentMenu()
 {
     QMenu *menu = ui->recent1;
@@ -1428,40 +1164,20 @@ void TForm1::fillRecentMenu()
         if (a->property("recentPage").isValid())
             delete a;
     QAction *before = menu->actions().value(0);
-    for (int i = 0; i < m_recentPages.size(); ++i) {
-        const QString path = m_recentPages[i];
+    const QStringList pages = m_page->recentPages();
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString path = pages[i];
         auto entry = new QAction(RecentPages::caption(i, path), menu);
         entry->setProperty("recentPage", path);
-        connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { m_page->openRecent(path); });
         menu->insertAction(before, entry);
     }
-    ui->clearrecent1->setEnabled(!m_recentPages.isEmpty());
-}
-
-void TForm1::openRecent(const QString &path)
-{
-    if (!FileIO::exists(path)) {
-        // Bytes that are not UTF-8 show as replacement characters.
-        Messages::error(
-                this,
-                Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
-        changeRecent([path](QStringList &names, RecentPages::Places &) { names.removeAll(path); },
-                     true);
-        return;
-    }
-    m_usingRecent = true;
-    openPage(path);
-    m_usingRecent = false;
+    ui->clearrecent1->setEnabled(!pages.isEmpty());
 }
 
 void TForm1::clearrecent1Click()
 {
-    changeRecent(
-            [](QStringList &names, RecentPages::Places &places) {
-                names.clear();
-                places.clear();
-            },
-            true);
+    m_page->clearRecent();
 }
 
 void TForm1::showPageLength()

@@ -126,6 +126,11 @@ std::optional<QString> change(const QString &path, const Edit &edit, QStringList
         edit(names, places);
         return reason;
     }
+    // No list yet (or one the member removed): this instance's is the one there is.
+    if (!FileIO::exists(path)) {
+        inFile = names;
+        placesInFile = places;
+    }
     edit(inFile, placesInFile);
     // Places only for the pages listed.
     for (auto it = placesInFile.begin(); it != placesInFile.end();)

@@ -46,7 +46,8 @@ std::optional<QString> write(const QString &path, const QStringList &names,
 
 // Makes one change (a page put first, one taken out, the list cleared) to the
 // list the file holds now, under a lock, so that another running instance's
-// pages are kept; names and places become the list written. A file that
+// pages are kept; names and places become the list written (where there is
+// no file yet, the change is made to names and places). A file that
 // cannot be read is not written over: the change is made to names and places
 // as they were, and the reason given.
 using Edit = std::function<void(QStringList &names, Places &places)>;
