@@ -8,6 +8,7 @@
 #include "MarkupCheck.h"
 #include "Memo.h"
 #include "ModalFocus.h"
+#include "PageDocument.h"
 #include "PreviewPane.h"
 #include "ShortcutRouter.h"
 #include "SpellChecker.h"
@@ -21,12 +22,9 @@
 #include "catalogue.h"
 #include "colorcode.h"
 #include "dictionaries.h"
-#include "fileio.h"
-#include "filename.h"
 #include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
-#include "longstep.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
@@ -35,8 +33,6 @@
 #include "profile.h"
 #include "readytext.h"
 #include "recentpages.h"
-#include "recovery.h"
-#include "recoveryclaim.h"
 #include "settings.h"
 #include "shell.h"
 #include "spellingmenu.h"
@@ -63,7 +59,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
-#include <QUrl>
 
 #include <exception>
 
@@ -151,7 +146,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
     connectCommands();
-    startRecovery();
+    m_page = new PageDocument(ui->Memo1, this);
+    connect(m_page, &PageDocument::nameChanged, this, &TForm1::showFileName);
+    connect(m_page, &PageDocument::modifiedChanged, this, &QWidget::setWindowModified);
     FormCreate();
 }
 
@@ -221,6 +218,11 @@ void TForm1::setUpSpelling()
     m_spellChecker = new SpellChecker(this);
     m_spellingForm = new TSpellingF(ui->Memo1, m_spellChecker, this);
     m_spellingForm->setObjectName(QStringLiteral("TSpellingF"));
+    // Said over the spelling walk when the word was added there.
+    connect(m_spellChecker, &SpellChecker::userWordsNotWritten, this, [this](const QString &m) {
+        Messages::error(m_spellingForm->isVisible() ? static_cast<QWidget *>(m_spellingForm) : this,
+                        m);
+    });
     ui->settings1->setToolTipsVisible(true);
 }
 
@@ -479,7 +481,8 @@ void TForm1::connectCommands()
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
     on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
-    ui->Memo1->setPasteFilter([this](const QString &text) { return offerToBreakLongLines(text); });
+    ui->Memo1->setPasteFilter(
+            [this](const QString &text) { return m_page->offerToBreakLongLines(text); });
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
     connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
@@ -504,7 +507,7 @@ void TForm1::FormCreate()
 {
     try {
         Paths::ensureSettingsFolders();
-        setCurrentFileName(PageFile::untitledName());
+        showFileName(m_page->fileName());
         JvFindReplace1 = new FindReplaceDialog(FindReplaceDialog::Mode::Find, ui->Memo1, this);
         JvFindReplace1->setObjectName(QStringLiteral("JvFindReplace1"));
         JvFindReplace2 = new FindReplaceDialog(FindReplaceDialog::Mode::Replace, ui->Memo1, this);
@@ -517,7 +520,7 @@ void TForm1::FormCreate()
         ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
         // An unreadable list is an empty one; nothing is said until the member uses it.
-        RecentPages::read(RecentPages::listFile(), m_recentPages);
+        m_page->readRecent();
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
     }
@@ -594,7 +597,7 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     try {
         ui->BrowserPane1->browser()->stop();
-        m_recovery->flush();
+        m_page->end();
         Settings::Values v;
         const QRect frame = geometry();
         v.left = x();
@@ -621,14 +624,6 @@ void TForm1::FormDestroy()
     }
 }
 
-void TForm1::setCurrentFileName(const QString &name)
-{
-    m_currentFileName = name;
-    m_untitled = name == PageFile::untitledName();
-    m_panels[0]->setText(name);
-    setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
-}
-
 QFileDialog *TForm1::fileDialog(bool save)
 {
     QFileDialog *&dialog = save ? m_saveDialog : m_openDialog;
@@ -646,137 +641,40 @@ QFileDialog *TForm1::fileDialog(bool save)
     return dialog;
 }
 
-void TForm1::startRecovery()
-{
-    m_recovery = new RecoveryCopies(
-            Paths::tempFolder(), [this] { return ui->Memo1->text(); }, this);
-    m_recovery->begin(QString(), PageFile::untitledName());
-    connect(ui->Memo1->document(), &QTextDocument::contentsChanged, m_recovery,
-            &RecoveryCopies::changed);
-    connect(m_recovery, &RecoveryCopies::failed, this,
-            [this](const QString &message) { Messages::error(this, message); });
-    m_claim = std::make_unique<RecoveryClaim>(m_recovery->folder());
-}
-
 void TForm1::offerRecovery()
 {
-    const QStringList copies = m_claim->orphanedCopies();
-    if (copies.isEmpty())
-        return;
-    const QString caption = QApplication::applicationDisplayName();
-    const QString question = Catalogue::text("RecoveryFound")
-                                     .arg(copies.size())
-                                     .arg(QFileInfo(copies.first()).fileName());
-    const QStringList choices{ Catalogue::text("RecoveryOpen"),
-                               Catalogue::text("RecoveryShowFolder"),
-                               Catalogue::text("RecoveryDiscard"),
-                               Catalogue::text("RecoveryLater") };
-    switch (Messages::choose(this, Messages::Icon::Warning, caption, question, choices, 3)) {
-    case 0: openRecoveredCopy(copies.first()); break;
-    case 1: {
-        const QString folder = m_recovery->folder();
-        Shell::open(QUrl::fromLocalFile(folder).toString(), QDir::toNativeSeparators(folder));
-        break;
-    }
-    case 2: {
-        const auto confirm = [&](int count) {
-            return Messages::choose(
-                           this, Messages::Icon::Warning, caption,
-                           Catalogue::text("RecoveryNoTrash").arg(count),
-                           { Catalogue::text("RecoveryDelete"), Catalogue::text("RecoveryKeep") },
-                           1)
-                    == 0;
-        };
-        const QStringList failed = RecoveryClaim::discard(copies, confirm);
-        if (!failed.isEmpty()) {
-            QStringList names;
-            for (const QString &path : failed)
-                names << QDir::toNativeSeparators(path);
-            Messages::error(this,
-                            Catalogue::text("RecoveryNotRemoved") + QStringLiteral("\n\n")
-                                    + names.join(u'\n'));
-        }
-        break;
-    }
-    default: break; // they wait for the next start
-    }
-}
-
-void TForm1::openRecoveredCopy(const QString &path)
-{
-    QString text;
-    if (auto error = PageFile::load(path, text)) {
-        Messages::error(this, *error);
-        return;
-    }
-    // A new page holding the text, unsaved: the copy's own name says only
-    // when it was written, and a page saved into the copies' folder would be
-    // taken for a copy there.
-    m_recovery->flush();
-    if (!ui->Memo1->setTextInPieces(text, Catalogue::text("StepPutting")))
-        return;
-    setCurrentFileName(PageFile::untitledName());
-    m_recovery->begin(QString(), PageFile::untitledName());
-    m_recovery->flush();
-    // The copy left behind goes once its text is saved.
-    m_recoveredFrom = path;
+    m_page->offerRecovery();
 }
 
 bool TForm1::openPage(const QString &path)
 {
-    // A page of tens of megabytes takes a second to read and decode.
-    struct Read
-    {
-        QString text;
-        std::optional<QString> error;
-    };
-    auto read = std::make_shared<Read>();
-    if (!LongStep::run(this, Catalogue::text("StepReading"), QFileInfo(path).size(),
-                       [path, read] { read->error = PageFile::load(path, read->text); }))
-        return false;
-    if (read->error) {
-        Messages::error(this, *read->error);
-        return false;
-    }
-    const QString text = std::move(read->text);
-    const std::optional<QString> shown = offerToBreakLongLines(text);
-    if (!shown)
-        return false;
-    m_recovery->flush();
-    // Cancelled, the page before stays.
-    if (!ui->Memo1->setTextInPieces(*shown, Catalogue::text("StepPutting")))
-        return false;
-    // Broken or not, the file is what was opened: a broken page differs from it.
-    m_recovery->begin(text, path);
-    m_recoveredFrom.clear();
-    setCurrentFileName(path);
-    rememberPage(path);
-    return true;
+    return m_page->open(path);
 }
 
 bool TForm1::savePage(const QString &path)
 {
-    const QString text = ui->Memo1->text();
-    if (auto error = PageFile::save(path, text)) {
-        Messages::error(this, *error);
-        return false;
-    }
-    m_recovery->saved(text, path);
-    rememberPage(path);
-    if (!m_recoveredFrom.isEmpty()) {
-        QFile::remove(m_recoveredFrom);
-        m_recoveredFrom.clear();
-    }
-    return true;
+    return m_page->save(path);
+}
+
+RecoveryCopies *TForm1::recovery() const
+{
+    return m_page->recovery();
+}
+
+QString TForm1::CurrentFileName() const
+{
+    return m_page->fileName();
+}
+
+void TForm1::showFileName(const QString &name)
+{
+    m_panels[0]->setText(name);
+    setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
 }
 
 void TForm1::new1Click()
 {
-    m_recovery->flush();
-    setCurrentFileName(PageFile::untitledName());
-    ui->Memo1->clear();
-    m_recovery->begin(QString(), PageFile::untitledName());
-    m_recoveredFrom.clear();
+    m_page->newPage();
 }
 
 void TForm1::open1Click()
@@ -784,7 +682,7 @@ void TForm1::open1Click()
     QFileDialog *dialog = fileDialog(false);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    openPage(dialog->selectedFiles().constFirst());
+    m_page->open(dialog->selectedFiles().constFirst());
 }
 
 void TForm1::saveas1Click()
@@ -792,17 +690,15 @@ void TForm1::saveas1Click()
     QFileDialog *dialog = fileDialog(true);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString path = dialog->selectedFiles().constFirst();
-    if (savePage(path))
-        setCurrentFileName(path);
+    m_page->saveAs(dialog->selectedFiles().constFirst());
 }
 
 void TForm1::save1Click()
 {
-    if (m_untitled)
+    if (m_page->isUntitled())
         saveas1Click();
     else
-        savePage(m_currentFileName);
+        m_page->save(m_page->fileName());
 }
 
 void TForm1::close1Click()
@@ -815,10 +711,7 @@ void TForm1::changeEvent(QEvent *event)
     // The texts shown from the catalogue take the language just chosen: an
     // untitled page's name (its recovery copies' too) and the counts in the status bar.
     if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
-        if (m_untitled) {
-            setCurrentFileName(PageFile::untitledName());
-            m_recovery->rename(PageFile::untitledName());
-        }
+        m_page->languageChanged();
         m_shownLength = -1;
         showPageLength();
         showMarkupProblems();
@@ -1250,37 +1143,6 @@ void TForm1::SplitLines1Click()
     memo->setTextCursor(c);
 }
 
-std::optional<QString> TForm1::offerToBreakLongLines(const QString &text)
-{
-    const qsizetype longest = Split::longestLine(text);
-    if (longest <= Split::LongLine)
-        return text;
-    // A line longer still holds the window for seconds as it goes in, and
-    // again on every key: it is broken or not taken.
-    const bool keepable = longest <= Split::LongestKept;
-    const QStringList choices = { Catalogue::text("LongLineAtBreaks"),
-                                  Catalogue::text("LongLineAtBlanks").arg(Split::BreakWidth),
-                                  keepable ? Catalogue::text("LongLineLeave")
-                                           : Catalogue::text("StepCancel") };
-    const int choice = Messages::choose(this, Messages::Icon::Warning, windowTitle(),
-                                        Catalogue::text("LongLineFound").arg(longest), choices, 2);
-    if (choice != 0 && choice != 1)
-        return keepable ? std::optional<QString>(text) : std::nullopt;
-    auto broken = std::make_shared<QString>();
-    const auto breakLines = [text, choice, broken] {
-        QStringList lines = text.split(u'\n');
-        lines = choice == 0 ? Split::atLineBreaks(lines)
-                            : Split::atBlanks(lines, Split::BreakWidth);
-        // A line with no ^br^ in reach is still broken at its blanks.
-        if (choice == 0 && Split::longestLine(lines.join(u'\n')) > Split::LongLine)
-            lines = Split::atBlanks(lines, Split::BreakWidth);
-        *broken = lines.join(u'\n');
-    };
-    if (!LongStep::run(this, Catalogue::text("StepBreaking"), text.size(), breakLines))
-        return std::nullopt;
-    return *broken;
-}
-
 void TForm1::offerToSplit(const QString &pasted)
 {
     if (m_splitOffered)
@@ -1295,26 +1157,6 @@ void TForm1::offerToSplit(const QString &pasted)
     ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
 }
 
-void TForm1::rememberPage(const QString &path)
-{
-    // The recovery copies are the program's own, not pages the member keeps.
-    if (path.startsWith(Paths::tempFolder() + u'/'))
-        return;
-    const QStringList list = RecentPages::withFirst(m_recentPages, path);
-    // Used from the menu, the list is written even as it was, so a failure shows.
-    if (list == m_recentPages && !m_usingRecent)
-        return;
-    m_recentPages = list;
-    writeRecent(m_usingRecent);
-}
-
-void TForm1::writeRecent(bool tell)
-{
-    const QString file = RecentPages::listFile();
-    if (auto reason = RecentPages::write(file, m_recentPages); reason && tell)
-        Messages::error(this, Catalogue::text("RecentNotWritten").arg(file, *reason));
-}
-
 void TForm1::fillRecentMenu()
 {
     QMenu *menu = ui->recent1;
@@ -1323,36 +1165,20 @@ void TForm1::fillRecentMenu()
         if (a->property("recentPage").isValid())
             delete a;
     QAction *before = menu->actions().value(0);
-    for (int i = 0; i < m_recentPages.size(); ++i) {
-        const QString path = m_recentPages[i];
+    const QStringList pages = m_page->recentPages();
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString path = pages[i];
         auto entry = new QAction(RecentPages::caption(i, path), menu);
         entry->setProperty("recentPage", path);
-        connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { m_page->openRecent(path); });
         menu->insertAction(before, entry);
     }
-    ui->clearrecent1->setEnabled(!m_recentPages.isEmpty());
-}
-
-void TForm1::openRecent(const QString &path)
-{
-    if (!FileIO::exists(path)) {
-        // Bytes that are not UTF-8 show as replacement characters.
-        Messages::error(
-                this,
-                Catalogue::text("RecentMissing").arg(QString::fromUtf8(FileName::encode(path))));
-        m_recentPages.removeAll(path);
-        writeRecent(true);
-        return;
-    }
-    m_usingRecent = true;
-    openPage(path);
-    m_usingRecent = false;
+    ui->clearrecent1->setEnabled(!pages.isEmpty());
 }
 
 void TForm1::clearrecent1Click()
 {
-    m_recentPages.clear();
-    writeRecent(true);
+    m_page->clearRecent();
 }
 
 void TForm1::showPageLength()

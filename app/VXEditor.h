@@ -21,8 +21,8 @@ class QColorDialog;
 class QFileDialog;
 class FindReplaceDialog;
 class MarkupCheck;
+class PageDocument;
 class QMenu;
-class RecoveryClaim;
 class RecoveryCopies;
 class ShortcutRouter;
 class SpellChecker;
@@ -48,10 +48,11 @@ public:
     TMemo *messageMemo() const;
     FindReplaceDialog *findDialog() const { return JvFindReplace1; }
     FindReplaceDialog *replaceDialog() const { return JvFindReplace2; }
-    QString CurrentFileName() const { return m_currentFileName; }
+    QString CurrentFileName() const;
     QLabel *statusPanel(int index) const;
     ShortcutRouter *shortcutRouter() const { return m_router; }
-    RecoveryCopies *recovery() const { return m_recovery; }
+    RecoveryCopies *recovery() const;
+    PageDocument *page() const { return m_page; }
     // The browser tab, and its page area (whose image download the options switch).
     BrowserPane *browserPane() const;
     WebBrowser *browser() const;
@@ -84,7 +85,8 @@ public:
     };
     void setDialogs(const Dialogs &dialogs) { m_dialogs = dialogs; }
 
-    // Reads and writes the page files; the commands below add their dialogs.
+    // Reads and writes the page files (the page's own class does); the
+    // commands below add their dialogs.
     bool openPage(const QString &path);
     bool savePage(const QString &path);
 
@@ -192,6 +194,8 @@ protected:
 
 private:
     void showTabHeaders(bool on);
+    // The page's name in the status bar and the title.
+    void showFileName(const QString &name);
     void FormCreate();
     void connectCommands();
     void setUpPopupMenus();
@@ -205,34 +209,18 @@ private:
     void readSettings();
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
-    void startRecovery();
-    void openRecoveredCopy(const QString &path);
-    void setCurrentFileName(const QString &name);
     QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
-    // A text with a line too long to edit smoothly, broken as the member chooses.
-    // The text as the member has its long lines: broken, left, or none at all
-    // (he cancelled).
-    std::optional<QString> offerToBreakLongLines(const QString &text);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
-    void openRecent(const QString &path);
-    // Puts the page at the head of the recent pages and writes the list; a
-    // failure is told only when the member is using the list.
-    void rememberPage(const QString &path);
-    void writeRecent(bool tell);
     // "Символов: N", the ready text's length.
     void showPageLength();
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
-    RecoveryCopies *m_recovery = nullptr;
-    std::unique_ptr<RecoveryClaim> m_claim;
-    QString m_recoveredFrom; // a copy left behind, whose text the page now holds unsaved
-    QString m_currentFileName;
-    bool m_untitled = false; // the page has the untitled name, in the language it was given in
+    PageDocument *m_page = nullptr;
     QFont m_lastChosenFont;
     QFileDialog *m_openDialog = nullptr;
     FindReplaceDialog *JvFindReplace1 = nullptr;
@@ -254,9 +242,6 @@ private:
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
-    QStringList m_recentPages;
-    bool m_usingRecent =
-            false; // a page opened from the list: a list that cannot be written is said
     QLabel *m_lengthLabel = nullptr;
     int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;

@@ -19,28 +19,66 @@ QString listFile()
     return QFileInfo(Paths::settingsFile()).dir().filePath(QStringLiteral("RecentPages.txt"));
 }
 
-QStringList fromBytes(const QByteArray &bytes)
+namespace {
+
+// The place at the end of a line, "\t12\t3", taken off it; a name of its own
+// may hold tabs, so only two numbers at the very end count.
+std::optional<Place> takePlace(QByteArray &line)
+{
+    const qsizetype second = line.lastIndexOf('\t');
+    if (second <= 0)
+        return std::nullopt;
+    const qsizetype first = line.lastIndexOf('\t', second - 1);
+    if (first <= 0)
+        return std::nullopt;
+    bool okCaret = false, okTop = false;
+    const int caret = line.mid(first + 1, second - first - 1).toInt(&okCaret);
+    const int top = line.mid(second + 1).toInt(&okTop);
+    if (!okCaret || !okTop || caret < 0 || top < 0)
+        return std::nullopt;
+    line.truncate(first);
+    return Place{ caret, top };
+}
+
+} // namespace
+
+QStringList fromBytes(const QByteArray &bytes, Places *places)
 {
     QStringList names;
+    if (places)
+        places->clear();
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
+        const std::optional<Place> place = takePlace(line);
         if (line.isEmpty())
             continue;
         const QString name = FileName::decode(line);
-        if (!names.contains(name))
-            names.append(name);
+        if (names.contains(name))
+            continue;
+        names.append(name);
+        if (places && place)
+            places->insert(name, *place);
         if (names.size() == Limit)
             break;
     }
     return names;
 }
 
-QByteArray toBytes(const QStringList &names)
+QByteArray toBytes(const QStringList &names, const Places &places)
 {
     QByteArray bytes;
-    for (const QString &name : names)
-        bytes += FileName::encode(name) + '\n';
+    for (const QString &name : names) {
+        bytes += FileName::encode(name);
+        const auto place = places.constFind(name);
+        // A name that itself ends like a place gets one, so it reads back whole.
+        QByteArray probe = FileName::encode(name);
+        if (place != places.cend() || takePlace(probe)) {
+            const Place p = place != places.cend() ? *place : Place();
+            bytes += '\t' + QByteArray::number(p.caret) + '\t' + QByteArray::number(p.top);
+        }
+        bytes += '\n';
+    }
     return bytes;
 }
 
@@ -55,23 +93,51 @@ QStringList withFirst(QStringList names, const QString &name)
     return names;
 }
 
-std::optional<QString> read(const QString &path, QStringList &names)
+std::optional<QString> read(const QString &path, QStringList &names, Places *places)
 {
     names.clear();
+    if (places)
+        places->clear();
     if (!FileIO::exists(path))
         return std::nullopt;
     QByteArray bytes;
     if (auto reason = FileIO::readRegular(path, MaxListSize, bytes))
         return reason;
-    names = fromBytes(bytes);
+    names = fromBytes(bytes, places);
     return std::nullopt;
 }
 
-std::optional<QString> write(const QString &path, const QStringList &names)
+std::optional<QString> write(const QString &path, const QStringList &names, const Places &places)
 {
-    if (auto failure = FileIO::writeAtomic(path, toBytes(names)))
+    if (auto failure = FileIO::writeAtomic(path, toBytes(names, places), FileIO::Place::Own))
         return failure->reason;
     return std::nullopt;
+}
+
+std::optional<QString> change(const QString &path, const Edit &edit, QStringList &names,
+                              Places &places)
+{
+    // A short wait: the list is small and another instance holds it for a moment only.
+    // Without the lock the change is still made to what the file holds.
+    const FileIO::Lock lock(path, 2000);
+    QStringList inFile;
+    Places placesInFile;
+    if (auto reason = read(path, inFile, &placesInFile)) {
+        edit(names, places);
+        return reason;
+    }
+    // No list yet (or one the member removed): this instance's is the one there is.
+    if (!FileIO::exists(path)) {
+        inFile = names;
+        placesInFile = places;
+    }
+    edit(inFile, placesInFile);
+    // Places only for the pages listed.
+    for (auto it = placesInFile.begin(); it != placesInFile.end();)
+        it = inFile.contains(it.key()) ? std::next(it) : placesInFile.erase(it);
+    names = inFile;
+    places = placesInFile;
+    return write(path, names, places);
 }
 
 QString caption(int index, const QString &name)

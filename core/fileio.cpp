@@ -3,10 +3,14 @@
 #include "catalogue.h"
 #include "filename.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +22,9 @@ namespace {
 
 QString systemError(int error)
 {
+    // The one failure a member can mend at once, said plainly.
+    if (error == ENOSPC || error == EDQUOT)
+        return Catalogue::text("DiskFull");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -40,8 +47,20 @@ QString tooLarge(qint64 size, qint64 maxSize)
 // beside the target, written and synced, then renamed over it.
 // The temporary file is renamed over the last component of path, so a
 // symbolic link there is replaced, never followed.
+constexpr qsizetype Chunk = 1024 * 1024; // a stop waits for one at most
+
+bool stopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load();
+}
+
+QString stoppedReason()
+{
+    return Catalogue::text("StepCancel");
+}
+
 std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes,
-                                              bool ownerOnly)
+                                              bool ownerOnly, const std::atomic<bool> *stop)
 {
     using FileIO::Failure;
     const qsizetype slash = path.lastIndexOf('/');
@@ -69,7 +88,13 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
         return fail(errno);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (stopped(stop)) {
+            ::close(fd);
+            ::unlink(temp.constData());
+            return Failure{ Failure::Step::Write, stoppedReason() };
+        }
+        const ssize_t n =
+                ::write(fd, bytes.constData() + done, size_t(std::min(Chunk, bytes.size() - done)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -82,6 +107,10 @@ std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByt
         const int error = errno;
         ::unlink(temp.constData());
         return Failure{ Failure::Step::Write, systemError(error) };
+    }
+    if (stopped(stop)) {
+        ::unlink(temp.constData());
+        return Failure{ Failure::Step::Write, stoppedReason() };
     }
     if (::rename(temp.constData(), path.constData()) != 0) {
         const int error = errno;
@@ -103,7 +132,8 @@ std::optional<QString> specialNode(const QString &path)
     return std::nullopt;
 }
 
-std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes, Place place)
+std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes, Place place,
+                                   const std::atomic<bool> *stop)
 {
     if (place != Place::User) {
         // Another file of the user's must not be overwritten through a link
@@ -118,15 +148,26 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
 
     // QSaveFile writes through a link in the file's place; the raw steps replace it.
     if (!FileName::isPlain(path) || place != Place::User)
-        return writeAtomicRaw(FileName::encode(path), bytes, place == Place::OwnPrivate);
+        return writeAtomicRaw(FileName::encode(path), bytes, place == Place::OwnPrivate, stop);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{ Failure::Step::Create, file.errorString() };
     // commit() does not report a failed flush of its last buffer, so flush and
     // sync here and give up before the old file is replaced.
-    bool ok = file.write(bytes) == bytes.size() && file.flush();
-    QString reason = file.errorString();
+    errno = 0;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size(); done += Chunk) {
+        if (stopped(stop)) {
+            file.cancelWriting();
+            return Failure{ Failure::Step::Write, stoppedReason() };
+        }
+        const qsizetype n = std::min(Chunk, bytes.size() - done);
+        ok = file.write(bytes.constData() + done, n) == n;
+    }
+    ok = ok && file.flush();
+    // The toolkit's words for a full disk are "Unknown error"; the system's are kept.
+    QString reason = !ok && errno != 0 ? systemError(errno) : file.errorString();
     if (ok && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         ok = false;
         reason = systemError(errno);
@@ -134,6 +175,10 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
     if (!ok) {
         file.cancelWriting();
         return Failure{ Failure::Step::Write, reason };
+    }
+    if (stopped(stop)) {
+        file.cancelWriting();
+        return Failure{ Failure::Step::Write, stoppedReason() };
     }
     if (!file.commit())
         return Failure{ Failure::Step::Write, file.errorString() };
@@ -197,6 +242,30 @@ std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArr
     ::close(fd);
     bytes = std::move(out);
     return std::nullopt;
+}
+
+Lock::Lock(const QString &path, int waitMs)
+    : m_lock(std::make_unique<QLockFile>(path + QStringLiteral(".lock")))
+{
+    m_lock->setStaleLockTime(10000);
+    const QDeadlineTimer deadline(waitMs);
+    while (!m_lock->tryLock(0)) {
+        // Only another instance's hold is worth waiting for.
+        if (m_lock->error() != QLockFile::LockFailedError)
+            return;
+        if (deadline.hasExpired()) {
+            m_busy = true;
+            return;
+        }
+        QThread::msleep(10);
+    }
+}
+
+Lock::~Lock() = default;
+
+bool Lock::held() const
+{
+    return m_lock->isLocked();
 }
 
 bool exists(const QString &path)

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 // Every file the program reads whole or writes goes through here, but the
 // password's key: the secret box checks its owner and mode on the descriptor it
@@ -27,9 +31,12 @@ enum class Place {
 };
 
 // Replaces the file at path with bytes. A FIFO, a device or a folder at path is
-// refused; on a full disk or any other failure the old file stays whole.
+// refused; on a full disk or any other failure the old file stays whole. Once
+// `stop` is set (from another thread) the write gives up, as a failure, unless
+// the file is already replaced.
 std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
-                                   Place place = Place::User);
+                                   Place place = Place::User,
+                                   const std::atomic<bool> *stop = nullptr);
 
 // Creates a folder of the program's own, and any missing folder above it,
 // readable by the user alone (0700) whatever the umask; a folder that exists
@@ -45,5 +52,25 @@ std::optional<QString> readRegular(const QString &path, qint64 maxSize, QByteArr
 
 // Whether anything is at path (following links); every byte of the name counts.
 bool exists(const QString &path);
+
+// Holds `path`.lock while it lives, so running instances that merge their
+// changes into one file take turns. Another instance's hold is waited for up
+// to waitMs; a lock that cannot be made at all (a folder in its place, a disk
+// that takes no writes) is not waited for. A lock left by a process that died
+// is taken over.
+class Lock
+{
+public:
+    Lock(const QString &path, int waitMs);
+    ~Lock();
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    bool held() const;
+    bool busy() const { return m_busy; } // another instance held it all along
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_busy = false;
+};
 
 } // namespace FileIO

@@ -88,11 +88,11 @@ std::optional<QString> load(const QString &path, QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> save(const QString &path, const QString &text)
+std::optional<QString> save(const QString &path, const QString &text, const std::atomic<bool> *stop)
 {
     if (auto problem = unstorable(path, text))
         return problem;
-    const auto failure = FileIO::writeAtomic(path, toBytes(text));
+    const auto failure = FileIO::writeAtomic(path, toBytes(text), FileIO::Place::User, stop);
     if (!failure)
         return std::nullopt;
     if (failure->step == FileIO::Failure::Step::Create)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // A page file holds the page text in code page 1251 with CR LF between lines,
@@ -27,6 +28,8 @@ std::optional<QString> unstorable(const QString &path, const QString &text);
 // Each returns the message to show, or nothing on success. Only regular files
 // are read; a save replaces the file atomically or leaves it whole.
 std::optional<QString> load(const QString &path, QString &text);
-std::optional<QString> save(const QString &path, const QString &text);
+// Once `stop` is set the save gives up, leaving the file as it was, unless it is done.
+std::optional<QString> save(const QString &path, const QString &text,
+                            const std::atomic<bool> *stop = nullptr);
 
 } // namespace PageFile

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 RecoveryCopies::RecoveryCopies(const QString &folder, std::function<QString()> currentText,
@@ -16,6 +17,9 @@ RecoveryCopies::RecoveryCopies(const QString &folder, std::function<QString()> c
     m_timer.setSingleShot(true);
     m_timer.setInterval(m_limits.delayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryCopies::writeLater);
+    m_maxWait.setSingleShot(true);
+    m_maxWait.setInterval(m_limits.maxWaitMs);
+    connect(&m_maxWait, &QTimer::timeout, this, &RecoveryCopies::writeLater);
     m_writer.setMaxThreadCount(1);
     m_writer.setExpiryTimeout(-1);
 }
@@ -29,16 +33,25 @@ void RecoveryCopies::setLimits(const Limits &limits)
 {
     m_limits = limits;
     m_timer.setInterval(limits.delayMs);
+    m_maxWait.setInterval(limits.maxWaitMs);
 }
 
 void RecoveryCopies::changed()
 {
     m_timer.start();
+    if (!m_maxWait.isActive())
+        m_maxWait.start();
+}
+
+void RecoveryCopies::stopTimers()
+{
+    m_timer.stop();
+    m_maxWait.stop();
 }
 
 void RecoveryCopies::flush()
 {
-    m_timer.stop();
+    stopTimers();
     m_writer.waitForDone();
     const QString text = m_currentText();
     if (text == m_baseline)
@@ -47,8 +60,23 @@ void RecoveryCopies::flush()
         write(text);
 }
 
+void RecoveryCopies::end()
+{
+    flush();
+    markCurrent(State::Ended);
+}
+
+void RecoveryCopies::markCurrent(State state)
+{
+    // A copy written on the thread may not have said so yet.
+    const QString copy = m_copy.isEmpty() ? m_target : m_copy;
+    if (!copy.isEmpty() && QFileInfo::exists(copy))
+        writeNote(copy, Note{ m_name, state });
+}
+
 void RecoveryCopies::writeLater()
 {
+    stopTimers();
     // The snapshot is taken here; the encoding and the disk are the writer's.
     const QString text = m_currentText();
     if (text == m_baseline) {
@@ -58,13 +86,14 @@ void RecoveryCopies::writeLater()
     if (m_target.isEmpty())
         m_target = newCopyPath();
     const QString path = m_target;
+    const QString page = m_name;
     const QString folder = m_folder;
     const Limits limits = m_limits;
     const std::function<void()> hook = m_beforeWrite;
-    m_writer.start([this, text, path, folder, limits, hook] {
+    m_writer.start([this, text, path, page, folder, limits, hook] {
         if (hook)
             hook();
-        const std::optional<QString> failure = writeCopy(text, path, folder, limits);
+        const std::optional<QString> failure = writeCopy(text, path, page, folder, limits);
         // Dropped with the object if it is gone by then.
         QMetaObject::invokeMethod(
                 this, [this, path, failure] { written(path, failure); }, Qt::QueuedConnection);
@@ -73,7 +102,10 @@ void RecoveryCopies::writeLater()
 
 void RecoveryCopies::begin(const QString &text, const QString &name)
 {
-    m_timer.stop();
+    stopTimers();
+    // The copy of the text replaced stays, as one the member chose to leave.
+    m_writer.waitForDone();
+    markCurrent(State::Left);
     m_baseline = text;
     m_name = name;
     m_copy.clear();
@@ -82,14 +114,15 @@ void RecoveryCopies::begin(const QString &text, const QString &name)
 
 void RecoveryCopies::saved(const QString &text, const QString &name)
 {
-    m_timer.stop();
+    stopTimers();
     m_baseline = text;
     m_name = name;
     removeCurrent();
 }
 
 std::optional<QString> RecoveryCopies::writeCopy(const QString &text, const QString &path,
-                                                 const QString &folder, const Limits &limits)
+                                                 const QString &page, const QString &folder,
+                                                 const Limits &limits)
 {
     QString crlf = text;
     crlf.replace(u'\n', QStringLiteral("\r\n"));
@@ -101,9 +134,16 @@ std::optional<QString> RecoveryCopies::writeCopy(const QString &text, const QStr
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() < bytes.size() + limits.reserve)
         return QStringLiteral("Too little free space for a recovery copy in \"%1\".").arg(folder);
-    if (const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::OwnPrivate))
+    // The note first: a copy never stands without the name of its page.
+    if (!writeNote(path, Note{ page, State::Open }))
+        return QStringLiteral("Cannot write the recovery copy \"%1\".").arg(notePath(path));
+    if (const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::OwnPrivate)) {
+        // A note stays with whatever is in the copy's place.
+        if (!FileIO::exists(path) && !QFileInfo(path).isSymLink())
+            QFile::remove(notePath(path));
         return QStringLiteral("Cannot write the recovery copy \"%1\". %2")
                 .arg(path, failure->reason);
+    }
     prune(folder, path, limits);
     return std::nullopt;
 }
@@ -112,7 +152,7 @@ void RecoveryCopies::write(const QString &text)
 {
     if (m_target.isEmpty())
         m_target = newCopyPath();
-    written(m_target, writeCopy(text, m_target, m_folder, m_limits));
+    written(m_target, writeCopy(text, m_target, m_name, m_folder, m_limits));
 }
 
 void RecoveryCopies::written(const QString &path, const std::optional<QString> &failure)
@@ -133,7 +173,7 @@ void RecoveryCopies::removeCurrent()
     // After the copy being written, or it would come back.
     m_writer.waitForDone();
     if (!m_target.isEmpty())
-        QFile::remove(m_target);
+        remove(m_target);
     m_copy.clear();
     m_target.clear();
 }
@@ -153,9 +193,60 @@ void RecoveryCopies::prune(const QString &folder, const QString &ownPath, const 
             ++kept;
             bytes += copy.size();
         } else {
-            QFile::remove(copy.absoluteFilePath());
+            remove(copy.absoluteFilePath());
         }
     }
+    // Notes whose copy went another way.
+    const QFileInfoList notes = QDir(folder).entryInfoList({ QStringLiteral(".*.vx.page") },
+                                                           QDir::Files | QDir::Hidden);
+    for (const QFileInfo &n : notes) {
+        const QString name = n.fileName();
+        if (!QFileInfo::exists(QDir(folder).filePath(name.mid(1, name.size() - 6))))
+            QFile::remove(n.absoluteFilePath());
+    }
+}
+
+QString RecoveryCopies::notePath(const QString &copy)
+{
+    const QFileInfo info(copy);
+    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".page"));
+}
+
+bool RecoveryCopies::writeNote(const QString &copy, const Note &note)
+{
+    const char *state = note.state == State::Left ? "left"
+            : note.state == State::Ended          ? "ended"
+                                                  : "open";
+    // The state first: the rest is the name, whatever bytes it holds.
+    const QByteArray bytes = state + ('\n' + FileName::encode(note.page));
+    return !FileIO::writeAtomic(notePath(copy), bytes, FileIO::Place::OwnPrivate);
+}
+
+RecoveryCopies::Note RecoveryCopies::note(const QString &copy)
+{
+    Note n;
+    QByteArray bytes;
+    if (!FileIO::readRegular(notePath(copy), 64 * 1024, bytes)) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArray state = bytes.left(end);
+        n.page = end < 0 ? QString() : FileName::decode(bytes.mid(end + 1));
+        n.state = state == "left" ? State::Left : state == "ended" ? State::Ended : State::Open;
+    }
+    if (n.page.isEmpty()) {
+        // "page 2026-12-17 14-05-09 (2).vx" was a copy of "page.vx".
+        static const QRegularExpression stamp(
+                QStringLiteral(" \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d( \\(\\d+\\))?\\.vx$"));
+        n.page = QFileInfo(copy).fileName();
+        if (n.page.contains(stamp))
+            n.page.remove(stamp).append(QStringLiteral(".vx"));
+    }
+    return n;
+}
+
+void RecoveryCopies::remove(const QString &copy)
+{
+    QFile::remove(copy);
+    QFile::remove(notePath(copy));
 }
 
 QString RecoveryCopies::newCopyPath() const
@@ -164,7 +255,16 @@ QString RecoveryCopies::newCopyPath() const
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     // The page's own name may hold bytes that are no UTF-8; the copy's name
     // shows them as the toolkit does, so the copy can be listed and removed.
-    const QString page = QString::fromUtf8(FileName::encode(QFileInfo(m_name).completeBaseName()));
+    QString page = QString::fromUtf8(FileName::encode(QFileInfo(m_name).completeBaseName()));
+    // A file name holds 255 bytes; the copy's adds the time, a number, the
+    // note's a dot and ".page". The note keeps the page's whole name.
+    constexpr qsizetype Room = 255 - 1 - qsizetype(sizeof(" 2026-12-17 14-05-09 (99).vx.page") - 1);
+    if (page.toUtf8().size() > Room) {
+        const QString more(QChar(0x2026));
+        while (!page.isEmpty() && (page + more).toUtf8().size() > Room)
+            page.chop(page.size() > 1 && page.back().isLowSurrogate() ? 2 : 1);
+        page += more;
+    }
     const QString base = QDir(m_folder).filePath(page + u' ' + stamp);
     QString path = base + QStringLiteral(".vx");
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -1,5 +1,8 @@
 #include "recoveryclaim.h"
 
+#include "fileio.h"
+#include "recovery.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +20,8 @@ const QString LockPattern = QStringLiteral(".instance-*.lock");
 
 RecoveryClaim::RecoveryClaim(const QString &folder) : m_folder(folder)
 {
-    QDir().mkpath(folder);
+    // The folders above are the program's own too, the user's alone.
+    FileIO::makeOwnFolder(folder, true);
     // The time in the name tells apart two claims of one process (and a
     // process number the system has given again).
     const QString name = QStringLiteral(".instance-%1-%2.lock")
@@ -67,6 +71,8 @@ QStringList RecoveryClaim::discard(const QStringList &copies,
     for (const QString &copy : copies) {
         if (!(trash ? trash(copy) : QFile::moveToTrash(copy)))
             left << copy;
+        else
+            QFile::remove(RecoveryCopies::notePath(copy));
     }
     // No trash on this desktop, or none on the copies' disk: they are gone
     // for good once removed, so the user says so first.
@@ -76,6 +82,8 @@ QStringList RecoveryClaim::discard(const QStringList &copies,
     for (const QString &copy : std::as_const(left)) {
         if (!QFile::remove(copy) && QFileInfo::exists(copy))
             failed << copy;
+        else
+            QFile::remove(RecoveryCopies::notePath(copy));
     }
     return failed;
 }

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QPointer>
 #include <QStringDecoder>
@@ -132,14 +131,19 @@ QStringList hunspellSuggestions(const std::vector<SuggestionSource> &sources, co
 
 } // namespace
 
-SpellChecker::SpellChecker(QObject *parent) : WordCheck(parent)
+SpellChecker::SpellChecker(QObject *parent) : WordCheck(parent), m_fileWriter(new QThreadPool(this))
 {
+    m_fileWriter->setMaxThreadCount(1);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SpellChecker::checkPending);
     setDictionaries(Dictionaries::defaultNames());
 }
 
-SpellChecker::~SpellChecker() = default;
+SpellChecker::~SpellChecker()
+{
+    // Every word added reaches the file before the program ends.
+    m_fileWriter->waitForDone();
+}
 
 void SpellChecker::setDictionaries(const QStringList &names)
 {
@@ -420,59 +424,96 @@ void SpellChecker::markRight(const QString &word)
     emit changed();
 }
 
-void SpellChecker::addWord(const QString &word)
+struct SpellChecker::Merged
 {
-    addWordToFile(word);
-}
+    enum class Outcome { Written, Unreadable, Failed };
+    Outcome outcome = Outcome::Written;
+    QString reason;
+    QStringList words; // written: what the file holds now
+    QSet<QString> lower;
+};
 
-std::optional<QString> SpellChecker::addWordToFile(const QString &word)
+void SpellChecker::addWord(const QString &word)
 {
     const QString w = word.trimmed();
     if (w.isEmpty() || w.contains(u'\n') || known(w))
-        return std::nullopt;
+        return;
     m_userWords << w;
     m_userSet.insert(w.toLower());
     markRight(w);
     if (m_userFile.isEmpty())
-        return std::nullopt;
+        return;
 
     // Another running instance may add words too: each addition merges with
     // what the file holds now, one instance at a time.
-    QLockFile lock(m_userFile + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(3000))
-        return Catalogue::text("UserWordsBusy");
-    QStringList merged;
-    QByteArray read;
-    if (const auto reason = FileIO::readRegular(m_userFile, MaxUserFile, read)) {
-        if (QFileInfo::exists(m_userFile) || QFileInfo(m_userFile).isSymLink()) {
-            // Never written over: its words would be lost. Said once.
-            if (std::exchange(m_unreadableTold, true))
-                return std::nullopt;
-            return Catalogue::text("UserWordsUnreadable").arg(*reason);
+    const QString path = m_userFile;
+    const QStringList mine = m_userWords;
+    m_fileWriter->start([this, path, mine] {
+        Merged m;
+        const FileIO::Lock lock(path, 3000);
+        QByteArray read;
+        if (lock.busy()) {
+            m.outcome = Merged::Outcome::Failed;
+            m.reason = Catalogue::text("UserWordsBusy");
+        } else if (const auto reason = FileIO::readRegular(path, MaxUserFile, read);
+                   reason && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+            // Never written over: its words would be lost.
+            m.outcome = Merged::Outcome::Unreadable;
+            m.reason = Catalogue::text("UserWordsUnreadable").arg(*reason);
+        } else {
+            if (!reason)
+                m.words = parseUserWords(read);
+            for (const QString &f : std::as_const(m.words))
+                m.lower.insert(f.toLower());
+            for (const QString &own : mine) {
+                if (!m.lower.contains(own.toLower())) {
+                    m.words << own;
+                    m.lower.insert(own.toLower());
+                }
+            }
+            const QByteArray bytes = m.words.join(u'\n').toUtf8() + '\n';
+            if (auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::Own)) {
+                m.outcome = Merged::Outcome::Failed;
+                m.reason = failure->reason;
+            }
         }
-    } else {
-        merged = parseUserWords(read);
+        // Dropped with the checker if it is gone by then.
+        QMetaObject::invokeMethod(
+                this, [this, m] { takeMerged(m); }, Qt::QueuedConnection);
+    });
+}
+
+void SpellChecker::takeMerged(const Merged &m)
+{
+    if (m.outcome != Merged::Outcome::Written) {
+        // An unreadable list is said once.
+        if (m.outcome == Merged::Outcome::Unreadable && std::exchange(m_unreadableTold, true))
+            return;
+        emit userWordsNotWritten(
+                QStringLiteral("Unable to write to %1\n%2").arg(m_userFile, m.reason));
+        return;
     }
-    QSet<QString> inFile;
-    for (const QString &f : std::as_const(merged))
-        inFile.insert(f.toLower());
-    for (const QString &mine : std::as_const(m_userWords))
-        if (!inFile.contains(mine.toLower()))
-            merged << mine;
-    const QByteArray bytes = merged.join(u'\n').toUtf8() + '\n';
-    if (auto failure = FileIO::writeAtomic(m_userFile, bytes, FileIO::Place::Own))
-        return failure->reason;
-    // The other instance's words are the member's too.
-    if (merged.size() != m_userWords.size()) {
-        m_userWords = merged;
-        m_userSet.clear();
-        for (const QString &m : std::as_const(m_userWords))
-            m_userSet.insert(m.toLower());
-        m_cache.clear();
-        emit changed();
+    // The other instance's words are the member's too; words added since stay.
+    QStringList words = m.words;
+    QSet<QString> lower = m.lower;
+    for (const QString &w : std::as_const(m_userWords)) {
+        if (!lower.contains(w.toLower())) {
+            words << w;
+            lower.insert(w.toLower());
+        }
     }
-    return std::nullopt;
+    if (words.size() == m_userWords.size())
+        return;
+    m_userWords = std::move(words);
+    m_userSet = std::move(lower);
+    m_cache.clear();
+    emit changed();
+}
+
+void SpellChecker::waitForUserWords()
+{
+    m_fileWriter->waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void SpellChecker::ignoreWord(const QString &word)

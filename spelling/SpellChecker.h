@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -37,7 +38,9 @@ public:
     // The member's own words, one a line in a UTF-8 file (one in code page
     // 1251 is read too); read now. Each addition merges with what the file
     // holds then, under a lock file, so running instances keep each other's
-    // words; a file that cannot be read is never written over.
+    // words; a file that cannot be read is never written over. The merge runs
+    // on a thread of its own: a list of megabytes, or another instance
+    // holding the lock, never holds the window.
     void setUserWordsFile(const QString &path);
     QString userWordsFile() const { return m_userFile; }
     QStringList userWords() const { return m_userWords; }
@@ -52,10 +55,11 @@ public:
     // What makes them, on that thread: the dictionaries unless a test says otherwise.
     using Suggester = std::function<QStringList(const QString &word)>;
     void setSuggester(Suggester suggester);
-    // Kept in the member's word list; fails only where the file cannot be
-    // written, with the system's reason.
+    // Right at once, and kept in the member's word list; where the file cannot
+    // be written, userWordsNotWritten follows.
     void addWord(const QString &word) override;
-    std::optional<QString> addWordToFile(const QString &word);
+    // Until the file has taken every word added, or failed to (tests, and the end).
+    void waitForUserWords();
     // Right for the rest of this run, nowhere written.
     void ignoreWord(const QString &word);
 
@@ -70,6 +74,8 @@ public:
 
 signals:
     void suggested(const QString &word);
+    // The message for the member: the file and the reason.
+    void userWordsNotWritten(const QString &message);
 
 private:
     bool loaded();
@@ -81,6 +87,8 @@ private:
     void markRight(const QString &word);
     void takeSuggestions(quint64 ticket, const QString &word, const QStringList &made);
     void forgetSuggestions();
+    struct Merged;
+    void takeMerged(const Merged &merged);
 
     QStringList m_names;
     std::vector<std::shared_ptr<LoadedDictionary>> m_dicts;
@@ -90,6 +98,7 @@ private:
     QSet<QString> m_userSet; // lower case
     QSet<QString> m_ignored; // as written
     bool m_unreadableTold = false;
+    QThreadPool *m_fileWriter; // one thread: the additions reach the file in order
     QHash<QString, bool> m_cache;
     QStringList m_pending;
     QSet<QString> m_queued;

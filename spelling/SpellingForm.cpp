@@ -142,10 +142,7 @@ void TSpellingF::ButtonAddClick()
 {
     if (m_word.isNull())
         return;
-    if (const std::optional<QString> failure = m_checker->addWordToFile(m_word.selectedText()))
-        Messages::error(this,
-                        QStringLiteral("Unable to write to %1\n%2")
-                                .arg(m_checker->userWordsFile(), *failure));
+    m_checker->addWord(m_word.selectedText());
     next(m_word.selectionEnd());
 }
 

@@ -3,7 +3,6 @@
 #include "Memo.h"
 #include "SpellChecker.h"
 #include "catalogue.h"
-#include "messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,13 +24,8 @@ SpellingMenu::SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, cons
     menu->insertAction(before, separator);
     if (addWord) {
         menu->insertAction(separator, addWord);
-        m_connections << QObject::connect(
-                addWord, &QAction::triggered, memo, [memo, checker, text] {
-                    if (const std::optional<QString> failure = checker->addWordToFile(text))
-                        Messages::error(memo,
-                                        QStringLiteral("Unable to write to %1\n%2")
-                                                .arg(checker->userWordsFile(), *failure));
-                });
+        m_connections << QObject::connect(addWord, &QAction::triggered, memo,
+                                          [checker, text] { checker->addWord(text); });
     }
     QAction *first = addWord ? addWord : separator;
     const auto addSuggestions = [this, memo, word, first](const QStringList &suggestions) {

@@ -5,13 +5,24 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QThread>
+
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 namespace LongStep {
 
 namespace {
 
 int shownAfter = 500;
+
+// The session's dialog, while one lives (on the interface thread only).
+struct Shared
+{
+    QProgressDialog *dialog = nullptr;
+    QElapsedTimer clock;
+};
+Shared *session = nullptr;
 
 QProgressDialog *makeDialog(QWidget *parent, const QString &label, int count)
 {
@@ -33,6 +44,23 @@ QEventLoop::ProcessEventsFlags flags(const QProgressDialog *dialog)
     return dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
 }
 
+// The session's dialog with the step's label and count, or one of the step's own.
+QProgressDialog *dialogFor(QWidget *parent, const QString &label, int count)
+{
+    if (!session)
+        return makeDialog(parent, label, count);
+    session->dialog->setLabelText(label);
+    session->dialog->setRange(0, count);
+    session->dialog->setValue(0);
+    return session->dialog;
+}
+
+// How long until the dialog shows: a session's counts from its start.
+int untilShown()
+{
+    return session ? std::max<int>(0, shownAfter - int(session->clock.elapsed())) : shownAfter;
+}
+
 } // namespace
 
 int shownAfterMs()
@@ -45,19 +73,47 @@ void setShownAfterMs(int ms)
     shownAfter = ms;
 }
 
+Session::Session(QWidget *parent) : m_outer(session == nullptr)
+{
+    // A task started from within another's steps joins its session.
+    if (!m_outer)
+        return;
+    session = new Shared{ makeDialog(parent, QString(), 0), {} };
+    session->clock.start();
+}
+
+Session::~Session()
+{
+    if (!m_outer)
+        return;
+    delete session->dialog;
+    delete session;
+    session = nullptr;
+}
+
+bool Session::cancelled() const
+{
+    return session->dialog->wasCanceled();
+}
+
 bool inBackground(QWidget *parent, const QString &label, std::function<void()> work)
 {
+    QProgressDialog *dialog = dialogFor(parent, label, 0); // no count: the bar only moves
+    const bool own = dialog != (session ? session->dialog : nullptr);
+    if (dialog->wasCanceled())
+        return false;
     QThread *thread = QThread::create(std::move(work));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QProgressDialog *dialog = makeDialog(parent, label, 0); // no count: the bar only moves
-    bool finished = false;
-    QObject::connect(thread, &QThread::finished, dialog, [&finished] { finished = true; });
-    QTimer::singleShot(shownAfter, dialog, [dialog] { dialog->show(); });
+    auto finished = std::make_shared<bool>(false);
+    QObject::connect(thread, &QThread::finished, dialog, [finished] { *finished = true; });
+    if (!dialog->isVisible())
+        QTimer::singleShot(untilShown(), dialog, [dialog] { dialog->show(); });
     thread->start();
-    while (!finished && !dialog->wasCanceled())
+    while (!*finished && !dialog->wasCanceled())
         QCoreApplication::processEvents(flags(dialog) | QEventLoop::WaitForMoreEvents);
-    delete dialog;
-    return finished;
+    if (own)
+        delete dialog;
+    return *finished;
 }
 
 bool run(QWidget *parent, const QString &label, qint64 size, std::function<void()> work)
@@ -68,20 +124,48 @@ bool run(QWidget *parent, const QString &label, qint64 size, std::function<void(
     return true;
 }
 
+bool stoppable(QWidget *parent, const QString &label, qint64 size,
+               const std::function<void(const std::atomic<bool> &stop)> &work)
+{
+    std::atomic<bool> stop = false;
+    if (size <= Big) {
+        work(stop);
+        return true;
+    }
+    // The loop below outlives the thread, so work may hold on to what is here.
+    QThread *thread = QThread::create([&work, &stop] { work(stop); });
+    QProgressDialog *dialog = makeDialog(parent, label, 0);
+    bool finished = false;
+    QObject::connect(thread, &QThread::finished, dialog, [&finished] { finished = true; });
+    QTimer::singleShot(shownAfter, dialog, [dialog] { dialog->show(); });
+    thread->start();
+    while (!finished) {
+        if (dialog->wasCanceled())
+            stop = true;
+        QCoreApplication::processEvents(flags(dialog) | QEventLoop::WaitForMoreEvents);
+    }
+    thread->wait();
+    delete thread;
+    delete dialog;
+    return !stop;
+}
+
 Pieces::Pieces(QWidget *parent, const QString &label, int count)
-    : m_dialog(makeDialog(parent, label, count))
+    : m_dialog(dialogFor(parent, label, count)), m_own(!session)
 {
     m_clock.start();
 }
 
 Pieces::~Pieces()
 {
-    delete m_dialog;
+    if (m_own)
+        delete m_dialog;
 }
 
 bool Pieces::done(int piece)
 {
-    if (!m_dialog->isVisible() && m_clock.elapsed() >= shownAfter)
+    const qint64 elapsed = m_own ? m_clock.elapsed() : session->clock.elapsed();
+    if (!m_dialog->isVisible() && elapsed >= shownAfter)
         m_dialog->show();
     m_dialog->setValue(piece);
     QCoreApplication::processEvents(flags(m_dialog));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 class QProgressDialog;
@@ -18,6 +19,13 @@ namespace LongStep {
 // member cancels. A cancelled step runs on to its end unseen and its result
 // is thrown away, so work must own everything it touches.
 bool inBackground(QWidget *parent, const QString &label, std::function<void()> work);
+
+// For a step that must not run on unseen once cancelled (a save): Cancel sets
+// the flag work is given, which it heeds, and the window waits for work to end.
+// Small steps run at once. False when the member cancelled; what work did then
+// is for work to say.
+bool stoppable(QWidget *parent, const QString &label, qint64 size,
+               const std::function<void(const std::atomic<bool> &stop)> &work);
 
 // Steps over this many bytes or characters take long enough for the dialog;
 // smaller ones run at once, with no event handled in between.
@@ -40,7 +48,24 @@ public:
 
 private:
     QProgressDialog *m_dialog;
+    bool m_own;
     QElapsedTimer m_clock;
+};
+
+// Several steps of one task (a page read, then put in the editor) under one
+// dialog for as long as the session lives: once shown it stays between the
+// steps, and a Cancel at any moment ends every step after it.
+class Session
+{
+public:
+    explicit Session(QWidget *parent);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    bool cancelled() const;
+
+private:
+    bool m_outer;
 };
 
 // How long a step runs before its dialog shows (tests show it at once).

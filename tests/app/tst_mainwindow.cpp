@@ -32,6 +32,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_mainwindow : public QObject
 {
     Q_OBJECT
@@ -67,6 +69,10 @@ private slots:
     void onlyAChangeWakesTheRecovery();
     void leftCopiesAreOffered_data();
     void leftCopiesAreOffered();
+    void namedPageComesBackWhole();
+    void offerLeadsWithEachPage();
+    void reopenedPageKeepsItsPlace();
+    void settingsFoldersAreTheUsersAlone();
 
 private:
     template<typename T = QAction> static T *find(QWidget *w, const char *name)
@@ -674,6 +680,130 @@ void tst_mainwindow::leftCopiesAreOffered()
         const QString saved = QDir(Paths::productFolder()).filePath("saved.vx");
         QVERIFY(w.savePage(saved));
         QCOMPARE(recoveryCopies(), QStringList({ "Без имени 1.vx" }));
+    }
+}
+
+// A run ended with a named page unsaved: its copy brings back the page, not an untitled one.
+void tst_mainwindow::namedPageComesBackWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dnevnik.vx");
+    QVERIFY(TestEnv::writeAll(path, "saved text"));
+    {
+        TForm1 earlier;
+        QVERIFY(earlier.openPage(path));
+        earlier.pageEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(earlier.pageEditor(), " and typed");
+        earlier.recovery()->flush(); // what a kill -9 leaves behind
+    }
+    QStringList questions;
+    Messages::setChooser([&](const QString &text, const QStringList &) {
+        questions << text;
+        return 0; // "Открыть последнюю"
+    });
+    TForm1 w;
+    w.offerRecovery();
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].contains(path), qPrintable(questions[0]));
+    QCOMPARE(w.CurrentFileName(), path);
+    QCOMPARE(w.windowTitle(), "dnevnik.vx - Vextori Dodi Raderi");
+    QCOMPARE(w.pageEditor()->text(), "saved text and typed");
+    // Still unsaved: nothing is written to the page until the member saves.
+    QCOMPARE(TestEnv::readAll(path), QByteArray("saved text"));
+    QVERIFY(!recoveryCopies().isEmpty());
+    find(&w, "save1")->trigger(); // no name asked for
+    QCOMPARE(TestEnv::readAll(path), QByteArray("saved text and typed"));
+    QCOMPARE(recoveryCopies(), QStringList());
+    QVERIFY(m_messages.isEmpty());
+}
+
+// Texts left with "Создать страницу" one after another: the offer names each page once,
+// its newest copy first, and says what each is.
+void tst_mainwindow::offerLeadsWithEachPage()
+{
+    {
+        TForm1 earlier;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClicks(earlier.pageEditor(), QString("text %1").arg(i));
+            find(&earlier, "new1")->trigger();
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dnevnik.vx");
+        QVERIFY(TestEnv::writeAll(path, "saved"));
+        QVERIFY(earlier.openPage(path));
+        QTest::keyClicks(earlier.pageEditor(), "typed");
+    } // ends with the page unsaved
+    QCOMPARE(recoveryCopies().size(), 5);
+    QStringList questions;
+    Messages::setChooser([&](const QString &text, const QStringList &) {
+        questions << text;
+        return 3; // "Позже"
+    });
+    TForm1 w;
+    w.offerRecovery();
+    QCOMPARE(questions.size(), 1);
+    const QString q = questions[0];
+    QVERIFY2(q.contains("копий: 5"), qPrintable(q));
+    QCOMPARE(q.count("dnevnik.vx"), 1);
+    QCOMPARE(q.count("Без имени.vx"), 1);
+    QVERIFY2(q.contains("программа закрыта"), qPrintable(q));
+    QVERIFY2(q.contains("ради другой страницы (и старых копий: 3)"), qPrintable(q));
+    QVERIFY2(q.indexOf("dnevnik.vx") < q.indexOf("Без имени.vx"), qPrintable(q)); // newest first
+    QCOMPARE(recoveryCopies().size(), 5);
+}
+
+void tst_mainwindow::reopenedPageKeepsItsPlace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.vx"), other = dir.filePath("other.vx");
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    QVERIFY(TestEnv::writeAll(path, lines));
+    QVERIFY(TestEnv::writeAll(other, "other"));
+    int caret = 0, top = 0;
+    {
+        TForm1 earlier;
+        earlier.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&earlier));
+        TMemo *memo = earlier.pageEditor();
+        QVERIFY(earlier.openPage(path));
+        QTextCursor c(memo->document()->findBlockByNumber(300));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+        memo->setTextCursor(c);
+        memo->verticalScrollBar()->setValue(280);
+        caret = memo->textCursor().position();
+        top = memo->cursorForPosition(QPoint(0, 0)).blockNumber();
+        QVERIFY(top > 200);
+        QVERIFY(earlier.openPage(other)); // and the place of the page left is kept
+        QVERIFY(earlier.openPage(path));
+        QCOMPARE(memo->textCursor().position(), caret);
+        QCOMPARE(memo->cursorForPosition(QPoint(0, 0)).blockNumber(), top);
+        memo->moveCursor(QTextCursor::End);
+    } // and at the end
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(path));
+    QCOMPARE(w.pageEditor()->textCursor().position(),
+             w.pageEditor()->document()->characterCount() - 1);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::settingsFoldersAreTheUsersAlone()
+{
+    const QString top = Paths::systemFolder() + "/Derrow SoftWare";
+    QVERIFY(QDir(top).removeRecursively());
+    const mode_t mask = ::umask(022);
+    {
+        TForm1 w;
+    }
+    ::umask(mask);
+    for (const QString &folder : { top, top + "/Programs", Paths::productFolder(),
+                                   Paths::productFolder() + "/Settings", Paths::tempFolder() }) {
+        struct stat st;
+        QVERIFY2(::stat(QFile::encodeName(folder).constData(), &st) == 0, qPrintable(folder));
+        QCOMPARE(int(st.st_mode & 07777), 0700);
     }
 }
 

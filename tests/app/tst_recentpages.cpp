@@ -17,6 +17,9 @@ private slots:
     void readsWhatOthersWrote_data();
     void readsWhatOthersWrote();
     void unreadableFile();
+    void placesRoundTrip();
+    void instancesMergeTheirPages();
+    void linkIsNotWrittenThrough();
     void caption_data();
     void caption();
 };
@@ -116,6 +119,73 @@ void tst_recentpages::unreadableFile()
     QVERIFY(names.isEmpty());
     QVERIFY(RecentPages::write(dir.filePath("list"), { "/a.vx" }).has_value());
     QVERIFY(QFileInfo(dir.filePath("list")).isDir());
+}
+
+void tst_recentpages::placesRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RecentPages.txt");
+    // A name of its own may end as a place does.
+    const QStringList names{ "/a.vx", "/b\t1\t2", "/c.vx", "/d\t1\t2" };
+    const RecentPages::Places places{ { "/a.vx", { 120, 7 } }, { "/b\t1\t2", { 5, 0 } } };
+    QCOMPARE(RecentPages::write(path, names, places), std::nullopt);
+    QCOMPARE(TestEnv::readAll(path), "/a.vx\t120\t7\n/b\t1\t2\t5\t0\n/c.vx\n/d\t1\t2\t0\t0\n");
+    QStringList back;
+    RecentPages::Places placesBack;
+    QCOMPARE(RecentPages::read(path, back, &placesBack), std::nullopt);
+    QCOMPARE(back, names);
+    QCOMPARE(placesBack.value("/a.vx"), places.value("/a.vx"));
+    QCOMPARE(placesBack.value("/b\t1\t2"), places.value("/b\t1\t2"));
+    QVERIFY(!placesBack.contains("/c.vx"));
+}
+
+// Two running instances each change the list the file holds, never their own old copy of it.
+void tst_recentpages::instancesMergeTheirPages()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RecentPages.txt");
+    QStringList a, b;
+    RecentPages::Places aPlaces, bPlaces;
+    const auto open = [&](QStringList &names, RecentPages::Places &places, const QString &page) {
+        return RecentPages::change(
+                path,
+                [page](QStringList &n, RecentPages::Places &) {
+                    n = RecentPages::withFirst(n, page);
+                },
+                names, places);
+    };
+    QCOMPARE(open(a, aPlaces, "/p1.vx"), std::nullopt);
+    QCOMPARE(open(b, bPlaces, "/p2.vx"), std::nullopt);
+    QCOMPARE(open(a, aPlaces, "/p3.vx"), std::nullopt);
+    const QStringList expected{ "/p3.vx", "/p2.vx", "/p1.vx" };
+    QCOMPARE(a, expected);
+    QStringList inFile;
+    QCOMPARE(RecentPages::read(path, inFile), std::nullopt);
+    QCOMPARE(inFile, expected);
+}
+
+// A link in the list's place is refused, as the settings file refuses it; the file behind stays.
+void tst_recentpages::linkIsNotWrittenThrough()
+{
+    QTemporaryDir dir;
+    QByteArray twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "/other/line " + QByteArray::number(i) + '\n';
+    const QString behind = dir.filePath("notes.txt");
+    QVERIFY(TestEnv::writeAll(behind, twenty));
+    const QString path = dir.filePath("RecentPages.txt");
+    QVERIFY(QFile::link(behind, path));
+    QStringList names;
+    RecentPages::Places places;
+    const auto reason = RecentPages::change(
+            path,
+            [](QStringList &n, RecentPages::Places &) { n = RecentPages::withFirst(n, "/p.vx"); },
+            names, places);
+    QVERIFY(reason.has_value());
+    QCOMPARE(TestEnv::readAll(behind), twenty);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QVERIFY(RecentPages::write(path, { "/p.vx" }).has_value());
+    QCOMPARE(TestEnv::readAll(behind), twenty);
 }
 
 void tst_recentpages::caption_data()

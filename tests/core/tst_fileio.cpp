@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "fileio.h"
 #include "filename.h"
 #include "testenv.h"
@@ -24,6 +25,8 @@ private slots:
     void writeOnAFullDisk_data();
     void writeOnAFullDisk();
     void writeOnAReadOnlyDisk();
+    void stoppedWriteLeavesTheFile_data();
+    void stoppedWriteLeavesTheFile();
     void namesKeepEveryByte_data();
     void namesKeepEveryByte();
     void nameThatIsNoUtf8OpensAndSaves();
@@ -180,10 +183,38 @@ void tst_fileio::writeOnAFullDisk()
     const auto failure = FileIO::writeAtomic(path, page);
     QCOMPARE(!failure, fits);
     QCOMPARE(TestEnv::readAll(path), fits ? page : old);
-    if (failure)
+    if (failure) {
         QCOMPARE(failure->step, FileIO::Failure::Step::Write);
+        // Said plainly, in the member's language, by both ways of writing.
+        QCOMPARE(failure->reason, Catalogue::text("DiskFull"));
+        const auto own = FileIO::writeAtomic(path, page, FileIO::Place::Own);
+        QVERIFY(own);
+        QCOMPARE(own->reason, Catalogue::text("DiskFull"));
+    }
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({ "filler", "page.vx" }));
+}
+
+void tst_fileio::stoppedWriteLeavesTheFile_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::newRow("the member's") << int(FileIO::Place::User);
+    QTest::newRow("the program's own") << int(FileIO::Place::Own);
+}
+
+// A save the member cancels leaves the old file whole and nothing beside it.
+void tst_fileio::stoppedWriteLeavesTheFile()
+{
+    QFETCH(int, place);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.vx");
+    QVERIFY(TestEnv::writeAll(path, "old"));
+    const std::atomic<bool> stop = true;
+    const auto failure =
+            FileIO::writeAtomic(path, QByteArray(3 << 20, 'n'), FileIO::Place(place), &stop);
+    QVERIFY(failure);
+    QCOMPARE(TestEnv::readAll(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "page.vx" });
 }
 
 void tst_fileio::writeOnAReadOnlyDisk()

@@ -60,7 +60,8 @@ enum class Fault {
     Vanished,
     NoAccess,
     FillsMidSave,
-    Garbage
+    Garbage,
+    Link // a symbolic link in the place of a file of the program's own
 };
 
 const char *targetName(Target t)
@@ -90,6 +91,7 @@ const char *faultName(Fault f)
     case Fault::NoAccess: return "no access";
     case Fault::FillsMidSave: return "disk fills during a 10 MB save";
     case Fault::Garbage: return "garbage";
+    case Fault::Link: return "symbolic link";
     }
     return "";
 }
@@ -146,11 +148,18 @@ std::optional<QString> writeTarget(Target t, const QString &path, qsizetype size
     }
     case Target::RecentPages: {
         // As the main window says it when the member clears or uses the list.
+        // Each change merges, under a lock, with what the file holds.
         QStringList names;
-        for (int i = 0; i < RecentPages::Limit; ++i)
-            names << QStringLiteral("/home/m/страница %1.vx").arg(i);
-        if (auto reason = RecentPages::write(path, names))
-            return Catalogue::text("RecentNotWritten").arg(path, *reason);
+        RecentPages::Places places;
+        for (int i = 0; i < RecentPages::Limit; ++i) {
+            const QString page = QStringLiteral("/home/m/страница %1.vx").arg(i);
+            const auto put = [page](QStringList &n, RecentPages::Places &p) {
+                n = RecentPages::withFirst(n, page);
+                p.insert(page, { 100, 3 });
+            };
+            if (auto reason = RecentPages::change(path, put, names, places))
+                return Catalogue::text("RecentNotWritten").arg(path, *reason);
+        }
         return std::nullopt;
     }
     case Target::NickPreview:
@@ -341,6 +350,10 @@ void tst_faults::write_data()
             QTest::addRow("%s / %s", targetName(t), faultName(f)) << t << f << succeeds;
         }
     }
+    // The files beside the settings are never written through a link someone put there.
+    for (Target t : { Target::Settings, Target::RecentPages })
+        QTest::addRow("%s / %s", targetName(t), faultName(Fault::Link))
+                << t << Fault::Link << false;
 }
 
 void tst_faults::write()
@@ -406,6 +419,10 @@ void tst_faults::write()
         break;
     case Fault::FillsMidSave: QVERIFY(TestEnv::writeAll(path, old)); break;
     case Fault::Garbage: QFAIL("garbage is a fault of reads only");
+    case Fault::Link:
+        QVERIFY(TestEnv::writeAll(dir + QStringLiteral("/behind"), old));
+        QVERIFY(QFile::link(dir + QStringLiteral("/behind"), path));
+        break;
     }
     const mode_t typeBefore = nodeType(path);
     const QStringList before = entries(dir);
@@ -434,6 +451,8 @@ void tst_faults::write()
             wrong << QStringLiteral("the file was replaced by another kind of node");
         else if (typeBefore == S_IFREG && TestEnv::readAll(path) != old)
             wrong << QStringLiteral("the old file was changed");
+        if (fault == Fault::Link && TestEnv::readAll(dir + QStringLiteral("/behind")) != old)
+            wrong << QStringLiteral("the file behind the link was changed");
         if (fault == Fault::Folder && TestEnv::readAll(path + QStringLiteral("/inside")) != old)
             wrong << QStringLiteral("the folder's content was changed");
         if (fault == Fault::Vanished && QFileInfo::exists(dir))

@@ -17,6 +17,9 @@ class tst_recovery : public QObject
 private slots:
     void init();
     void copyFollowsOnceChangesStop();
+    void copyFollowsSteadyTyping();
+    void noteNamesThePageAndHowItStayed();
+    void longPageNameStillGetsACopy();
     void copyLifecycle_data();
     void copyLifecycle();
     void copiesStayWithinBounds_data();
@@ -34,9 +37,18 @@ private:
     QString m_text;
     std::unique_ptr<RecoveryCopies> m_copies;
 
+    // Every file in the folder but the copies' notes.
     QStringList files() const
     {
-        return QDir(m_copies->folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList all =
+                QDir(m_copies->folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList shown;
+        for (const QString &f : all) {
+            // A note without its copy is a stray file.
+            if (!f.endsWith(".vx.page") || !all.contains(f.mid(1, f.size() - 6)))
+                shown << f;
+        }
+        return shown;
     }
 };
 
@@ -65,6 +77,82 @@ void tst_recovery::copyFollowsOnceChangesStop()
     // Every character kept, in a form the page reader opens as it was.
     QCOMPARE(TestEnv::readAll(m_copies->currentCopy()),
              "\xEF\xBB\xBF" + QString("Привет\r\nмир 😀").toUtf8());
+}
+
+// Typing that never pauses for the delay still gets copies, each within the longest wait.
+void tst_recovery::copyFollowsSteadyTyping()
+{
+    RecoveryCopies::Limits limits;
+    limits.delayMs = 400;
+    limits.maxWaitMs = 1000;
+    limits.reserve = 0;
+    m_copies->setLimits(limits);
+    QTimer keys;
+    keys.setInterval(50); // a key each 50 ms: the delay never runs out
+    connect(&keys, &QTimer::timeout, this, [this] {
+        m_text += u'я';
+        m_copies->changed();
+    });
+    keys.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_copies->currentCopy().isEmpty(), 5000);
+    QVERIFY(keys.isActive());
+    QVERIFY(m_copies->isPending());
+    // And again: the next copy holds what was typed since.
+    const QByteArray first = TestEnv::readAll(m_copies->currentCopy());
+    QTRY_VERIFY_WITH_TIMEOUT(TestEnv::readAll(m_copies->currentCopy()).size() > first.size(), 5000);
+    keys.stop();
+}
+
+// The copy's name says little; its note gives the page back whole.
+void tst_recovery::noteNamesThePageAndHowItStayed()
+{
+    using State = RecoveryCopies::State;
+    const QString page = "/home/m/Мои страницы/dnev\nnik.vx"; // a line end is a name's too
+    m_copies->begin("saved", page);
+    m_text = "typed";
+    m_copies->flush();
+    const QString copy = m_copies->currentCopy();
+    QVERIFY(!copy.isEmpty());
+    QCOMPARE(RecoveryCopies::note(copy).page, page);
+    QCOMPARE(RecoveryCopies::note(copy).state, State::Open); // what a crash leaves
+    m_copies->begin("", "Без имени.vx"); // "Создать страницу"
+    QCOMPARE(RecoveryCopies::note(copy).state, State::Left);
+    m_text = "new page";
+    m_copies->end();
+    const QString second = m_copies->currentCopy();
+    QVERIFY(second != copy);
+    QCOMPARE(RecoveryCopies::note(second).page, "Без имени.vx");
+    QCOMPARE(RecoveryCopies::note(second).state, State::Ended);
+    QCOMPARE(files().size(), 2);
+    // Saved, the copy goes with its note.
+    m_copies->saved("new page", "/home/m/new.vx");
+    QCOMPARE(files(), QStringList{ QFileInfo(copy).fileName() });
+    QVERIFY(QFileInfo::exists(RecoveryCopies::notePath(copy)));
+    QVERIFY(!QFileInfo::exists(RecoveryCopies::notePath(second)));
+    // A copy from before the notes names its page by its own name.
+    QCOMPARE(RecoveryCopies::note(m_dir->filePath("Temp/стр 2026-12-17 14-05-09 (2).vx")).page,
+             "стр.vx");
+}
+
+// A file name holds 255 bytes: 120 Cyrillic letters and the time do not fit.
+void tst_recovery::longPageNameStillGetsACopy()
+{
+    QSignalSpy failed(m_copies.get(), &RecoveryCopies::failed);
+    const QString page = "/home/m/" + QString(125, u'ж') + "😀.vx";
+    m_copies->begin("", page);
+    m_text = "typed";
+    m_copies->flush();
+    m_copies->begin("", page); // a second copy of the same page, in the same second
+    m_text = "typed again";
+    m_copies->flush();
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(files().size(), 2);
+    for (const QString &f : files()) {
+        QVERIFY(f.startsWith(QString(100, u'ж')));
+        QVERIFY(QFile::encodeName(f).size() <= 255);
+        QCOMPARE(RecoveryCopies::note(m_dir->filePath("Temp/" + f)).page, page);
+    }
+    QCOMPARE(TestEnv::readAll(m_copies->currentCopy()), QByteArray("\xEF\xBB\xBFtyped again"));
 }
 
 void tst_recovery::copyLifecycle_data()

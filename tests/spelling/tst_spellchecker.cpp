@@ -3,6 +3,7 @@
 #include "SpellingForm.h"
 #include "catalogue.h"
 #include "dictionaries.h"
+#include "fileio.h"
 #include "messages.h"
 #include "ranking.h"
 #include "spellingmenu.h"
@@ -42,6 +43,7 @@ private slots:
     void userWordsStayAdded();
     void userWordsOfTwoInstances();
     void userWordsFileNeverLost();
+    void addingWaitsForNoLock();
     void userWordsCoverCapitals_data();
     void userWordsCoverCapitals();
     void noDictionaryInstalled();
@@ -353,11 +355,14 @@ void tst_spellchecker::userWordsStayAdded()
     {
         SpellChecker checker;
         checker.setUserWordsFile(path);
+        QSignalSpy failed(&checker, &SpellChecker::userWordsNotWritten);
         QVERIFY(!checker.isRight("Превед"));
-        QCOMPARE(checker.addWordToFile("Превед"), std::nullopt);
-        QVERIFY(checker.isRight("Превед"));
-        QCOMPARE(checker.addWordToFile("medved"), std::nullopt);
-        QCOMPARE(checker.addWordToFile("Превед"), std::nullopt); // once is enough
+        checker.addWord("Превед");
+        QVERIFY(checker.isRight("Превед")); // at once, before the file has it
+        checker.addWord("medved");
+        checker.addWord("Превед"); // once is enough
+        checker.waitForUserWords();
+        QCOMPARE(failed.size(), 0);
     }
     QCOMPARE(TestEnv::readAll(path), QString("Превед\nmedved\n").toUtf8());
     SpellChecker next;
@@ -369,8 +374,11 @@ void tst_spellchecker::userWordsStayAdded()
     // A file that cannot be written: the word is right for this run, and the reason comes back.
     SpellChecker failing;
     failing.setUserWordsFile(m_dir.filePath("missing/UserWords.txt"));
-    QVERIFY(failing.addWordToFile("жжот").has_value());
+    QSignalSpy failed(&failing, &SpellChecker::userWordsNotWritten);
+    failing.addWord("жжот");
     QVERIFY(failing.isRight("жжот"));
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains("missing/UserWords.txt"));
 }
 
 // Two running instances each add a word: the file keeps both.
@@ -380,14 +388,36 @@ void tst_spellchecker::userWordsOfTwoInstances()
     SpellChecker a, b;
     a.setUserWordsFile(path);
     b.setUserWordsFile(path);
-    QCOMPARE(a.addWordToFile("ошибкаа"), std::nullopt);
-    QCOMPARE(b.addWordToFile("mistaek"), std::nullopt);
+    a.addWord("ошибкаа");
+    a.waitForUserWords();
+    b.addWord("mistaek");
+    b.waitForUserWords();
     QCOMPARE(TestEnv::readAll(path), QString("ошибкаа\nmistaek\n").toUtf8());
     // B learnt A's word from the file.
     QVERIFY(b.isRight("ошибкаа"));
-    QCOMPARE(a.addWordToFile("третье"), std::nullopt);
+    a.addWord("третье");
+    a.waitForUserWords();
     QCOMPARE(TestEnv::readAll(path), QString("ошибкаа\nmistaek\nтретье\n").toUtf8());
     QVERIFY(!QFileInfo::exists(path + ".lock"));
+}
+
+// Another instance holding the list: the word is right at once, and the file
+// takes it once the lock is free, the window never waiting.
+void tst_spellchecker::addingWaitsForNoLock()
+{
+    const QString path = m_dir.filePath("Held.txt");
+    SpellChecker checker;
+    checker.setUserWordsFile(path);
+    QSignalSpy failed(&checker, &SpellChecker::userWordsNotWritten);
+    auto other = std::make_unique<FileIO::Lock>(path, 0);
+    QVERIFY(other->held());
+    checker.addWord("покамест");
+    QVERIFY(checker.isRight("покамест"));
+    QVERIFY(!QFileInfo::exists(path));
+    other.reset();
+    checker.waitForUserWords();
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(TestEnv::readAll(path), QString("покамест\n").toUtf8());
 }
 
 void tst_spellchecker::userWordsFileNeverLost()
@@ -398,7 +428,8 @@ void tst_spellchecker::userWordsFileNeverLost()
     SpellChecker old;
     old.setUserWordsFile(legacy);
     QCOMPARE(old.userWords(), QStringList({ "привед", "medved" }));
-    QCOMPARE(old.addWordToFile("жжот"), std::nullopt);
+    old.addWord("жжот");
+    old.waitForUserWords();
     QCOMPARE(TestEnv::readAll(legacy), QString("привед\nmedved\nжжот\n").toUtf8());
 
     // A list too large to read is never replaced; the member is told once.
@@ -410,8 +441,11 @@ void tst_spellchecker::userWordsFileNeverLost()
     }
     SpellChecker big;
     big.setUserWordsFile(large);
-    QVERIFY(big.addWordToFile("первое").has_value());
-    QCOMPARE(big.addWordToFile("второе"), std::nullopt);
+    QSignalSpy told(&big, &SpellChecker::userWordsNotWritten);
+    big.addWord("первое");
+    big.addWord("второе");
+    big.waitForUserWords();
+    QCOMPARE(told.size(), 1);
     QCOMPARE(QFileInfo(large).size(), 17 * 1024 * 1024);
     QVERIFY(big.isRight("второе")); // right for this run
 }

@@ -1,6 +1,7 @@
 #include "longstep.h"
 #include "testenv.h"
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSemaphore>
 #include <QThread>
@@ -15,6 +16,9 @@ private slots:
     void init() { LongStep::setShownAfterMs(0); }
     void backgroundStep_data();
     void backgroundStep();
+    void stoppableStep_data();
+    void stoppableStep();
+    void cancelBetweenStepsHolds();
 };
 
 void tst_longstep::backgroundStep_data()
@@ -56,6 +60,70 @@ void tst_longstep::backgroundStep()
     QCOMPARE(ended->load(), !cancel);
     go->release();
     QTRY_VERIFY(ended->load());
+}
+
+void tst_longstep::stoppableStep_data()
+{
+    backgroundStep_data();
+}
+
+// A save must not run on unseen: Cancel asks the step to stop and the window
+// waits until it has.
+void tst_longstep::stoppableStep()
+{
+    QFETCH(bool, cancel);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSemaphore go;
+    bool ended = false, stopped = false;
+    QString shownLabel;
+    TestEnv::whenModal([&](QWidget *modal) {
+        auto dialog = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(dialog);
+        shownLabel = dialog->labelText();
+        if (cancel)
+            dialog->cancel();
+        else
+            go.release();
+    });
+    const bool done = LongStep::stoppable(&window, "Страница записывается...", LongStep::Big + 1,
+                                          [&](const std::atomic<bool> &stop) {
+                                              while (!stop && !go.tryAcquire(1, 10)) { }
+                                              stopped = stop;
+                                              ended = true;
+                                          });
+    QCOMPARE(done, !cancel);
+    QCOMPARE(shownLabel, "Страница записывается...");
+    QVERIFY(ended); // before the window went on
+    QCOMPARE(stopped, cancel);
+}
+
+// A task of two steps: a Cancel that lands after the first has ended still
+// stops the second, and one dialog shows throughout.
+void tst_longstep::cancelBetweenStepsHolds()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const LongStep::Session session(&window);
+    QPointer<QProgressDialog> shown;
+    TestEnv::whenModal([&](QWidget *modal) { shown = qobject_cast<QProgressDialog *>(modal); });
+    QSemaphore go;
+    QTimer::singleShot(0, &window, [&] {
+        QTRY_VERIFY(shown); // not before the dialog shows
+        go.release();
+    });
+    QVERIFY(LongStep::inBackground(&window, "Страница читается...",
+                                   [&] { go.tryAcquire(1, 20000); }));
+    // The first step is over; its dialog is still there, and takes the click.
+    QVERIFY(shown && shown->isVisible());
+    shown->cancel();
+    QVERIFY(session.cancelled());
+    LongStep::Pieces pieces(&window, "Страница загружается в редактор...", 10);
+    QVERIFY(!pieces.done(1));
+    QCOMPARE(QApplication::activeModalWidget(), shown);
+    QVERIFY(!LongStep::inBackground(&window, "Строки разбиваются...", [] {}));
 }
 
 QTEST_MAIN(tst_longstep)
