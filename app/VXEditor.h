@@ -15,6 +15,7 @@ namespace Ui {
 class TForm1;
 }
 
+class QAction;
 class QDialog;
 class QLabel;
 class QColorDialog;
@@ -175,7 +176,6 @@ public slots:
     void personalpage1Click();
     void about1Click();
 
-    void refresh1Click();
     void refresh2Click();
     void Memo1KeyUp(int key);
     void Memo2KeyUp(int key);
@@ -194,15 +194,22 @@ private:
     void showTabHeaders(bool on);
     void FormCreate();
     void connectCommands();
+    // Runs slot when action is chosen.
+    void on(QAction *action, void (TForm1::*slot)());
+    void connectEditCommands();
+    void connectFormatCommands();
+    void connectPopupCommands();
+    void connectMemos();
     void setUpPopupMenus();
-    void setUpStatusBar();
     void setUpIcons();
     void setUpSpelling();
     void setUpMarkupCheck();
-    // The problems' count, and what is wrong where the caret stands.
-    void showMarkupProblems();
     void selectProblem(bool forward);
     void readSettings();
+    // Each check mark of "Установки" with the setting that keeps it and what
+    // makes the window agree with it.
+    struct CheckMark;
+    static const QList<CheckMark> &checkMarks();
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
     void startRecovery();
@@ -223,8 +230,6 @@ private:
     // failure is told only when the member is using the list.
     void rememberPage(const QString &path);
     void writeRecent(bool tell);
-    // "Символов: N", the ready text's length.
-    void showPageLength();
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
@@ -239,8 +244,6 @@ private:
     FindReplaceDialog *JvFindReplace2 = nullptr;
     QColorDialog *ColorDialogText = nullptr;
     QFileDialog *m_saveDialog = nullptr;
-    QLabel *m_panels[4] = {};
-    QLabel *m_caretLabel = nullptr;
     QMenu *PopupMenuSel = nullptr;
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
@@ -249,15 +252,11 @@ private:
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
     MarkupCheck *m_markupCheck = nullptr;
-    QLabel *m_problemCount = nullptr;
-    QLabel *m_problemHere = nullptr;
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
     QStringList m_recentPages;
     bool m_usingRecent =
             false; // a page opened from the list: a list that cannot be written is said
-    QLabel *m_lengthLabel = nullptr;
-    int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;
 };
