@@ -50,7 +50,7 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         addWidget(label, i == 0 ? 1 : 0);
         m_panels[i] = label;
     }
-    // A message quotes the page's own words: never read as markup of the label's.
+    // A message may quote the page: shown as it is, never read as markup.
     for (QLabel **label : { &m_problemCount, &m_problemHere }) {
         *label = new QLabel(this);
         (*label)->setTextFormat(Qt::PlainText);

@@ -21,9 +21,9 @@
 #include "catalogue.h"
 #include "colorcode.h"
 #include "dictionaries.h"
+#include "editorfont.h"
 #include "fileio.h"
 #include "filename.h"
-#include "fontsetup.h"
 #include "formfont.h"
 #include "inputbox.h"
 #include "longstep.h"
@@ -51,9 +51,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -66,47 +64,6 @@
 
 #include <exception>
 
-namespace {
-
-// A family this desktop lacks (Lucida Console, say) gives way to its fixed-pitch
-// font rather than whatever the font matcher picks; the name itself is kept.
-QFont withFixedFallback(QFont font)
-{
-    // The desktop names an alias ("monospace"); the dialog lists real families.
-    static const QString fixed = FontSetup::installedFamily(
-            QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    font.setFamilies({ font.family(), fixed });
-    return font;
-}
-
-// The font as the desktop shows it, so a font dialog can select its family.
-QFont asShown(QFont font)
-{
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QFontInfo(withFixedFallback(font)).family());
-    // The dialog looks the style up by its name, translated ("Обычный") where
-    // the family lists its own ("Book"); one it does not find becomes the first
-    // listed, "Bold" as often as not. The family's own name for it is found.
-    const QStringList styles = QFontDatabase::styles(font.family());
-    for (const QString &style : styles) {
-        if (QFontDatabase::weight(font.family(), style) == font.weight()
-            && QFontDatabase::italic(font.family(), style) == font.italic()) {
-            font.setStyleName(style);
-            break;
-        }
-    }
-    return font;
-}
-
-bool sameFace(const QFont &a, const QFont &b)
-{
-    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.weight() == b.weight()
-            && a.italic() == b.italic() && a.underline() == b.underline()
-            && a.strikeOut() == b.strikeOut();
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
     // Before the controls exist, which then take it as they are made.
@@ -116,7 +73,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         QFont f(QStringLiteral("Lucida Console"), 10);
         f.setStyleHint(QFont::Monospace);
-        memo->setFont(withFixedFallback(f));
+        memo->setFont(EditorFont::withFixedFallback(f));
         memo->setWordWrap(true);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -490,7 +447,7 @@ void TForm1::readSettings()
     // A size no screen can show would only freeze the painter.
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
-    ui->Memo1->setFont(withFixedFallback(font));
+    ui->Memo1->setFont(EditorFont::withFixedFallback(font));
     m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
     m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
     m_previewWidth = v.previewWidth;
@@ -754,16 +711,16 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    const QFont shown = asShown(m_lastChosenFont);
+    const QFont shown = EditorFont::asShown(m_lastChosenFont);
     QFontDialog dialog(shown, this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Nothing touched: the font stays, with a name this desktop lacks kept as well.
-    if (sameFace(dialog.selectedFont(), shown))
+    if (EditorFont::sameFace(dialog.selectedFont(), shown))
         return;
     m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
+    ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
 }
 
 void TForm1::WordWrap1Click()
