@@ -22,14 +22,13 @@
 #include "catalogue.h"
 #include "colorcode.h"
 #include "dictionaries.h"
-#include "fontsetup.h"
+#include "editorfont.h"
 #include "formfont.h"
 #include "inputbox.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "preview.h"
-#include "problemtext.h"
 #include "profile.h"
 #include "readytext.h"
 #include "recentpages.h"
@@ -48,9 +47,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,48 +59,6 @@
 
 #include <exception>
 
-namespace {
-
-// A family this desktop lacks (Lucida Console, say) gives way to its fixed-pitch
-// font rather than whatever the font matcher picks; the name itself is kept.
-QFont withFixedFallback(QFont font)
-{
-    // The desktop names an alias ("monospace"); the dialog lists real families.
-    static const QString fixed = FontSetup::installedFamily(
-            QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    font.setFamilies({ font.family(), fixed });
-    return font;
-}
-
-// The font as the desktop shows it, so a font dialog can select its family.
-QFont asShown(QFont font)
-{
-    if (!QFontDatabase::hasFamily(font.family()))
-        font.setFamily(QFontInfo(withFixedFallback(font)).family());
-    // The dialog looks the style up by its name, translated ("Обычный") where
-    // the family lists its own ("Book"); one it does not find becomes the first
-    // listed, "Bold" as often as not. The family's own name for it is found;
-    // by its slant too, or "Oblique" passes for upright.
-    const QStringList styles = QFontDatabase::styles(font.family());
-    for (const QString &style : styles) {
-        const QFont face = QFontDatabase::font(font.family(), style, 10);
-        if (face.weight() == font.weight() && face.style() == font.style()) {
-            font.setStyleName(style);
-            break;
-        }
-    }
-    return font;
-}
-
-bool sameFace(const QFont &a, const QFont &b)
-{
-    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.weight() == b.weight()
-            && a.italic() == b.italic() && a.underline() == b.underline()
-            && a.strikeOut() == b.strikeOut();
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
 {
     // Before the controls exist, which then take it as they are made.
@@ -113,13 +68,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         QFont f(QStringLiteral("Lucida Console"), 10);
         f.setStyleHint(QFont::Monospace);
-        memo->setFont(withFixedFallback(f));
+        memo->setFont(EditorFont::withFixedFallback(f));
         memo->setWordWrap(true);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     m_lastChosenFont = ui->Memo1->font();
     setUpPopupMenus();
-    setUpStatusBar();
     setUpIcons();
     setUpSpelling();
     setUpMarkupCheck();
@@ -184,7 +138,7 @@ WebBrowser *TForm1::browser() const
 
 QLabel *TForm1::statusPanel(int index) const
 {
-    return m_panels[index];
+    return ui->StatusBar1->panel(index);
 }
 
 void TForm1::setUpPopupMenus()
@@ -237,19 +191,7 @@ void TForm1::CheckSpelling1Click()
 void TForm1::setUpMarkupCheck()
 {
     m_markupCheck = new MarkupCheck(ui->Memo1->document(), this);
-    for (QLabel **label : { &m_problemCount, &m_problemHere }) {
-        *label = new QLabel(ui->StatusBar1);
-        (*label)->setTextFormat(Qt::PlainText);
-        (*label)->hide();
-    }
-    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
-    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
-    m_problemHere->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ui->StatusBar1->addWidget(m_problemCount);
-    // The message takes the room the file name leaves; the whole of it shows on hover.
-    ui->StatusBar1->addWidget(m_problemHere, 2);
-    connect(m_markupCheck, &MarkupCheck::marksChanged, this, &TForm1::showMarkupProblems);
-    connect(ui->Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TForm1::showMarkupProblems);
+    ui->StatusBar1->watch(ui->Memo1, m_markupCheck);
 }
 
 void TForm1::CheckMarkup1Click()
@@ -258,21 +200,7 @@ void TForm1::CheckMarkup1Click()
     ui->Memo1->setMarkupCheck(on ? m_markupCheck : nullptr);
     ui->NextProblem1->setEnabled(on);
     ui->PreviousProblem1->setEnabled(on);
-    showMarkupProblems();
-}
-
-void TForm1::showMarkupProblems()
-{
-    const bool on = ui->Memo1->markupCheck() != nullptr;
-    const qsizetype count = on ? m_markupCheck->marks().size() : 0;
-    m_problemCount->setVisible(count > 0);
-    if (count > 0)
-        m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
-    const MarkupCheck::Mark *here =
-            on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
-    m_problemHere->setVisible(here != nullptr);
-    m_problemHere->setText(here ? problemText(here->finding) : QString());
-    m_problemHere->setToolTip(m_problemHere->text());
+    ui->StatusBar1->showProblems();
 }
 
 void TForm1::selectProblem(bool forward)
@@ -314,47 +242,6 @@ void TForm1::Spelling1Click()
     m_spellingForm->start();
 }
 
-void TForm1::setUpStatusBar()
-{
-    const struct
-    {
-        int width;
-        Qt::Alignment alignment;
-    } panels[4] = {
-        { 450, Qt::AlignLeft | Qt::AlignVCenter },
-        { 30, Qt::AlignCenter },
-        { 30, Qt::AlignCenter },
-        { 50, Qt::AlignRight | Qt::AlignVCenter },
-    };
-    for (int i = 0; i < 4; ++i) {
-        auto label = new QLabel(ui->StatusBar1);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setAlignment(panels[i].alignment);
-        // Panel 0 shows a file name, whatever it holds.
-        label->setTextFormat(Qt::PlainText);
-        if (i == 0) {
-            // Panel 0 gives way, so the window keeps its stored width; a long
-            // path is cut rather than widening the window.
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        } else {
-            label->setMinimumWidth(panels[i].width);
-        }
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        ui->StatusBar1->addWidget(label, i == 0 ? 1 : 0);
-        m_panels[i] = label;
-    }
-    m_lengthLabel = new QLabel(ui->StatusBar1);
-    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
-    m_lengthLabel->setFrameShape(QFrame::Panel);
-    m_lengthLabel->setFrameShadow(QFrame::Sunken);
-    ui->StatusBar1->addPermanentWidget(m_lengthLabel);
-    showPageLength();
-    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), ui->StatusBar1);
-    m_caretLabel->setObjectName(QStringLiteral("Label1"));
-    m_caretLabel->hide();
-}
-
 void TForm1::setUpIcons()
 {
     Icons::apply(this, WindowIcons::table());
@@ -382,10 +269,19 @@ void TForm1::connectCommands()
     connect(ui->CheckMarkup1, &QAction::triggered, this, &TForm1::CheckMarkup1Click);
     connect(ui->NextProblem1, &QAction::triggered, this, &TForm1::NextProblem1Click);
     connect(ui->PreviousProblem1, &QAction::triggered, this, &TForm1::PreviousProblem1Click);
+    connectEditCommands();
+    connectFormatCommands();
+    connectPopupCommands();
+    connectMemos();
+}
 
-    const auto on = [this](QAction *action, void (TForm1::*slot)()) {
-        connect(action, &QAction::triggered, this, slot);
-    };
+void TForm1::on(QAction *action, void (TForm1::*slot)())
+{
+    connect(action, &QAction::triggered, this, slot);
+}
+
+void TForm1::connectEditCommands()
+{
     on(ui->Convert1, &TForm1::Convert1Click);
 
     on(ui->undo1, &TForm1::undo1Click);
@@ -419,30 +315,10 @@ void TForm1::connectCommands()
     on(ui->br1, &TForm1::br1Click);
     on(ui->hr1, &TForm1::hr1Click);
     on(ui->color1, &TForm1::color1Click);
+}
 
-    on(ui->left1, &TForm1::left1Click);
-    on(ui->center1, &TForm1::center1Click);
-    on(ui->right1, &TForm1::right1Click);
-    on(ui->justify1, &TForm1::justify1Click);
-    on(ui->bold1, &TForm1::bold1Click);
-    on(ui->itallic1, &TForm1::itallic1Click);
-    on(ui->underline1, &TForm1::underline1Click);
-    on(ui->strikeout1, &TForm1::strikeout1Click);
-    on(ui->normal1, &TForm1::normal1Click);
-    on(ui->light1, &TForm1::light1Click);
-    on(ui->polybold1, &TForm1::polybold1Click);
-    on(ui->lineontext1, &TForm1::lineontext1Click);
-    on(ui->blink1, &TForm1::blink1Click);
-    on(ui->undoformat1, &TForm1::undoformat1Click);
-    on(ui->ToolButton28, &TForm1::bold1Click);
-    on(ui->ToolButton29, &TForm1::itallic1Click);
-    on(ui->ToolButton30, &TForm1::underline1Click);
-    on(ui->ToolButton31, &TForm1::strikeout1Click);
-    on(ui->ToolButton23, &TForm1::left1Click);
-    on(ui->ToolButton24, &TForm1::center1Click);
-    on(ui->ToolButton25, &TForm1::right1Click);
-    on(ui->ToolButton26, &TForm1::justify1Click);
-
+void TForm1::connectPopupCommands()
+{
     // The page editor's popup menus run the main menu's commands.
     on(ui->cut2, &TForm1::cut1Click);
     on(ui->copy2, &TForm1::copy1Click);
@@ -471,9 +347,12 @@ void TForm1::connectCommands()
     on(ui->Vextori1, &TForm1::Vextori1Click);
     on(ui->personalpage1, &TForm1::personalpage1Click);
     on(ui->about1, &TForm1::about1Click);
+}
 
-    connect(ui->refresh1, &QAction::triggered, this, &TForm1::refresh1Click);
-    connect(ui->ToolButton16, &QAction::triggered, this, &TForm1::refresh1Click);
+void TForm1::connectMemos()
+{
+    connect(ui->refresh1, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
+    connect(ui->ToolButton16, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
     connect(ui->refresh2, &QAction::triggered, this, &TForm1::refresh2Click);
 
     connect(ui->Memo1, &TMemo::keyUp, this, &TForm1::Memo1KeyUp);
@@ -486,11 +365,6 @@ void TForm1::connectCommands()
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
     connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
-    connect(ui->Memo1->document(), &QTextDocument::contentsChange, this, &TForm1::showPageLength);
-    connect(ui->Memo1, &TMemo::caretDisplayChanged, this, [this](int line, int column) {
-        m_panels[1]->setText(QString::number(line));
-        m_panels[2]->setText(QString::number(column));
-    });
     for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
         connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint &pos) {
             QMenu *menu = m_router->popupMenu(memo);
@@ -515,7 +389,7 @@ void TForm1::FormCreate()
         ui->PageControl1->setCurrentWidget(ui->TabSheet2);
         // A member who starts the program and types writes into the page.
         ui->Memo1->setFocus();
-        ui->Memo1->setCaretLabel(m_caretLabel);
+        ui->Memo1->setCaretLabel(ui->StatusBar1->caretLabel());
         // Waits unseen until the tab is shown or the main window's show handler lets it run.
         ui->BrowserPane1->browser()->navigate(Addresses::site());
         readSettings();
@@ -524,6 +398,34 @@ void TForm1::FormCreate()
     } catch (const std::exception &e) {
         Messages::error(this, QString::fromUtf8(e.what()));
     }
+}
+
+struct TForm1::CheckMark
+{
+    bool Settings::Values::*setting;
+    QAction *Ui::TForm1::*item;
+    std::function<void(TForm1 &)> apply;
+};
+
+const QList<TForm1::CheckMark> &TForm1::checkMarks()
+{
+    using V = Settings::Values;
+    using F = Ui::TForm1;
+    // clang-format off
+    static const QList<CheckMark> marks = {
+        { &V::readOnly,    &F::readonly1,      &TForm1::readonly1Click },
+        { &V::statusBar,   &F::visstbar1,      &TForm1::visstbar1Click },
+        // Its command turns the wrap over; read, the wrap is set as marked.
+        { &V::wordWrap,    &F::WordWrap1,
+          [](TForm1 &w) { w.ui->Memo1->setWordWrap(w.ui->WordWrap1->isChecked()); } },
+        { &V::browser,     &F::browser1,       &TForm1::browser1Click },
+        { &V::spelling,    &F::CheckSpelling1, &TForm1::CheckSpelling1Click },
+        { &V::markupCheck, &F::CheckMarkup1,   &TForm1::CheckMarkup1Click },
+        { &V::tagHints,    &F::TagHints1,      &TForm1::TagHints1Click },
+        { &V::preview,     &F::Preview1,       &TForm1::Preview1Click },
+    };
+    // clang-format on
+    return marks;
 }
 
 void TForm1::readSettings()
@@ -542,36 +444,22 @@ void TForm1::readSettings()
         move(v.left, v.top);
     resize(v.width, v.height);
 
-    // The restored check marks are applied, so a mark never disagrees with what it controls.
-    ui->readonly1->setChecked(v.readOnly);
-    ui->visstbar1->setChecked(v.statusBar);
-    ui->WordWrap1->setChecked(v.wordWrap);
-    ui->browser1->setChecked(v.browser);
-    ui->Memo1->setReadOnly(v.readOnly);
-    ui->StatusBar1->setVisible(v.statusBar);
-    ui->Memo1->setWordWrap(v.wordWrap);
-    showTabHeaders(v.browser);
-    m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
-    m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
-    ui->CheckSpelling1->setChecked(v.spelling);
-    CheckSpelling1Click();
-    ui->CheckMarkup1->setChecked(v.markupCheck);
-    CheckMarkup1Click();
-
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
         font.setFamily(v.font);
     // A size no screen can show would only freeze the painter.
     if (v.size > 0 && v.size <= 512)
         font.setPointSize(v.size);
-    ui->Memo1->setFont(withFixedFallback(font));
-
-    ui->TagHints1->setChecked(v.tagHints);
-    TagHints1Click();
-
+    ui->Memo1->setFont(EditorFont::withFixedFallback(font));
+    m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
+    m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
     m_previewWidth = v.previewWidth;
-    ui->Preview1->setChecked(v.preview);
-    showPreview(v.preview);
+
+    // The restored check marks are applied, so a mark never disagrees with what it controls.
+    for (const CheckMark &mark : checkMarks()) {
+        (ui.get()->*mark.item)->setChecked(v.*mark.setting);
+        mark.apply(*this);
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -604,18 +492,12 @@ void TForm1::FormDestroy()
         v.top = y();
         v.width = frame.width();
         v.height = frame.height();
-        v.readOnly = ui->readonly1->isChecked();
-        v.statusBar = ui->visstbar1->isChecked();
-        v.wordWrap = ui->WordWrap1->isChecked();
-        v.browser = ui->browser1->isChecked();
+        for (const CheckMark &mark : checkMarks())
+            v.*mark.setting = (ui.get()->*mark.item)->isChecked();
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
-        v.spelling = ui->CheckSpelling1->isChecked();
-        v.markupCheck = ui->CheckMarkup1->isChecked();
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
-        v.preview = ui->Preview1->isChecked();
         v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
-        v.tagHints = ui->TagHints1->isChecked();
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -668,7 +550,7 @@ QString TForm1::CurrentFileName() const
 
 void TForm1::showFileName(const QString &name)
 {
-    m_panels[0]->setText(name);
+    ui->StatusBar1->showFileName(name);
     setWindowTitle(QFileInfo(name).fileName() + QStringLiteral(" - ") + applicationTitle());
 }
 
@@ -708,14 +590,10 @@ void TForm1::close1Click()
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // The texts shown from the catalogue take the language just chosen: an
-    // untitled page's name (its recovery copies' too) and the counts in the status bar.
-    if (event->type() == QEvent::LanguageChange && m_lengthLabel && m_markupCheck) {
+    // An untitled page's name (its recovery copies' too) takes the language just chosen;
+    // the status bar follows it by itself.
+    if (event->type() == QEvent::LanguageChange && m_page)
         m_page->languageChanged();
-        m_shownLength = -1;
-        showPageLength();
-        showMarkupProblems();
-    }
     QMainWindow::changeEvent(event);
 }
 
@@ -728,16 +606,16 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    const QFont shown = asShown(m_lastChosenFont);
+    const QFont shown = EditorFont::asShown(m_lastChosenFont);
     QFontDialog dialog(shown, this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Nothing touched: the font stays, with a name this desktop lacks kept as well.
-    if (sameFace(dialog.selectedFont(), shown))
+    if (EditorFont::sameFace(dialog.selectedFont(), shown))
         return;
     m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(withFixedFallback(m_lastChosenFont));
+    ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
 }
 
 void TForm1::WordWrap1Click()
@@ -960,61 +838,106 @@ void TForm1::color1Click()
         ui->Memo1->replaceSelection(ColorCode::html(ColorDialogText->selectedColor()));
 }
 
+namespace {
+
+// The format commands differ only in the tag each puts before the selection or
+// the caret's line; a toolbar button does what the menu item beside it does.
+struct FormatCommand
+{
+    QAction *Ui::TForm1::*item;
+    QAction *Ui::TForm1::*button;
+    QString (*tag)();
+};
+
+using F = Ui::TForm1;
+// clang-format off
+const FormatCommand formatCommands[] = {
+    { &F::left1,       &F::ToolButton23, Tags::left },
+    { &F::center1,     &F::ToolButton24, Tags::center },
+    { &F::right1,      &F::ToolButton25, Tags::right },
+    { &F::justify1,    &F::ToolButton26, Tags::justify },
+    { &F::bold1,       &F::ToolButton28, Tags::bolder },
+    { &F::itallic1,    &F::ToolButton29, Tags::italic },
+    { &F::underline1,  &F::ToolButton30, Tags::underline },
+    { &F::strikeout1,  &F::ToolButton31, Tags::lineThrought },
+    { &F::normal1,     nullptr,          Tags::normal },
+    { &F::light1,      nullptr,          Tags::lighter },
+    { &F::polybold1,   nullptr,          Tags::bold },
+    { &F::lineontext1, nullptr,          Tags::overline },
+    { &F::blink1,      nullptr,          Tags::blink },
+    { &F::undoformat1, nullptr,          Tags::noFormat },
+};
+// clang-format on
+
+} // namespace
+
+void TForm1::connectFormatCommands()
+{
+    TMemo *memo = ui->Memo1;
+    for (const FormatCommand &command : formatCommands) {
+        for (QAction *F::*source : { command.item, command.button }) {
+            if (source)
+                connect(ui.get()->*source, &QAction::triggered, memo,
+                        [memo, tag = command.tag] { memo->insertBeforeSelectionOrLine(tag()); });
+        }
+    }
+}
+
 void TForm1::left1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::left());
+    ui->left1->trigger();
 }
 void TForm1::center1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::center());
+    ui->center1->trigger();
 }
 void TForm1::right1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::right());
+    ui->right1->trigger();
 }
 void TForm1::justify1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::justify());
+    ui->justify1->trigger();
 }
 void TForm1::bold1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::bolder());
+    ui->bold1->trigger();
 }
 void TForm1::itallic1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::italic());
+    ui->itallic1->trigger();
 }
 void TForm1::underline1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::underline());
+    ui->underline1->trigger();
 }
 void TForm1::strikeout1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::lineThrought());
+    ui->strikeout1->trigger();
 }
 void TForm1::normal1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::normal());
+    ui->normal1->trigger();
 }
 void TForm1::light1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::lighter());
+    ui->light1->trigger();
 }
 void TForm1::polybold1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::bold());
+    ui->polybold1->trigger();
 }
 void TForm1::lineontext1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::overline());
+    ui->lineontext1->trigger();
 }
 void TForm1::blink1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::blink());
+    ui->blink1->trigger();
 }
 void TForm1::undoformat1Click()
 {
-    ui->Memo1->insertBeforeSelectionOrLine(Tags::noFormat());
+    ui->undoformat1->trigger();
 }
 
 void TForm1::mcut1Click()
@@ -1051,11 +974,6 @@ void TForm1::mselectall1Click()
 void TForm1::mundo1Click()
 {
     ui->Memo2->undo();
-}
-
-void TForm1::refresh1Click()
-{
-    ui->Memo1->repaintHighlighting();
 }
 
 void TForm1::refresh2Click()
@@ -1179,18 +1097,6 @@ void TForm1::fillRecentMenu()
 void TForm1::clearrecent1Click()
 {
     m_page->clearRecent();
-}
-
-void TForm1::showPageLength()
-{
-    // The document keeps both counts as it changes; every line but the last
-    // ends in a separator the ready text does not have.
-    const QTextDocument *page = ui->Memo1->document();
-    const int length = page->characterCount() - page->blockCount();
-    if (length == m_shownLength)
-        return;
-    m_shownLength = length;
-    m_lengthLabel->setText(Catalogue::text("PageLength").arg(length));
 }
 
 void TForm1::TagHints1Click()

@@ -15,6 +15,7 @@ namespace Ui {
 class TForm1;
 }
 
+class QAction;
 class QDialog;
 class QLabel;
 class QColorDialog;
@@ -177,7 +178,6 @@ public slots:
     void personalpage1Click();
     void about1Click();
 
-    void refresh1Click();
     void refresh2Click();
     void Memo1KeyUp(int key);
     void Memo2KeyUp(int key);
@@ -198,15 +198,22 @@ private:
     void showFileName(const QString &name);
     void FormCreate();
     void connectCommands();
+    // Runs slot when action is chosen.
+    void on(QAction *action, void (TForm1::*slot)());
+    void connectEditCommands();
+    void connectFormatCommands();
+    void connectPopupCommands();
+    void connectMemos();
     void setUpPopupMenus();
-    void setUpStatusBar();
     void setUpIcons();
     void setUpSpelling();
     void setUpMarkupCheck();
-    // The problems' count, and what is wrong where the caret stands.
-    void showMarkupProblems();
     void selectProblem(bool forward);
     void readSettings();
+    // Each check mark of "Установки" with the setting that keeps it and what
+    // makes the window agree with it.
+    struct CheckMark;
+    static const QList<CheckMark> &checkMarks();
     // Shows or hides the preview beside the page editor at its kept width.
     void showPreview(bool on);
     QFileDialog *fileDialog(bool save);
@@ -215,8 +222,6 @@ private:
     void offerToSplit(const QString &pasted);
     // The recent pages' menu entries, made afresh each time it opens.
     void fillRecentMenu();
-    // "Символов: N", the ready text's length.
-    void showPageLength();
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
@@ -227,8 +232,6 @@ private:
     FindReplaceDialog *JvFindReplace2 = nullptr;
     QColorDialog *ColorDialogText = nullptr;
     QFileDialog *m_saveDialog = nullptr;
-    QLabel *m_panels[4] = {};
-    QLabel *m_caretLabel = nullptr;
     QMenu *PopupMenuSel = nullptr;
     QMenu *PopupMenuUnSel = nullptr;
     QMenu *PopupMenu2 = nullptr;
@@ -237,12 +240,8 @@ private:
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
     MarkupCheck *m_markupCheck = nullptr;
-    QLabel *m_problemCount = nullptr;
-    QLabel *m_problemHere = nullptr;
     int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
     bool m_splitOffered = false; // the offer after a paste is made once a run
-    QLabel *m_lengthLabel = nullptr;
-    int m_shownLength = -1;
     TagCompleter *m_tagCompleter = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
 #include "cp1251.h"
+#include "mainwindow.h"
 #include "messages.h"
 #include "pagetarget.h"
 #include "paths.h"
@@ -31,22 +32,15 @@
 #include <QToolTip>
 #include <QtTest>
 
-struct Message
-{
-    Messages::Icon icon;
-    QString caption;
-    QString text;
-};
-
-class tst_editcommands : public QObject
+class tst_editcommands : public QObject, TestEnv::MainWindowFixture
 {
     Q_OBJECT
 public:
     static void initMain() { TestEnv::isolate(); }
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
     void formatTags_data();
     void formatTags();
     void formatCommands_data();
@@ -72,47 +66,7 @@ private slots:
     void longLineOfferedToBreak();
     void hugeLineBrokenOrNotTaken_data();
     void hugeLineBrokenOrNotTaken();
-
-private:
-    QAction *action(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
-    void setPage(const QString &text, int anchor, int position);
-
-    TForm1 *m_form = nullptr;
-    TMemo *m_page = nullptr;
-    QList<Message> m_messages;
 };
-
-void tst_editcommands::init()
-{
-    m_messages.clear();
-    Messages::setHandler([this](Messages::Icon icon, const QString &caption, const QString &text) {
-        m_messages.append({ icon, caption, text });
-    });
-    m_form = new TForm1;
-    m_page = m_form->pageEditor();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    m_page->setFocus();
-}
-
-void tst_editcommands::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-    // The window wrote its settings as it went; the next test starts afresh.
-    QFile::remove(Paths::settingsFile());
-    Messages::setHandler({});
-}
-
-void tst_editcommands::setPage(const QString &text, int anchor, int position)
-{
-    m_page->setText(text);
-    QTextCursor c = m_page->textCursor();
-    c.setPosition(anchor);
-    c.setPosition(position, QTextCursor::KeepAnchor);
-    m_page->setTextCursor(c);
-}
 
 void tst_editcommands::formatTags_data()
 {
@@ -767,7 +721,8 @@ void tst_editcommands::hugeLineBrokenOrNotTaken_data()
 void tst_editcommands::hugeLineBrokenOrNotTaken()
 {
     QFETCH(bool, pasted);
-    QString line = QString("Строка текста из пятидесяти знаков и тега. ^br^").repeated(50'000);
+    const QString words = "Строка текста из пятидесяти знаков и тега. ^br^";
+    const QString line = words.repeated(Split::LongestKept / words.size() + 1);
     QVERIFY(line.size() > Split::LongestKept);
     QList<QStringList> offered;
     Messages::setChooser([&](const QString &, const QStringList &choices) {

@@ -2,7 +2,9 @@
 #include "Memo.h"
 #include "NickForm.h"
 #include "OptionsForm.h"
+#include "SpellChecker.h"
 #include "SplashForm.h"
+#include "TagCompleter.h"
 #include "VXEditor.h"
 #include "messages.h"
 #include "pagefile.h"
@@ -49,6 +51,8 @@ private slots:
     void fontDialogUntouchedChangesNothing_data();
     void fontDialogUntouchedChangesNothing();
     void settingsSurviveARestart();
+    void checkMarksKeptAndApplied_data();
+    void checkMarksKeptAndApplied();
     void missingFontFamilyGivesTheDesktopsFixedFont();
     void unwritableSettingsAreReported();
     void startupProgress();
@@ -183,6 +187,83 @@ void tst_mainwindow::startFromSettingsFile()
     QCOMPARE(w.pageEditor()->isReadOnly(), readOnly);
     QCOMPARE(find(&w, "readonly1")->isChecked(), readOnly);
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_mainwindow::checkMarksKeptAndApplied_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Только чтение") << "readonly1"
+                                   << "Settings"
+                                   << "Read_Only";
+    QTest::newRow("Строка состояния") << "visstbar1"
+                                      << "Settings"
+                                      << "StatusBar";
+    QTest::newRow("Перенос по словам") << "WordWrap1"
+                                       << "Settings"
+                                       << "WordWrap";
+    QTest::newRow("Браузер") << "browser1"
+                             << "Settings"
+                             << "Browser";
+    QTest::newRow("Проверять орфографию") << "CheckSpelling1"
+                                          << "Spelling"
+                                          << "Check";
+    QTest::newRow("Проверять разметку") << "CheckMarkup1"
+                                        << "Settings"
+                                        << "CheckMarkup";
+    QTest::newRow("Подсказывать теги") << "TagHints1"
+                                       << "Settings"
+                                       << "TagHints";
+    QTest::newRow("Просмотр страницы") << "Preview1"
+                                       << "Settings"
+                                       << "Preview";
+}
+
+// Each check mark of "Установки" is kept under its key and, read again, makes
+// the window agree with it.
+void tst_mainwindow::checkMarksKeptAndApplied()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    // What each mark switches, as the window shows it.
+    const auto applied = [&item](TForm1 &w) {
+        if (item == "readonly1")
+            return w.pageEditor()->isReadOnly();
+        if (item == "visstbar1")
+            return find<QStatusBar>(&w, "StatusBar1")->isVisibleTo(&w);
+        if (item == "WordWrap1")
+            return w.pageEditor()->wordWrap();
+        if (item == "browser1")
+            return find<QTabWidget>(&w, "PageControl1")->tabBar()->isVisibleTo(&w);
+        if (item == "CheckSpelling1")
+            return w.pageEditor()->spelling() != nullptr;
+        if (item == "CheckMarkup1")
+            return find(&w, "NextProblem1")->isEnabled();
+        if (item == "TagHints1")
+            return w.tagCompleter()->isEnabled();
+        return find<QWidget>(&w, "PreviewPane1")->isVisibleTo(&w);
+    };
+    bool marked = false;
+    {
+        TForm1 w;
+        if (item == "CheckSpelling1" && !w.spellChecker()->available())
+            QSKIP("no dictionary is installed: the mark cannot be switched");
+        QAction *mark = find(&w, qPrintable(item));
+        const bool before = mark->isChecked();
+        QCOMPARE(applied(w), before);
+        mark->trigger();
+        marked = mark->isChecked();
+        QCOMPARE(marked, !before);
+        QCOMPARE(applied(w), marked);
+        w.FormDestroy();
+    }
+    QCOMPARE(Profile::File(Paths::settingsFile()).document().readString(section, key, ""),
+             marked ? "1" : "0");
+    TForm1 w;
+    QCOMPARE(find(&w, qPrintable(item))->isChecked(), marked);
+    QCOMPARE(applied(w), marked);
 }
 
 void tst_mainwindow::missingFontFamilyGivesTheDesktopsFixedFont()

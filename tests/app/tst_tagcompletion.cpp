@@ -3,6 +3,7 @@
 #include "VXEditor.h"
 #include "catalogue.h"
 #include "grammar.h"
+#include "mainwindow.h"
 #include "messages.h"
 #include "paths.h"
 #include "testenv.h"
@@ -15,7 +16,7 @@
 
 // The tag list as a member meets it: real key events on a real X server,
 // where the list is a popup that takes every key.
-class tst_tagcompletion : public QObject
+class tst_tagcompletion : public QObject, TestEnv::MainWindowFixture
 {
     Q_OBJECT
 public:
@@ -26,8 +27,8 @@ public:
     }
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
     void takingAnEntry_data();
     void takingAnEntry();
     void closingLeavesWhatWasTyped_data();
@@ -42,30 +43,7 @@ private:
     // Keys as the X server sends them, to whatever window has the keyboard.
     void type(const QString &keys);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-
-    TForm1 *m_form = nullptr;
-    TMemo *m_page = nullptr;
 };
-
-void tst_tagcompletion::init()
-{
-    Messages::setHandler([](Messages::Icon, const QString &, const QString &) {});
-    m_form = new TForm1;
-    m_page = m_form->pageEditor();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    m_page->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), m_page);
-}
-
-void tst_tagcompletion::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-    QFile::remove(Paths::settingsFile());
-    Messages::setHandler({});
-}
 
 void tst_tagcompletion::key(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {

@@ -2,6 +2,7 @@
 #include "TagCompleter.h"
 #include "VXEditor.h"
 #include "catalogue.h"
+#include "mainwindow.h"
 #include "messages.h"
 #include "paths.h"
 #include "profile.h"
@@ -18,15 +19,15 @@
 
 // The main window's aids to writing: splitting a page from the site, the
 // offer after a paste.
-class tst_writing : public QObject
+class tst_writing : public QObject, TestEnv::MainWindowFixture
 {
     Q_OBJECT
 public:
     static void initMain() { TestEnv::isolate(); }
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
     void splitCommand_data();
     void splitCommand();
     void splitLeavesAReadOnlyPage();
@@ -37,46 +38,9 @@ private slots:
     void tagHintsKeptInTheSettings();
 
 private:
-    QAction *action(const char *name) { return TestEnv::child<QAction>(m_form, name); }
-    void setPage(const QString &text, int anchor, int position);
     QStringList recentEntries();
     QString lengthShown() { return TestEnv::child<QLabel>(m_form, "LengthPanel")->text(); }
-
-    TForm1 *m_form = nullptr;
-    TMemo *m_page = nullptr;
-    QStringList m_messages;
 };
-
-void tst_writing::init()
-{
-    m_messages.clear();
-    Messages::setHandler([this](Messages::Icon, const QString &, const QString &text) {
-        m_messages.append(text);
-    });
-    m_form = new TForm1;
-    m_page = m_form->pageEditor();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    m_page->setFocus();
-}
-
-void tst_writing::cleanup()
-{
-    delete m_form;
-    m_form = nullptr;
-    QFile::remove(Paths::settingsFile());
-    Messages::setHandler({});
-}
-
-void tst_writing::setPage(const QString &text, int anchor, int position)
-{
-    m_page->setText(text);
-    QTextCursor c = m_page->textCursor();
-    c.setPosition(anchor);
-    c.setPosition(position, QTextCursor::KeepAnchor);
-    m_page->setTextCursor(c);
-}
 
 void tst_writing::splitCommand_data()
 {
@@ -223,7 +187,7 @@ void tst_writing::recentPages()
     // A page that is gone is said to be missing and leaves the list.
     QVERIFY(QFile::remove(b));
     menu->actions().at(2)->trigger();
-    QCOMPARE(m_messages, QStringList{ Catalogue::text("RecentMissing").arg(b) });
+    QCOMPARE(messageTexts(), QStringList{ Catalogue::text("RecentMissing").arg(b) });
     QCOMPARE(m_form->CurrentFileName(), a);
     QCOMPARE(recentEntries(), QStringList({ "&1 " + a, "&2 " + c }));
     QCOMPARE(TestEnv::readAll(RecentPages::listFile()), (a + '\n' + c + '\n').toUtf8());
@@ -252,7 +216,7 @@ void tst_writing::recentListThatCannotBeWritten()
     // Used, it says so.
     TestEnv::child<QMenu>(m_form, "recent1")->actions().at(0)->trigger();
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages[0].contains(RecentPages::listFile()));
+    QVERIFY(m_messages[0].text.contains(RecentPages::listFile()));
     action("clearrecent1")->trigger();
     QCOMPARE(m_messages.size(), 2);
     QVERIFY(QDir(RecentPages::listFile()).removeRecursively());

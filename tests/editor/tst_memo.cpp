@@ -185,11 +185,11 @@ private slots:
 
 namespace {
 
-// Five megabytes of short lines with tags: too long to go in at once.
+// Short lines with tags, just over the two million characters that go in at once.
 QString hugeText()
 {
     QString huge;
-    for (int i = 0; huge.size() < 5 * 1024 * 1024; ++i)
+    for (int i = 0; huge.size() <= 2 * 1024 * 1024; ++i)
         huge += QStringLiteral("^b^строка %1^ с тегом ^br^\n").arg(i);
     return huge;
 }

@@ -1,0 +1,136 @@
+#include "StatusPanels.h"
+
+#include "MarkupCheck.h"
+#include "Memo.h"
+#include "catalogue.h"
+#include "problemtext.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTextDocument>
+
+namespace {
+
+// A tool tip is read as markup when it looks like markup; this one always is,
+// its text escaped, so a message quoting the page shows as it is.
+QString toolTipOf(const QString &text)
+{
+    return text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
+
+} // namespace
+
+StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
+{
+    const struct
+    {
+        int width;
+        Qt::Alignment alignment;
+    } panels[4] = {
+        { 450, Qt::AlignLeft | Qt::AlignVCenter },
+        { 30, Qt::AlignCenter },
+        { 30, Qt::AlignCenter },
+        { 50, Qt::AlignRight | Qt::AlignVCenter },
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto label = new QLabel(this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setAlignment(panels[i].alignment);
+        // Panel 0 shows a file name, whatever it holds.
+        label->setTextFormat(Qt::PlainText);
+        if (i == 0) {
+            // Panel 0 gives way, so the window keeps its stored width; a long
+            // path is cut rather than widening the window.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setMinimumWidth(panels[i].width);
+        }
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        addWidget(label, i == 0 ? 1 : 0);
+        m_panels[i] = label;
+    }
+    // A message may quote the page: shown as it is, never read as markup.
+    for (QLabel **label : { &m_problemCount, &m_problemHere }) {
+        *label = new QLabel(this);
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->hide();
+    }
+    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
+    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
+    m_problemHere->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addWidget(m_problemCount);
+    // The message takes the room the file name leaves; the whole of it shows on hover.
+    addWidget(m_problemHere, 2);
+    m_lengthLabel = new QLabel(this);
+    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
+    m_lengthLabel->setTextFormat(Qt::PlainText);
+    m_lengthLabel->setFrameShape(QFrame::Panel);
+    m_lengthLabel->setFrameShadow(QFrame::Sunken);
+    addPermanentWidget(m_lengthLabel);
+    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), this);
+    m_caretLabel->setObjectName(QStringLiteral("Label1"));
+    m_caretLabel->hide();
+}
+
+void StatusPanels::watch(TMemo *page, MarkupCheck *check)
+{
+    m_page = page;
+    m_check = check;
+    connect(page, &TMemo::caretDisplayChanged, this, &StatusPanels::showCaret);
+    connect(page->document(), &QTextDocument::contentsChange, this, &StatusPanels::showPageLength);
+    connect(check, &MarkupCheck::marksChanged, this, &StatusPanels::showProblems);
+    connect(page, &QPlainTextEdit::cursorPositionChanged, this, &StatusPanels::showProblems);
+    showPageLength();
+    showProblems();
+}
+
+void StatusPanels::showFileName(const QString &name)
+{
+    m_panels[0]->setText(name);
+}
+
+void StatusPanels::showCaret(int line, int column)
+{
+    m_panels[1]->setText(QString::number(line));
+    m_panels[2]->setText(QString::number(column));
+}
+
+void StatusPanels::showProblems()
+{
+    const bool on = m_page && m_page->markupCheck() != nullptr;
+    const qsizetype count = on ? m_check->marks().size() : 0;
+    m_problemCount->setVisible(count > 0);
+    if (count > 0)
+        m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
+    const MarkupCheck::Mark *here =
+            on ? m_check->markAt(m_page->textCursor().selectionStart()) : nullptr;
+    m_problemHere->setVisible(here != nullptr);
+    m_problemHere->setText(here ? problemText(here->finding) : QString());
+    m_problemHere->setToolTip(toolTipOf(m_problemHere->text()));
+}
+
+void StatusPanels::showPageLength()
+{
+    if (!m_page)
+        return;
+    // The document keeps both counts as it changes; every line but the last
+    // ends in a separator the ready text does not have.
+    const QTextDocument *page = m_page->document();
+    const int length = page->characterCount() - page->blockCount();
+    if (length == m_shownLength)
+        return;
+    m_shownLength = length;
+    m_lengthLabel->setText(Catalogue::text("PageLength").arg(length));
+}
+
+void StatusPanels::changeEvent(QEvent *event)
+{
+    // The counts shown from the catalogue take the language just chosen.
+    if (event->type() == QEvent::LanguageChange) {
+        m_shownLength = -1;
+        showPageLength();
+        showProblems();
+    }
+    QStatusBar::changeEvent(event);
+}
