@@ -28,9 +28,10 @@ SpellingMenu::SpellingMenu(QMenu *menu, TMemo *memo, SpellChecker *checker, cons
         m_connections << QObject::connect(
                 addWord, &QAction::triggered, memo, [memo, checker, text] {
                     if (const std::optional<QString> failure = checker->addWordToFile(text))
-                        Messages::error(memo,
-                                        QStringLiteral("Unable to write to %1\n%2")
-                                                .arg(checker->userWordsFile(), *failure));
+                        Messages::error(
+                                memo,
+                                (Catalogue::text("UserWordsNotWritten") + QStringLiteral("\n%2"))
+                                        .arg(checker->userWordsFile(), *failure));
                 });
     }
     QAction *first = addWord ? addWord : separator;

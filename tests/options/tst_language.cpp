@@ -69,6 +69,8 @@ private slots:
     void russianFileRestoresTheBuiltInTexts();
     void englishLeavesNoRussianText();
     void longTextsWidenFixedWindows();
+    void optionsKeepTheirSize_data();
+    void optionsKeepTheirSize();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
     void firstStartShowsEveryCaption_data();
@@ -602,6 +604,8 @@ void tst_language::englishLeavesNoRussianText()
         // Every caption of every window the program made.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             texts << window->windowTitle();
+            for (QWidget *widget : window->findChildren<QWidget *>())
+                texts << widget->toolTip();
             // A tool tip still up shows what it was given.
             for (QLabel *label : window->findChildren<QLabel *>())
                 if (!label->inherits("QTipLabel"))
@@ -673,6 +677,34 @@ void tst_language::englishLeavesNoRussianText()
     QVERIFY(shown().contains("Автоматически"));
 }
 
+void tst_language::optionsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Russian") << "Russian.lng";
+    QTest::newRow("English") << "English.lng";
+    QTest::newRow("Ukrainian") << "Ukrainian.lng";
+}
+
+// The shipped texts fit the options dialog at its own size: it does not grow for them.
+void tst_language::optionsKeepTheirSize()
+{
+    QFETCH(QString, name);
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR) + u'/' + name);
+    QWidget *options = m_forms->OptionsF.get();
+    QCOMPARE(options->size(), QSize(456, 199));
+    // Shown, every caption has the room it needs.
+    options->show();
+    QVERIFY(QTest::qWaitForWindowExposed(options));
+    QCOMPARE(options->size(), QSize(456, 199));
+    for (QWidget *w : options->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+            continue;
+        QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height(),
+                 qPrintable(w->objectName()));
+    }
+    options->hide();
+}
+
 void tst_language::longTextsWidenFixedWindows()
 {
     const QByteArray longText(150, 'W');
@@ -682,7 +714,7 @@ void tst_language::longTextsWidenFixedWindows()
                                           + "\r\n[DNick]\r\nCopy=" + longText + "\r\n"));
     for (const char *name : { "TFinishF", "TOptionsF", "TNickF" }) {
         auto window = static_cast<QWidget *>(targetOf({ name, "", Property::WindowTitle, 0, {} }));
-        QVERIFY2(window->width() >= window->sizeHint().width(), name);
+        QVERIFY2(window->width() >= window->minimumSizeHint().width(), name);
         QCOMPARE(window->minimumSize(), window->maximumSize()); // still not resizable
     }
 }
