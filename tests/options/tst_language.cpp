@@ -526,10 +526,18 @@ void tst_language::menusReachableWithAlt()
     const QList<Assignment> texts = Language::texts(Profile::Document(content));
     Language::apply(texts);
     QMenuBar *bar = TestEnv::child<QMenuBar>(m_forms->Form1.get(), "MainMenu1");
+    // Alt and a letter a command's shortcut uses runs that command, never opens a menu.
+    QString altKeys;
+    for (QAction *a : m_forms->Form1->findChildren<QAction *>())
+        for (const QKeySequence &k : a->shortcuts())
+            if (k.count() == 1 && k[0].keyboardModifiers() == Qt::AltModifier
+                && k[0].key() >= Qt::Key_A && k[0].key() <= Qt::Key_Z)
+                altKeys += QChar(k[0].key()).toLower();
+    QVERIFY(altKeys.contains(u'f'));
     // Each caption shows its text with one letter marked, none marked twice in one menu.
     const std::function<void(const QList<QAction *> &)> check =
             [&](const QList<QAction *> &actions) {
-                QString used;
+                QString used = actions == bar->actions() ? altKeys : QString();
                 for (QAction *a : actions) {
                     if (a->isSeparator())
                         continue;
