@@ -285,6 +285,13 @@ void TForm1::connectEditCommands()
     on(ui->Convert1, &TForm1::Convert1Click);
 
     on(ui->undo1, &TForm1::undo1Click);
+    // Ctrl+Y, and the desktop's own redo key beside it.
+    QList<QKeySequence> redoKeys{ ui->redo1->shortcut() };
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    ui->redo1->setShortcuts(redoKeys);
+    on(ui->redo1, &TForm1::redo1Click);
     on(ui->cut1, &TForm1::cut1Click);
     on(ui->copy1, &TForm1::copy1Click);
     on(ui->paste1, &TForm1::paste1Click);
@@ -694,6 +701,11 @@ void TForm1::Convert1Click()
 void TForm1::undo1Click()
 {
     ui->Memo1->undo();
+}
+
+void TForm1::redo1Click()
+{
+    ui->Memo1->redo();
 }
 
 void TForm1::cut1Click()

@@ -124,6 +124,7 @@ public slots:
     void Convert1Click();
 
     void undo1Click();
+    void redo1Click();
     void cut1Click();
     void copy1Click();
     void paste1Click();

@@ -215,8 +215,51 @@ const std::vector<Entry> &entries()
         { "RecoveryEnded", "программа закрыта, текст не был сохранён" },
         { "RecoveryLeft", "текст оставлен несохранённым ради другой страницы" },
         { "RecoveryOlder", "(и старых копий: %1)" },
-        { "DiskFull", "На диске не осталось места." },
         { "StepSaving", "Страница записывается..." },
+        // The find and replace dialogs; %1 the text looked for
+        { "FindTitle", "Найти" },
+        { "ReplaceTitle", "Заменить" },
+        { "FindWhat", "Найти:" },
+        { "ReplaceWith", "Заменить на:" },
+        { "FindWholeWord", "Только слово целиком" },
+        { "FindMatchCase", "С учётом регистра" },
+        { "FindDirection", "Направление" },
+        { "FindUp", "Вверх" },
+        { "FindDown", "Вниз" },
+        { "FindNextButton", "Найти далее" },
+        { "ReplaceButton", "Заменить" },
+        { "ReplaceAllButton", "Заменить все" },
+        { "FindCancel", "Отмена" },
+        { "FindNotFound", "Не удаётся найти «%1»" },
+        // The input boxes' buttons
+        { "InputOK", "OK" },
+        { "InputCancel", "Отмена" },
+        // A file that cannot be read or written: %1 the file, %2 the reason
+        { "FileNotOpened", "Не удаётся открыть файл \"%1\". %2" },
+        { "FileNotCreated", "Не удаётся создать файл \"%1\". %2" },
+        { "FileNotWritten", "Ошибка записи в файл \"%1\". %2" },
+        { "FileLeftAsItWas", "Файл остался прежним." },
+        // Why: what the system said, in the member's words
+        { "ReasonNoEntry", "Нет такого файла или папки." },
+        { "ReasonNoAccess", "Нет доступа." },
+        { "ReasonReadOnly", "Диск доступен только для чтения." },
+        { "ReasonNoSpace", "На диске не осталось места." },
+        { "ReasonIsFolder", "Это папка." },
+        { "ReasonNotRegular", "Это не обычный файл, а канал, устройство или сокет." },
+        { "ReasonNotFolder", "Часть пути не папка." },
+        { "ReasonNameTooLong", "Слишком длинное имя файла." },
+        { "ReasonLinkLoop", "Слишком много символических ссылок в пути." },
+        { "ReasonBusy", "Файл занят." },
+        { "ReasonInputOutput", "Ошибка ввода-вывода." },
+        { "ReasonTooManyFiles", "Открыто слишком много файлов." },
+        { "ReasonOther", "Системная ошибка %1." },
+        { "ReasonTooLarge", "Файл занимает %1 МБ; открываются файлы до %2 МБ." },
+        // The spelling walk's message when the word list cannot be written: %1 the file
+        { "UserWordsNotWritten", "Не удаётся записать в %1" },
+        // %1 the character, %2 its code, %3 the line
+        { "CharacterNotStorable",
+          "Знак \"%1\" (U+%2) в строке %3 нельзя сохранить в файле страницы; ничего не "
+          "записано." },
     };
     return table;
 }

@@ -20,27 +20,43 @@
 
 namespace {
 
+// The system's own words follow its locale, not the member's language.
 QString systemError(int error)
 {
-    // The one failure a member can mend at once, said plainly.
-    if (error == ENOSPC || error == EDQUOT)
-        return Catalogue::text("DiskFull");
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOENT: return Catalogue::text("ReasonNoEntry");
+    case EACCES:
+    case EPERM: return Catalogue::text("ReasonNoAccess");
+    case EROFS: return Catalogue::text("ReasonReadOnly");
+    case ENOSPC:
+    case EDQUOT: return Catalogue::text("ReasonNoSpace");
+    case EISDIR: return Catalogue::text("ReasonIsFolder");
+    case ENXIO:
+    case ENODEV: return Catalogue::text("ReasonNotRegular");
+    case ENOTDIR: return Catalogue::text("ReasonNotFolder");
+    case ENAMETOOLONG: return Catalogue::text("ReasonNameTooLong");
+    case ELOOP: return Catalogue::text("ReasonLinkLoop");
+    case EBUSY:
+    case ETXTBSY: return Catalogue::text("ReasonBusy");
+    case EIO: return Catalogue::text("ReasonInputOutput");
+    case EMFILE:
+    case ENFILE: return Catalogue::text("ReasonTooManyFiles");
+    default: break;
+    }
+    const char *name = ::strerrorname_np(error);
+    return Catalogue::text("ReasonOther")
+            .arg(name ? QString::fromLatin1(name) : QString::number(error));
 }
 
 QString notRegular(mode_t mode)
 {
-    if (S_ISDIR(mode))
-        return QStringLiteral("It is a folder.");
-    return QStringLiteral("It is not a regular file but a FIFO, a device or a socket.");
+    return Catalogue::text(S_ISDIR(mode) ? "ReasonIsFolder" : "ReasonNotRegular");
 }
 
 QString tooLarge(qint64 size, qint64 maxSize)
 {
     constexpr qint64 MB = 1024 * 1024;
-    return QStringLiteral("The file is %1 MB; files of up to %2 MB can be opened.")
-            .arg((size + MB - 1) / MB)
-            .arg(maxSize / MB);
+    return Catalogue::text("ReasonTooLarge").arg((size + MB - 1) / MB).arg(maxSize / MB);
 }
 
 // The steps QSaveFile takes, for a name it cannot spell: a temporary file
@@ -151,8 +167,9 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
         return writeAtomicRaw(FileName::encode(path), bytes, place == Place::OwnPrivate, stop);
 
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return Failure{ Failure::Step::Create, file.errorString() };
+        return Failure{ Failure::Step::Create, systemError(errno ? errno : EIO) };
     // commit() does not report a failed flush of its last buffer, so flush and
     // sync here and give up before the old file is replaced.
     errno = 0;
@@ -167,7 +184,7 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
     }
     ok = ok && file.flush();
     // The toolkit's words for a full disk are "Unknown error"; the system's are kept.
-    QString reason = !ok && errno != 0 ? systemError(errno) : file.errorString();
+    QString reason = systemError(errno ? errno : EIO);
     if (ok && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         ok = false;
         reason = systemError(errno);
@@ -180,8 +197,9 @@ std::optional<Failure> writeAtomic(const QString &path, const QByteArray &bytes,
         file.cancelWriting();
         return Failure{ Failure::Step::Write, stoppedReason() };
     }
+    errno = 0;
     if (!file.commit())
-        return Failure{ Failure::Step::Write, file.errorString() };
+        return Failure{ Failure::Step::Write, systemError(errno ? errno : EIO) };
     return std::nullopt;
 }
 

@@ -244,6 +244,9 @@ const std::vector<Key> &addedKeys()
           "Редактор страниц для участников сообщества Vextori." },
         { "DAbout", "Maker", "TAboutF", "Label5", Text, 0, "Разработка: Derrow SoftWare, 2008." },
         { "DAbout", "Contacts", "TAboutF", "Label6", Text, 0, "Контакты:" },
+        { "DNick", "LengthHint", "TNickF", "LabelCount", Hint, 0, "Длина ника" },
+        { "DAbout", "BuildDate", "TAboutF", "Label2", Hint, 0, "Дата сборки - 9 ноября 2008" },
+        { "General", "Redo", "TForm1", "redo1", Text, 0, "Повторить" },
     };
     return table;
 }

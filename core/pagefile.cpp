@@ -11,12 +11,12 @@ namespace {
 
 QString cannotOpen(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return Catalogue::text("FileNotOpened").arg(path, reason);
 }
 
 QString cannotCreate(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+    return Catalogue::text("FileNotCreated").arg(path, reason);
 }
 
 } // namespace
@@ -72,8 +72,7 @@ std::optional<QString> unstorable(const QString &path, const QString &text)
     const qsizetype line = QStringView(text).left(bad->position).count(u'\n') + 1;
     const char32_t code = bad->character.toUcs4().value(0);
     return cannotCreate(path,
-                        QStringLiteral("The character \"%1\" (U+%2) on line %3 cannot be stored "
-                                       "in a page file; nothing was written.")
+                        Catalogue::text("CharacterNotStorable")
                                 .arg(bad->character)
                                 .arg(uint(code), 4, 16, QLatin1Char('0'))
                                 .arg(line));
@@ -97,8 +96,8 @@ std::optional<QString> save(const QString &path, const QString &text, const std:
         return std::nullopt;
     if (failure->step == FileIO::Failure::Step::Create)
         return cannotCreate(path, failure->reason);
-    return QStringLiteral("Stream write error: \"%1\". %2 The file was left as it was.")
-            .arg(path, failure->reason);
+    return Catalogue::text("FileNotWritten").arg(path, failure->reason) + u' '
+            + Catalogue::text("FileLeftAsItWas");
 }
 
 } // namespace PageFile

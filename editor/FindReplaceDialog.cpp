@@ -2,6 +2,7 @@
 
 #include "ui_FindReplaceDialog.h"
 
+#include "catalogue.h"
 #include "messages.h"
 
 #include <QPlainTextEdit>
@@ -14,7 +15,7 @@ FindReplaceDialog::FindReplaceDialog(Mode mode, QPlainTextEdit *editor, QWidget 
 {
     ui->setupUi(this);
     const bool replacing = mode == Mode::Replace;
-    setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    retranslate();
     ui->ReplaceLabel->setVisible(replacing);
     ui->ReplaceText->setVisible(replacing);
     ui->ReplaceButton->setVisible(replacing);
@@ -27,6 +28,34 @@ FindReplaceDialog::FindReplaceDialog(Mode mode, QPlainTextEdit *editor, QWidget 
 }
 
 FindReplaceDialog::~FindReplaceDialog() = default;
+
+void FindReplaceDialog::retranslate()
+{
+    setWindowTitle(title());
+    ui->FindLabel->setText(Catalogue::text("FindWhat"));
+    ui->ReplaceLabel->setText(Catalogue::text("ReplaceWith"));
+    ui->WholeWord->setText(Catalogue::text("FindWholeWord"));
+    ui->MatchCase->setText(Catalogue::text("FindMatchCase"));
+    ui->Direction->setTitle(Catalogue::text("FindDirection"));
+    ui->DirectionUp->setText(Catalogue::text("FindUp"));
+    ui->DirectionDown->setText(Catalogue::text("FindDown"));
+    ui->FindNextButton->setText(Catalogue::text("FindNextButton"));
+    ui->ReplaceButton->setText(Catalogue::text("ReplaceButton"));
+    ui->ReplaceAllButton->setText(Catalogue::text("ReplaceAllButton"));
+    ui->CancelButton->setText(Catalogue::text("FindCancel"));
+}
+
+QString FindReplaceDialog::title() const
+{
+    return Catalogue::text(m_mode == Mode::Find ? "FindTitle" : "ReplaceTitle");
+}
+
+void FindReplaceDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
 
 void FindReplaceDialog::setFindText(const QString &text)
 {
@@ -59,9 +88,8 @@ void FindReplaceDialog::execute()
 
 void FindReplaceDialog::notFound()
 {
-    Messages::show(this, Messages::Icon::Information,
-                   m_mode == Mode::Find ? QStringLiteral("Find") : QStringLiteral("Replace"),
-                   QStringLiteral("Search string '%1' not found").arg(findText()));
+    Messages::show(this, Messages::Icon::Information, title(),
+                   Catalogue::text("FindNotFound").arg(findText()));
 }
 
 bool FindReplaceDialog::findNext()

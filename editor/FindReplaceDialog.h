@@ -40,7 +40,13 @@ public slots:
     void replace();
     void replaceAll();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Every caption from the catalogue, in the interface language.
+    void retranslate();
+    QString title() const;
     void notFound();
     void uncover();
 

@@ -1,5 +1,6 @@
 #include "previewfile.h"
 
+#include "catalogue.h"
 #include "fileio.h"
 
 #include <QDir>
@@ -20,10 +21,9 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes)
     const auto failure = FileIO::writeAtomic(path, bytes, FileIO::Place::Own);
     if (!failure)
         return std::nullopt;
-    const QString pattern = failure->step == FileIO::Failure::Step::Create
-            ? QStringLiteral("Cannot create file \"%1\". %2")
-            : QStringLiteral("Stream write error: \"%1\". %2");
-    return pattern.arg(path, failure->reason);
+    return Catalogue::text(failure->step == FileIO::Failure::Step::Create ? "FileNotCreated"
+                                                                          : "FileNotWritten")
+            .arg(path, failure->reason);
 }
 
 } // namespace PreviewFile

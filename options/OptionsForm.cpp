@@ -38,7 +38,8 @@ TOptionsF::TOptionsF(WebBrowser *mainBrowser, QWidget *parent, Keyring *keyring)
     ui->FileListBox1->hide();
     ui->LabelEmail->setText(Addresses::supportEmail());
     showPasswordAsStars(ui->Edit2);
-    setFixedSize(sizeHint().expandedTo(QSize(456, 199)));
+    // Its own size, unless its texts need more.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(456, 199)));
     setCentredOnScreen(true);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TOptionsF::Button1Click);

@@ -174,15 +174,25 @@ void apply(const QList<Assignment> &texts)
     for (QWidget *window : std::as_const(touched))
         for (QMenuBar *bar : window->findChildren<QMenuBar *>())
             Accelerators::assign(bar);
-    // A window that cannot be resized grows where a longer text would be cut off.
+    // A window that cannot be resized grows where a longer text would be cut
+    // off, and only then: fields give up their spare width first.
     for (QWidget *window : std::as_const(touched)) {
         QLayout *layout = window->layout();
         if (window->minimumSize() != window->maximumSize() || !layout
             || layout->sizeConstraint() == QLayout::SetFixedSize)
             continue;
-        const QSize need = window->sizeHint();
-        if (need.width() > window->width() || need.height() > window->height())
-            window->setFixedSize(window->size().expandedTo(need));
+        // The layouts learn of new texts only once events run: measure afresh now.
+        for (QWidget *child : window->findChildren<QWidget *>())
+            child->updateGeometry();
+        for (QLayout *inner : window->findChildren<QLayout *>())
+            inner->invalidate();
+        // Back to its own size when shorter texts come again.
+        static const char *const ownSize = "vxOwnSize";
+        if (!window->property(ownSize).isValid())
+            window->setProperty(ownSize, window->size());
+        const QSize size = window->property(ownSize).toSize().expandedTo(window->minimumSizeHint());
+        if (size != window->size())
+            window->setFixedSize(size);
     }
     // Texts shown from the catalogue (a caption, a button's colour name) follow the language
     // now, not when they are next set.

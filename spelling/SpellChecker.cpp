@@ -23,16 +23,16 @@
 #include <mutex>
 #include <utility>
 
-// One dictionary, loaded once per process and shared by every checker.
+// One dictionary, loaded once per process and shared by every checker and by
+// the suggestions: a Hunspell object serves one thread at a time, under `use`.
 struct LoadedDictionary
 {
     QString name;
     Dictionaries::Affix affix;
     std::shared_future<std::shared_ptr<Hunspell>> hunspell;
-    QStringEncoder encode;
-    QStringDecoder decode;
-    // For the suggestion thread's own instance.
-    QByteArray affPath, dicPath, codec;
+    std::mutex use;
+    QStringEncoder encode; // the interface thread's
+    QByteArray codec;
 };
 
 namespace {
@@ -41,6 +41,18 @@ constexpr int SliceMs = 6; // checking between events, so a key never waits
 constexpr int LoadPollMs = 30; // while the dictionaries load
 constexpr qsizetype MaxCached = 200'000;
 constexpr qint64 MaxUserFile = 16 * 1024 * 1024;
+
+// Loads and suggestions run here; never destroyed, so the end of the program
+// does not wait for a suggestion half made (the dictionaries are never freed either).
+QThreadPool &workers()
+{
+    static QThreadPool *pool = [] {
+        auto p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
 
 std::shared_ptr<LoadedDictionary> load(const QString &name)
 {
@@ -60,19 +72,15 @@ std::shared_ptr<LoadedDictionary> load(const QString &name)
     d->affix = Dictionaries::readAffix(aff.read(64 * 1024));
     const QByteArray codec = Dictionaries::codecName(d->affix.encoding);
     d->encode = QStringEncoder(codec.constData());
-    d->decode = QStringDecoder(codec.constData());
-    if (!d->encode.isValid() || !d->decode.isValid())
+    if (!d->encode.isValid() || !QStringDecoder(codec.constData()).isValid())
         return nullptr;
     // Hunspell reads its files by name in the system's encoding.
     auto promise = std::make_shared<std::promise<std::shared_ptr<Hunspell>>>();
     d->hunspell = promise->get_future().share();
     const QByteArray affPath = QFile::encodeName(files->aff),
                      dicPath = QFile::encodeName(files->dic);
-    d->affPath = affPath;
-    d->dicPath = dicPath;
     d->codec = codec;
-    // The application waits for the pool's tasks when it ends.
-    QThreadPool::globalInstance()->start([promise, affPath, dicPath] {
+    workers().start([promise, affPath, dicPath] {
         promise->set_value(std::make_shared<Hunspell>(affPath.constData(), dicPath.constData()));
     });
     shared.insert(files->aff, d);
@@ -91,42 +99,69 @@ QString capitalized(const QString &lower)
 
 constexpr qsizetype MaxSuggested = 1000; // words whose suggestions are kept
 
-// A Hunspell object is not to be used from two threads at once, and one
-// suggestion may take most of a second: suggestions are made off the interface
-// thread against instances of their own, one at a time, loaded on first need.
+// One suggestion may take most of a second: they are made off the interface
+// thread, one at a time, each dictionary locked while it is asked.
 std::mutex suggestionMutex;
 
-struct SuggestionSource
+// Letters one of the two Cyrillic languages has and the other lacks.
+bool hasAnyOf(const QString &word, QStringView letters)
 {
-    QByteArray affPath, dicPath, codec;
-    bool cyrillic = false, latin = false;
-};
+    const QString lower = word.toLower();
+    return std::any_of(letters.begin(), letters.end(),
+                       [&lower](QChar c) { return lower.contains(c); });
+}
 
-QStringList hunspellSuggestions(const std::vector<SuggestionSource> &sources, const QString &word)
+// Whether a dictionary's language may be the word's: a word with "і" or "ї"
+// is no Russian word, one with "ы" or "э" no Ukrainian one.
+bool mayBeIn(const LoadedDictionary &d, const QString &word)
 {
-    static auto &instances = *new QHash<QByteArray, std::shared_ptr<Hunspell>>; // as load()'s
+    if (d.name.startsWith(QLatin1String("ru")))
+        return !hasAnyOf(word, u"іїєґ");
+    if (d.name.startsWith(QLatin1String("uk")))
+        return !hasAnyOf(word, u"ыэъё");
+    return true;
+}
+
+QStringList hunspellSuggestions(const std::vector<std::shared_ptr<LoadedDictionary>> &dicts,
+                                const QString &word)
+{
     const std::lock_guard<std::mutex> lock(suggestionMutex);
     const Words::Script script = Words::scriptOf(word);
-    QStringList out;
-    for (const SuggestionSource &source : sources) {
-        if (script == Words::Script::Cyrillic ? !source.cyrillic : !source.latin)
+    // Each language's suggestions apart: a word is written in one language, so
+    // the one whose likeliest suggestion is nearest speaks for it alone.
+    QStringList best;
+    double bestDistance = 0;
+    for (const auto &d : dicts) {
+        if ((script == Words::Script::Cyrillic ? !d->affix.cyrillic : !d->affix.latin)
+            || !mayBeIn(*d, word))
             continue;
-        QStringEncoder encode(source.codec.constData());
+        QStringEncoder encode(d->codec.constData());
         const QByteArray bytes = encode.encode(word);
         if (encode.hasError())
             continue;
-        std::shared_ptr<Hunspell> &hunspell = instances[source.affPath];
-        if (!hunspell)
-            hunspell = std::make_shared<Hunspell>(source.affPath.constData(),
-                                                  source.dicPath.constData());
-        QStringDecoder decode(source.codec.constData());
-        for (const std::string &s : hunspell->suggest(bytes.toStdString())) {
+        const std::shared_ptr<Hunspell> hunspell = d->hunspell.get();
+        std::vector<std::string> made;
+        {
+            const std::lock_guard<std::mutex> use(d->use);
+            made = hunspell->suggest(bytes.toStdString());
+        }
+        QStringDecoder decode(d->codec.constData());
+        QStringList out;
+        for (const std::string &s : made) {
             const QString suggestion = decode.decode(QByteArray::fromStdString(s));
             if (!out.contains(suggestion))
                 out << suggestion;
         }
+        if (out.isEmpty())
+            continue;
+        out = Ranking::byLikeness(word, out);
+        const double distance = Ranking::distance(word, out.first());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = out;
+            bestDistance = distance;
+        }
     }
-    return Ranking::byLikeness(word, out);
+    return best;
 }
 
 } // namespace
@@ -134,6 +169,7 @@ QStringList hunspellSuggestions(const std::vector<SuggestionSource> &sources, co
 SpellChecker::SpellChecker(QObject *parent) : WordCheck(parent), m_fileWriter(new QThreadPool(this))
 {
     m_fileWriter->setMaxThreadCount(1);
+    m_receiver->checker = this;
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SpellChecker::checkPending);
     setDictionaries(Dictionaries::defaultNames());
@@ -143,6 +179,13 @@ SpellChecker::~SpellChecker()
 {
     // Every word added reaches the file before the program ends.
     m_fileWriter->waitForDone();
+    const std::lock_guard<std::mutex> lock(m_receiver->mutex);
+    m_receiver->checker = nullptr;
+}
+
+QThreadPool *SpellChecker::workers()
+{
+    return &::workers();
 }
 
 void SpellChecker::setDictionaries(const QStringList &names)
@@ -244,7 +287,7 @@ bool SpellChecker::known(const QString &word) const
     return false;
 }
 
-bool SpellChecker::spellIn(LoadedDictionary &d, const QString &word)
+std::optional<bool> SpellChecker::spellIn(LoadedDictionary &d, const QString &word, bool wait)
 {
     QStringEncoder &encode = d.encode;
     const QByteArray bytes = encode.encode(word);
@@ -253,10 +296,17 @@ bool SpellChecker::spellIn(LoadedDictionary &d, const QString &word)
         encode.resetState();
         return false;
     }
+    // The suggestion thread may be asking the dictionary; a paint or a check
+    // between events does not wait for it.
+    std::unique_lock<std::mutex> use(d.use, std::defer_lock);
+    if (wait)
+        use.lock();
+    else if (!use.try_lock())
+        return std::nullopt;
     return d.hunspell.get()->spell(bytes.toStdString());
 }
 
-bool SpellChecker::spell(const QString &word)
+std::optional<bool> SpellChecker::spell(const QString &word, bool wait)
 {
     if (known(word))
         return true;
@@ -271,8 +321,9 @@ bool SpellChecker::spell(const QString &word)
         if (!serves)
             continue;
         any = true;
-        if (spellIn(*d, word))
-            return true;
+        const auto right = spellIn(*d, word, wait);
+        if (!right || *right)
+            return right;
         if (!d->affix.io)
             continue;
         // Russian writes "ё" or "е" as the writer likes: either form the
@@ -280,16 +331,18 @@ bool SpellChecker::spell(const QString &word)
         if (word.contains(u'ё') || word.contains(u'Ё')) {
             QString plain = word;
             plain.replace(u'ё', u'е').replace(u'Ё', u'Е');
-            if (spellIn(*d, plain))
-                return true;
+            const auto plainRight = spellIn(*d, plain, wait);
+            if (!plainRight || *plainRight)
+                return plainRight;
         } else {
             int tries = 0;
             for (qsizetype i = word.indexOf(u'е'); i >= 0 && tries < 4;
                  i = word.indexOf(u'е', i + 1), ++tries) {
                 QString dotted = word;
                 dotted[i] = u'ё';
-                if (spellIn(*d, dotted))
-                    return true;
+                const auto dottedRight = spellIn(*d, dotted, wait);
+                if (!dottedRight || *dottedRight)
+                    return dottedRight;
             }
         }
     }
@@ -314,7 +367,8 @@ WordCheck::Verdict SpellChecker::verdict(const QString &word)
 WordCheck::Verdict SpellChecker::verdictWithin(const QString &word, const QDeadlineTimer &deadline)
 {
     if (!deadline.hasExpired() && !m_cache.contains(word) && loaded())
-        m_cache.insert(word, spell(word));
+        if (const auto right = spell(word, false))
+            m_cache.insert(word, *right);
     return verdict(word);
 }
 
@@ -329,15 +383,23 @@ void SpellChecker::checkPending()
     QElapsedTimer clock;
     clock.start();
     qsizetype done = 0;
+    bool busy = false;
     while (done < m_pending.size() && clock.elapsed() < SliceMs) {
-        const QString &word = m_pending[done++];
-        if (!m_cache.contains(word)) // judged in a paint meanwhile
-            m_cache.insert(word, spell(word));
+        const QString &word = m_pending[done];
+        if (!m_cache.contains(word)) { // judged in a paint meanwhile
+            const auto right = spell(word, false);
+            if (!right) {
+                busy = true;
+                break;
+            }
+            m_cache.insert(word, *right);
+        }
         m_queued.remove(word);
+        ++done;
     }
     m_pending.remove(0, done);
     if (!m_pending.isEmpty())
-        m_timer.start(0);
+        m_timer.start(busy ? LoadPollMs : 0);
     if (done > 0)
         emit judged();
 }
@@ -348,7 +410,7 @@ bool SpellChecker::isRight(const QString &word)
     if (it != m_cache.constEnd())
         return it.value();
     waitUntilLoaded();
-    const bool right = spell(word);
+    const bool right = spell(word, true).value_or(false);
     m_cache.insert(word, right);
     return right;
 }
@@ -365,27 +427,20 @@ std::optional<QStringList> SpellChecker::suggestions(const QString &word, int ma
     Suggester suggester = m_suggester;
     if (!suggester) {
         startLoading();
-        std::vector<SuggestionSource> sources;
-        for (const auto &d : m_dicts)
-            sources.push_back(
-                    { d->affPath, d->dicPath, d->codec, d->affix.cyrillic, d->affix.latin });
-        suggester = [sources](const QString &w) { return hunspellSuggestions(sources, w); };
+        suggester = [dicts = m_dicts](const QString &w) { return hunspellSuggestions(dicts, w); };
     }
     // Only the word asked about last is worth the thread's time.
     const std::shared_ptr<std::atomic<quint64>> latest = m_suggestionTicket;
-    const QPointer<SpellChecker> self(this);
-    // The application waits for the pool's tasks when it ends.
-    QThreadPool::globalInstance()->start([=] {
+    const std::shared_ptr<Receiver> receiver = m_receiver;
+    ::workers().start([=] {
         if (latest->load() != ticket)
             return;
         const QStringList made = suggester(word);
-        QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [=] {
-                    if (self)
-                        self->takeSuggestions(ticket, word, made);
-                },
-                Qt::QueuedConnection);
+        // The checker may be gone by now, the program ending.
+        const std::lock_guard<std::mutex> lock(receiver->mutex);
+        if (SpellChecker *self = receiver->checker)
+            QMetaObject::invokeMethod(
+                    self, [=] { self->takeSuggestions(ticket, word, made); }, Qt::QueuedConnection);
     });
     return std::nullopt;
 }
@@ -489,8 +544,8 @@ void SpellChecker::takeMerged(const Merged &m)
         // An unreadable list is said once.
         if (m.outcome == Merged::Outcome::Unreadable && std::exchange(m_unreadableTold, true))
             return;
-        emit userWordsNotWritten(
-                QStringLiteral("Unable to write to %1\n%2").arg(m_userFile, m.reason));
+        emit userWordsNotWritten((Catalogue::text("UserWordsNotWritten") + QStringLiteral("\n%2"))
+                                         .arg(m_userFile, m.reason));
         return;
     }
     // The other instance's words are the member's too; words added since stay.

@@ -11,10 +11,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 struct LoadedDictionary;
+class QThreadPool;
 
 // Words checked against the desktop's Hunspell dictionaries: a Cyrillic word
 // against the Cyrillic ones (Russian and Ukrainian: either knowing it is
@@ -72,6 +74,10 @@ public:
     // Waits until the dictionaries are loaded (tests and the walk through the page).
     void waitUntilLoaded();
 
+    // The threads that load the dictionaries and make suggestions; the end of
+    // the program does not wait for them.
+    static QThreadPool *workers();
+
 signals:
     void suggested(const QString &word);
     // The message for the member: the file and the reason.
@@ -82,8 +88,9 @@ private:
     void startLoading();
     void checkPending();
     bool known(const QString &word) const; // the member's words and the ignored ones
-    bool spell(const QString &word);
-    bool spellIn(LoadedDictionary &d, const QString &word);
+    // nullopt when a dictionary is busy making suggestions and `wait` is false.
+    std::optional<bool> spell(const QString &word, bool wait);
+    std::optional<bool> spellIn(LoadedDictionary &d, const QString &word, bool wait);
     void markRight(const QString &word);
     void takeSuggestions(quint64 ticket, const QString &word, const QStringList &made);
     void forgetSuggestions();
@@ -109,4 +116,11 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_suggestionTicket =
             std::make_shared<std::atomic<quint64>>(0);
     quint64 m_droppedBefore = 0; // tickets up to this one were for other dictionaries
+    // Where the suggestion thread hands its work, while this checker lives.
+    struct Receiver
+    {
+        std::mutex mutex;
+        SpellChecker *checker = nullptr;
+    };
+    std::shared_ptr<Receiver> m_receiver = std::make_shared<Receiver>();
 };

@@ -26,6 +26,8 @@ TSpellingF::TSpellingF(TMemo *page, SpellChecker *checker, QWidget *parent)
     connect(ui->ButtonClose, &QPushButton::clicked, this, &TSpellingF::ButtonCloseClick);
     connect(ui->ListSuggestions, &QListWidget::currentTextChanged, this,
             &TSpellingF::ListSuggestionsClick);
+    connect(ui->ListSuggestions, &QListWidget::itemClicked, this,
+            &TSpellingF::ListSuggestionsClick);
     connect(ui->ListSuggestions, &QListWidget::itemDoubleClicked, this,
             &TSpellingF::ButtonReplaceClick);
     connect(m_checker, &SpellChecker::suggested, this, &TSpellingF::suggested);
@@ -104,10 +106,23 @@ void TSpellingF::suggested(const QString &word)
 
 void TSpellingF::showSuggestions(const QStringList &suggestions)
 {
+    // The likeliest is offered in the list; the field keeps the word not in the
+    // dictionary, or what the member typed meanwhile.
+    const QSignalBlocker quiet(ui->ListSuggestions);
     ui->ListSuggestions->addItems(suggestions);
-    // What the member typed meanwhile stays; otherwise the likeliest is offered.
     if (ui->EditWord->text() == m_word.selectedText())
         ui->ListSuggestions->setCurrentRow(0);
+}
+
+QString TSpellingF::replacement() const
+{
+    // The field, once the member changed it; else the suggestion chosen in the list.
+    const QString typed = ui->EditWord->text();
+    if (typed != m_word.selectedText())
+        return typed;
+    if (const QListWidgetItem *item = ui->ListSuggestions->currentItem())
+        return item->text();
+    return typed;
 }
 
 void TSpellingF::next(int position)
@@ -120,7 +135,7 @@ void TSpellingF::ButtonReplaceClick()
 {
     if (m_word.isNull())
         return;
-    m_page->replaceRange(m_word, ui->EditWord->text());
+    m_page->replaceRange(m_word, replacement());
     next(m_page->textCursor().position());
 }
 

@@ -46,6 +46,7 @@ private:
     void show(const QTextCursor &word);
     void suggested(const QString &word);
     void showSuggestions(const QStringList &suggestions);
+    QString replacement() const;
     void next(int position);
 
     std::unique_ptr<Ui::TSpellingF> ui;

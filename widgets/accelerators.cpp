@@ -31,7 +31,7 @@ QString plain(const QString &text)
     return out;
 }
 
-QStringList assign(const QStringList &captions)
+QStringList assign(const QStringList &captions, const QSet<QChar> &taken)
 {
     const auto candidate = [](const QString &c, qsizetype i, int pass) {
         if (!c[i].isLetterOrNumber())
@@ -61,6 +61,8 @@ QStringList assign(const QStringList &captions)
     const auto key = [&](qsizetype n, qsizetype i) { return captions[n][i].toLower(); };
     std::vector<qsizetype> at(count, -1);
     QHash<QChar, qsizetype> owner;
+    for (const QChar letter : taken)
+        owner.insert(letter, -1);
     // Passes over the whole menu, best places first, so one caption's second
     // choice never takes another's first letter.
     for (int pass = 0; pass < 3; ++pass) {
@@ -85,7 +87,7 @@ QStringList assign(const QStringList &captions)
                 if (seen.contains(k))
                     continue;
                 seen.insert(k);
-                if (!owner.contains(k) || claim(owner.value(k), seen)) {
+                if (!owner.contains(k) || (owner.value(k) >= 0 && claim(owner.value(k), seen))) {
                     owner.insert(k, n);
                     at[n] = i;
                     return true;
@@ -110,7 +112,7 @@ QStringList assign(const QStringList &captions)
 
 namespace {
 
-void assign(const QList<QAction *> &actions)
+void assign(const QList<QAction *> &actions, const QSet<QChar> &taken = {})
 {
     QList<QAction *> named;
     QStringList captions;
@@ -120,7 +122,7 @@ void assign(const QList<QAction *> &actions)
         named << a;
         captions << plain(a->text());
     }
-    const QStringList marked = Accelerators::assign(captions);
+    const QStringList marked = Accelerators::assign(captions, taken);
     for (qsizetype i = 0; i < named.size(); ++i) {
         named[i]->setText(marked[i]);
         if (QMenu *sub = named[i]->menu())
@@ -130,9 +132,27 @@ void assign(const QList<QAction *> &actions)
 
 } // namespace
 
+QSet<QChar> altLetters(const QWidget *window)
+{
+    QSet<QChar> letters;
+    if (!window)
+        return letters;
+    for (const QAction *action : window->findChildren<QAction *>()) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            if (key.count() != 1 || key[0].keyboardModifiers() != Qt::AltModifier)
+                continue;
+            const int k = key[0].key();
+            if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+                letters.insert(QChar(k).toLower());
+        }
+    }
+    return letters;
+}
+
 void assign(QMenuBar *bar)
 {
-    assign(bar->actions());
+    // Inside an open menu a letter alone chooses, so only the bar's titles meet the shortcuts.
+    assign(bar->actions(), altLetters(bar->window()));
 }
 
 } // namespace Accelerators

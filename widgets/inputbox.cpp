@@ -1,5 +1,7 @@
 #include "inputbox.h"
 
+#include "catalogue.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -23,8 +25,8 @@ std::optional<QString> inputBox(QWidget *parent, const QString &caption, const Q
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Cancel"));
+    box.setOkButtonText(Catalogue::text("InputOK"));
+    box.setCancelButtonText(Catalogue::text("InputCancel"));
     if (auto edit = box.findChild<QLineEdit *>())
         edit->setMaxLength(255);
     if (auto label = box.findChild<QLabel *>())

@@ -7,7 +7,7 @@
 class QWidget;
 
 // The standard input box: caption, prompt, one empty field of at most 255
-// characters, "OK" and "Cancel". Nothing on Cancel.
+// characters, OK and Cancel in the interface language. Nothing on Cancel.
 // The width an input box needs for its whole title.
 int titleWidth(const QString &caption);
 

@@ -1,14 +1,18 @@
 #include "longstep.h"
 
 #include "catalogue.h"
+#include "inputbox.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QThread>
 
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+
+#include <algorithm>
 
 namespace LongStep {
 
@@ -28,8 +32,15 @@ QProgressDialog *makeDialog(QWidget *parent, const QString &label, int count)
 {
     auto dialog = new QProgressDialog(label, Catalogue::text("StepCancel"), 0, count, parent);
     dialog->setObjectName(QStringLiteral("LongStep"));
-    if (parent)
-        dialog->setWindowTitle(parent->window()->windowTitle());
+    if (parent) {
+        const QString title = parent->window()->windowTitle();
+        dialog->setWindowTitle(title);
+        // Wide enough that the window manager shows the whole title, the page's name first.
+        int width = titleWidth(title);
+        if (const QScreen *screen = parent->screen())
+            width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+        dialog->setMinimumWidth(std::max(width, dialog->sizeHint().width()));
+    }
     dialog->setWindowModality(Qt::WindowModal);
     // Shown here, when the step has taken long enough, not by its own guess.
     dialog->setMinimumDuration(24 * 3600 * 1000);

@@ -109,7 +109,8 @@ void tst_about::versionIsTheBuilds()
 {
     TAboutF dialog;
     const QString label = child<QLabel>(&dialog, "Label2")->text();
-    QVERIFY2(label.startsWith("Version "), qPrintable(label));
+    // The release the dialog has always named, so the error report says so too.
+    QCOMPARE(label, "Version 1.4");
     const QString number = label.mid(int(qstrlen("Version ")));
     QVERIFY(!number.isEmpty());
     QCOMPARE(CommandLine::versionText(), "Vextori Dodi Raderi " + number);

@@ -11,6 +11,7 @@
 #include "RunLineForm.h"
 #include "ShortcutRouter.h"
 #include "VXEditor.h"
+#include "catalogue.h"
 #include "cp1251.h"
 #include "mainwindow.h"
 #include "messages.h"
@@ -19,6 +20,7 @@
 #include "split.h"
 #include "testenv.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
@@ -48,6 +50,7 @@ private slots:
     void formatTagLandsOnTheDisplayedRow();
     void readOnlyPageStillTakesTags();
     void undoTakesBackTagsAndClear();
+    void redoAfterUndo();
     void fixedTextsAndFocus();
     void inputBoxes_data();
     void inputBoxes();
@@ -203,6 +206,30 @@ void tst_editcommands::undoTakesBackTagsAndClear()
     QCOMPARE(m_page->text(), "Hello");
 }
 
+// "Повторить" stands right after "Отменить" and takes back what it took back:
+// from the menu, with Ctrl+Y and with the desktop's own redo key.
+void tst_editcommands::redoAfterUndo()
+{
+    const QList<QAction *> edit = m_form->findChild<QMenu *>("edit1")->actions();
+    QCOMPARE(edit.indexOf(action("redo1")), edit.indexOf(action("undo1")) + 1);
+    QCOMPARE(action("redo1")->text().remove(u'&'), "Повторить");
+    setPage("Hello", 0, 0);
+    action("bold1")->trigger();
+    action("undo1")->trigger();
+    QCOMPARE(m_page->text(), "Hello");
+    action("redo1")->trigger();
+    QCOMPARE(m_page->text(), "^bolder^Hello");
+    const QList<QKeySequence> keys = { QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                       QKeySequence(QKeySequence::Redo) };
+    for (const QKeySequence &key : keys) {
+        QVERIFY2(action("redo1")->shortcuts().contains(key), qPrintable(key.toString()));
+        QTest::keyClick(m_page, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_page->text(), "Hello");
+        QTest::keySequence(m_page, key);
+        QCOMPARE(m_page->text(), "^bolder^Hello");
+    }
+}
+
 void tst_editcommands::fixedTextsAndFocus()
 {
     setPage("", 0, 0);
@@ -276,10 +303,13 @@ void tst_editcommands::inputBoxes()
     const bool cancel = QString(QTest::currentDataTag()) == "cancel";
     setPage("a sel b", 2, 5);
     QString seenCaption, seenPrompt, seenText;
+    QStringList seenButtons;
     TestEnv::whenModal([&](QWidget *modal) {
         auto box = qobject_cast<QInputDialog *>(modal);
         QVERIFY(box);
         seenCaption = box->windowTitle();
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            seenButtons << button->text();
         // The window manager shows the whole title.
         QVERIFY2(box->width() >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
                                          .horizontalAdvance(caption)
@@ -298,6 +328,10 @@ void tst_editcommands::inputBoxes()
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenPrompt, prompt);
     QCOMPARE(seenText, "");
+    // Its buttons speak the interface language too.
+    seenButtons.sort();
+    QCOMPARE(seenButtons, QStringList({ "OK", Catalogue::text("InputCancel") }));
+    QCOMPARE(Catalogue::text("InputCancel"), QStringLiteral("Отмена"));
     QCOMPARE(m_page->text(), result);
 }
 
@@ -379,8 +413,8 @@ void tst_editcommands::findAndReplace()
     QCOMPARE(m_page->textCursor().selectionStart(), 8);
     QVERIFY(!find->findNext());
     QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].caption, "Find");
-    QCOMPARE(m_messages[0].text, "Search string 'tag' not found");
+    QCOMPARE(m_messages[0].caption, Catalogue::text("FindTitle"));
+    QCOMPARE(m_messages[0].text, Catalogue::text("FindNotFound").arg("tag"));
     QCOMPARE(m_messages[0].icon, Messages::Icon::Information);
     QCOMPARE(m_page->textCursor().selectionStart(), 8); // the selection stays
 
@@ -404,8 +438,8 @@ void tst_editcommands::findAndReplace()
     replace->findChild<QPushButton *>("ReplaceAllButton")->click();
     QCOMPARE(m_page->text(), "^br^ b ^br^");
     replace->findChild<QPushButton *>("ReplaceAllButton")->click();
-    QCOMPARE(m_messages.last().caption, "Replace");
-    QCOMPARE(m_messages.last().text, "Search string 'a' not found");
+    QCOMPARE(m_messages.last().caption, Catalogue::text("ReplaceTitle"));
+    QCOMPARE(m_messages.last().text, Catalogue::text("FindNotFound").arg("a"));
 }
 
 void tst_editcommands::popupFollowsSelection()

@@ -6,6 +6,7 @@
 #include "SplashForm.h"
 #include "TagCompleter.h"
 #include "VXEditor.h"
+#include "catalogue.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
@@ -517,8 +518,8 @@ void tst_mainwindow::openFailureKeepsThePage()
     QVERIFY(!w.openPage(dir.path()));
     QVERIFY(!w.openPage(dir.filePath("missing.vx")));
     QCOMPARE(m_messages.size(), 2);
-    QVERIFY(m_messages.at(1).startsWith("Cannot open file \"" + dir.filePath("missing.vx")
-                                        + "\". "));
+    QVERIFY(m_messages.at(1).startsWith(
+            Catalogue::text("FileNotOpened").arg(dir.filePath("missing.vx"), QString())));
     QCOMPARE(w.pageEditor()->text(), "my text");
     QCOMPARE(w.CurrentFileName(), PageFile::untitledName());
 

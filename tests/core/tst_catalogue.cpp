@@ -105,6 +105,8 @@ void tst_catalogue::noRussianLiteralOutsideTheCatalogue()
     // Letters the program works with, not texts it shows.
     const QMultiHash<QString, QString> letters = {
         { "spelling/ranking.cpp", QStringLiteral("аеёиоуыэюяіїєaeiouy") },
+        { "spelling/SpellChecker.cpp", QStringLiteral("іїєґ") },
+        { "spelling/SpellChecker.cpp", QStringLiteral("ыэъё") },
     };
     const QStringList apart = { "tests", "bench", "fuzz" };
     QStringList found;

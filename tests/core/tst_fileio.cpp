@@ -33,6 +33,7 @@ private slots:
     void linkInTheFilesPlace_data();
     void linkInTheFilesPlace();
     void ownFilesAndFoldersUnderAnOpenUmask();
+    void reasonsInTheInterfaceLanguage();
 };
 
 Q_DECLARE_METATYPE(FileIO::Place)
@@ -84,18 +85,15 @@ void tst_fileio::readTakesRegularFilesOnly_data()
                                   << "text"
                                   << "";
     QTest::newRow("missing") << "none"
-                             << ""
-                             << "No such file";
+                             << "" << Catalogue::text("ReasonNoEntry");
     QTest::newRow("folder") << "d"
-                            << "folder"
-                            << "It is a folder.";
+                            << "folder" << Catalogue::text("ReasonIsFolder");
     QTest::newRow("FIFO without a writer") << "p"
-                                           << "fifo"
-                                           << "not a regular file";
+                                           << "fifo" << Catalogue::text("ReasonNotRegular");
     QTest::newRow("/dev/zero") << "/dev/zero"
-                               << ""
-                               << "not a regular file";
-    QTest::newRow("larger than allowed") << "big" << QString(101, 'x') << "files of up to 0 MB";
+                               << "" << Catalogue::text("ReasonNotRegular");
+    QTest::newRow("larger than allowed")
+            << "big" << QString(101, 'x') << Catalogue::text("ReasonTooLarge").arg(1).arg(0);
 }
 
 void tst_fileio::readTakesRegularFilesOnly()
@@ -125,12 +123,9 @@ void tst_fileio::writeRefusesWhatIsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << "fifo"
-                          << "not a regular file";
-    QTest::newRow("device node") << "device"
-                                 << "not a regular file";
-    QTest::newRow("folder") << "folder"
-                            << "It is a folder.";
+    QTest::newRow("FIFO") << "fifo" << Catalogue::text("ReasonNotRegular");
+    QTest::newRow("device node") << "device" << Catalogue::text("ReasonNotRegular");
+    QTest::newRow("folder") << "folder" << Catalogue::text("ReasonIsFolder");
 }
 
 void tst_fileio::writeRefusesWhatIsNotAFile()
@@ -186,10 +181,10 @@ void tst_fileio::writeOnAFullDisk()
     if (failure) {
         QCOMPARE(failure->step, FileIO::Failure::Step::Write);
         // Said plainly, in the member's language, by both ways of writing.
-        QCOMPARE(failure->reason, Catalogue::text("DiskFull"));
+        QCOMPARE(failure->reason, Catalogue::text("ReasonNoSpace"));
         const auto own = FileIO::writeAtomic(path, page, FileIO::Place::Own);
         QVERIFY(own);
-        QCOMPARE(own->reason, Catalogue::text("DiskFull"));
+        QCOMPARE(own->reason, Catalogue::text("ReasonNoSpace"));
     }
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({ "filler", "page.vx" }));
@@ -353,6 +348,35 @@ void tst_fileio::ownFilesAndFoldersUnderAnOpenUmask()
     QVERIFY(!FileIO::writeAtomic(copy, "text", FileIO::Place::OwnPrivate));
     QCOMPARE(modeOf(copy), 0600);
     ::umask(mask);
+}
+
+// The system's reason and the frame around it speak the interface language,
+// whatever the toolkit or the desktop's locale would say.
+void tst_fileio::reasonsInTheInterfaceLanguage()
+{
+    QTemporaryDir dir;
+    const auto english = qScopeGuard([] { Catalogue::reset(); });
+    Catalogue::set("ReasonNoEntry", "No such file or folder.");
+    Catalogue::set("ReasonIsFolder", "It is a folder.");
+    Catalogue::set("ReasonTooLarge", "The file is %1 MB; files of up to %2 MB can be opened.");
+    // The member's files go through the toolkit's saving, the program's own through raw steps.
+    for (const FileIO::Place place : { FileIO::Place::User, FileIO::Place::Own }) {
+        const auto failure = FileIO::writeAtomic(dir.filePath("missing/page.vx"), "page", place);
+        QVERIFY(failure);
+        QCOMPARE(failure->reason, "No such file or folder.");
+    }
+    QByteArray bytes;
+    QCOMPARE(FileIO::readRegular(dir.filePath("missing.vx"), 100, bytes),
+             "No such file or folder.");
+    QCOMPARE(FileIO::readRegular(dir.path(), 100, bytes), "It is a folder.");
+    QVERIFY(TestEnv::writeAll(dir.filePath("big.vx"), QByteArray(3 * 1024 * 1024, 'x')));
+    QCOMPARE(FileIO::readRegular(dir.filePath("big.vx"), 1024 * 1024, bytes),
+             "The file is 3 MB; files of up to 1 MB can be opened.");
+    // Back in Russian, the same failure says it in Russian.
+    Catalogue::reset();
+    QCOMPARE(FileIO::readRegular(dir.filePath("missing.vx"), 100, bytes),
+             Catalogue::text("ReasonNoEntry"));
+    QVERIFY(Catalogue::text("ReasonNoEntry").contains(QStringLiteral("файла")));
 }
 
 QTEST_GUILESS_MAIN(tst_fileio)

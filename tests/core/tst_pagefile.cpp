@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "cp1251.h"
 #include "pagefile.h"
 #include "testenv.h"
@@ -110,16 +111,11 @@ void tst_pagefile::loadErrors_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.vx"
-                             << "No such file";
-    QTest::newRow("folder") << "folder"
-                            << "It is a folder.";
-    QTest::newRow("too large") << "huge.vx"
-                               << "files of up to 64 MB";
-    QTest::newRow("FIFO") << "fifo"
-                          << "not a regular file";
-    QTest::newRow("/dev/zero") << "/dev/zero"
-                               << "not a regular file";
+    QTest::newRow("missing") << "missing.vx" << Catalogue::text("ReasonNoEntry");
+    QTest::newRow("folder") << "folder" << Catalogue::text("ReasonIsFolder");
+    QTest::newRow("too large") << "huge.vx" << Catalogue::text("ReasonTooLarge").arg(65).arg(64);
+    QTest::newRow("FIFO") << "fifo" << Catalogue::text("ReasonNotRegular");
+    QTest::newRow("/dev/zero") << "/dev/zero" << Catalogue::text("ReasonNotRegular");
 }
 
 void tst_pagefile::loadErrors()
@@ -137,7 +133,8 @@ void tst_pagefile::loadErrors()
     QString text = "kept";
     const auto error = PageFile::load(path, text);
     QVERIFY(error);
-    QVERIFY2(error->startsWith("Cannot open file \"" + path + "\". "), qPrintable(*error));
+    QVERIFY2(error->startsWith(Catalogue::text("FileNotOpened").arg(path, QString())),
+             qPrintable(*error));
     QVERIFY2(error->contains(reason), qPrintable(*error));
     QCOMPARE(text, "kept");
 }
@@ -148,7 +145,8 @@ void tst_pagefile::unstorableTextIsNotWritten()
     const QString path = dir.filePath("p.vx");
     const auto error = PageFile::save(path, "first\nsecond 中 here");
     QVERIFY(error);
-    QVERIFY2(error->contains("\"中\" (U+4e2d) on line 2"), qPrintable(*error));
+    QVERIFY2(error->contains(Catalogue::text("CharacterNotStorable").arg("中", "4e2d", "2")),
+             qPrintable(*error));
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -162,7 +160,8 @@ void tst_pagefile::failedSaveLeavesOldFileWhole()
 
     const auto error = PageFile::save(dir.filePath("no/such/dir/p.vx"), "x");
     QVERIFY(error);
-    QVERIFY2(error->startsWith("Cannot create file \""), qPrintable(*error));
+    QVERIFY2(error->startsWith(Catalogue::text("FileNotCreated").section(u'"', 0, 0)),
+             qPrintable(*error));
 }
 
 void tst_pagefile::saveRefusesSpecialFiles_data()
@@ -182,7 +181,8 @@ void tst_pagefile::saveRefusesSpecialFiles()
              std::strerror(errno));
     const auto error = PageFile::save(path, "page");
     QVERIFY(error);
-    QVERIFY2(error->startsWith("Cannot create file \"" + path + "\". "), qPrintable(*error));
+    QVERIFY2(error->startsWith(Catalogue::text("FileNotCreated").arg(path, QString())),
+             qPrintable(*error));
     struct stat st;
     QCOMPARE(::lstat(native.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & S_IFMT), type);
@@ -199,7 +199,8 @@ void tst_pagefile::saveOnAFullDisk()
     QVERIFY(disk.fill(0));
     const auto error = PageFile::save(path, QString(3000, u'н'));
     QVERIFY(error);
-    QVERIFY2(error->startsWith("Stream write error: \"" + path + "\". "), qPrintable(*error));
+    QVERIFY2(error->startsWith(Catalogue::text("FileNotWritten").arg(path, QString())),
+             qPrintable(*error));
     QCOMPARE(TestEnv::readAll(path), old);
 }
 

@@ -1,7 +1,11 @@
 #include "FindReplaceDialog.h"
+#include "catalogue.h"
 #include "messages.h"
 #include "search.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -44,6 +48,7 @@ private slots:
     void placeAside_data();
     void placeAside();
     void dialogUncoversTheMatch();
+    void dialogsSpeakTheInterfaceLanguage();
 };
 
 void tst_search::findNext_data()
@@ -258,6 +263,57 @@ void tst_search::dialogUncoversTheMatch()
     const QRect match(page.viewport()->mapToGlobal(page.cursorRect(start).topLeft()),
                       page.cursorRect(start).size());
     QVERIFY(!find.frameGeometry().intersects(match));
+}
+
+// Every caption of the dialogs and their message come from the catalogue, and
+// follow a language chosen while they exist.
+void tst_search::dialogsSpeakTheInterfaceLanguage()
+{
+    QStringList said;
+    Messages::setHandler([&](Messages::Icon, const QString &caption, const QString &text) {
+        said << caption << text;
+    });
+    const auto restore = qScopeGuard([] {
+        Catalogue::reset();
+        Messages::setHandler({});
+    });
+    QPlainTextEdit page;
+    FindReplaceDialog replace(FindReplaceDialog::Mode::Replace, &page);
+    const auto shown = [&replace] {
+        QStringList texts{ replace.windowTitle() };
+        for (QLabel *label : replace.findChildren<QLabel *>())
+            texts << label->text();
+        for (QAbstractButton *button : replace.findChildren<QAbstractButton *>())
+            texts << button->text();
+        for (QGroupBox *box : replace.findChildren<QGroupBox *>())
+            texts << box->title();
+        texts.sort();
+        return texts;
+    };
+    const char *const keys[] = { "ReplaceTitle",  "FindWhat",      "ReplaceWith",
+                                 "FindWholeWord", "FindMatchCase", "FindDirection",
+                                 "FindUp",        "FindDown",      "FindNextButton",
+                                 "ReplaceButton", "FindCancel",    "ReplaceAllButton" };
+    QStringList russian;
+    for (const char *key : keys)
+        russian << Catalogue::text(key);
+    russian.sort();
+    QCOMPARE(shown(), russian);
+    QVERIFY(russian.contains(QStringLiteral("С учётом регистра")));
+
+    QStringList english;
+    for (const char *key : keys) {
+        Catalogue::set(key, QLatin1String("en ") + QLatin1String(key));
+        english << QLatin1String("en ") + QLatin1String(key);
+    }
+    Catalogue::set("FindNotFound", "Search string '%1' not found");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&replace, &change);
+    english.sort();
+    QCOMPARE(shown(), english);
+    replace.setFindText("absent");
+    replace.replaceAll();
+    QCOMPARE(said, QStringList({ "en ReplaceTitle", "Search string 'absent' not found" }));
 }
 
 QTEST_MAIN(tst_search)

@@ -69,6 +69,8 @@ private slots:
     void russianFileRestoresTheBuiltInTexts();
     void englishLeavesNoRussianText();
     void longTextsWidenFixedWindows();
+    void optionsKeepTheirSize_data();
+    void optionsKeepTheirSize();
     void missingFolderAtStart();
     void choosingALanguageAndARestart();
     void firstStartShowsEveryCaption_data();
@@ -524,10 +526,18 @@ void tst_language::menusReachableWithAlt()
     const QList<Assignment> texts = Language::texts(Profile::Document(content));
     Language::apply(texts);
     QMenuBar *bar = TestEnv::child<QMenuBar>(m_forms->Form1.get(), "MainMenu1");
+    // Alt and a letter a command's shortcut uses runs that command, never opens a menu.
+    QString altKeys;
+    for (QAction *a : m_forms->Form1->findChildren<QAction *>())
+        for (const QKeySequence &k : a->shortcuts())
+            if (k.count() == 1 && k[0].keyboardModifiers() == Qt::AltModifier
+                && k[0].key() >= Qt::Key_A && k[0].key() <= Qt::Key_Z)
+                altKeys += QChar(k[0].key()).toLower();
+    QVERIFY(altKeys.contains(u'f'));
     // Each caption shows its text with one letter marked, none marked twice in one menu.
     const std::function<void(const QList<QAction *> &)> check =
             [&](const QList<QAction *> &actions) {
-                QString used;
+                QString used = actions == bar->actions() ? altKeys : QString();
                 for (QAction *a : actions) {
                     if (a->isSeparator())
                         continue;
@@ -602,6 +612,8 @@ void tst_language::englishLeavesNoRussianText()
         // Every caption of every window the program made.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             texts << window->windowTitle();
+            for (QWidget *widget : window->findChildren<QWidget *>())
+                texts << widget->toolTip();
             // A tool tip still up shows what it was given.
             for (QLabel *label : window->findChildren<QLabel *>())
                 if (!label->inherits("QTipLabel"))
@@ -673,6 +685,34 @@ void tst_language::englishLeavesNoRussianText()
     QVERIFY(shown().contains("Автоматически"));
 }
 
+void tst_language::optionsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Russian") << "Russian.lng";
+    QTest::newRow("English") << "English.lng";
+    QTest::newRow("Ukrainian") << "Ukrainian.lng";
+}
+
+// The shipped texts fit the options dialog at its own size: it does not grow for them.
+void tst_language::optionsKeepTheirSize()
+{
+    QFETCH(QString, name);
+    Language::applyFile(QStringLiteral(VX_LANGUAGE_DIR) + u'/' + name);
+    QWidget *options = m_forms->OptionsF.get();
+    QCOMPARE(options->size(), QSize(456, 199));
+    // Shown, every caption has the room it needs.
+    options->show();
+    QVERIFY(QTest::qWaitForWindowExposed(options));
+    QCOMPARE(options->size(), QSize(456, 199));
+    for (QWidget *w : options->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+            continue;
+        QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height(),
+                 qPrintable(w->objectName()));
+    }
+    options->hide();
+}
+
 void tst_language::longTextsWidenFixedWindows()
 {
     const QByteArray longText(150, 'W');
@@ -682,7 +722,7 @@ void tst_language::longTextsWidenFixedWindows()
                                           + "\r\n[DNick]\r\nCopy=" + longText + "\r\n"));
     for (const char *name : { "TFinishF", "TOptionsF", "TNickF" }) {
         auto window = static_cast<QWidget *>(targetOf({ name, "", Property::WindowTitle, 0, {} }));
-        QVERIFY2(window->width() >= window->sizeHint().width(), name);
+        QVERIFY2(window->width() >= window->minimumSizeHint().width(), name);
         QCOMPARE(window->minimumSize(), window->maximumSize()); // still not resizable
     }
 }

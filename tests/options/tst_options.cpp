@@ -566,7 +566,7 @@ void tst_options::centredOnTheScreen()
     owner.setGeometry(10, 10, 200, 150);
     owner.show();
     TOptionsF f(nullptr, &owner);
-    QCOMPARE(f.size(), QSize(456, 199).expandedTo(f.sizeHint()));
+    QCOMPARE(f.size(), QSize(456, 199));
     f.show();
     const QRect screen = f.screen()->availableGeometry();
     QVERIFY2(qAbs(f.geometry().center().x() - screen.center().x()) <= 2

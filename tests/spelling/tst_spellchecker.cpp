@@ -38,6 +38,9 @@ private slots:
     void typedWordJudgedInItsOwnPaint();
     void suggestions();
     void suggestionsOffTheInterfaceThread();
+    void endDoesNotWaitForSuggestions();
+    void suggestionsInTheWordsLanguage_data();
+    void suggestionsInTheWordsLanguage();
     void likeliestFirst_data();
     void likeliestFirst();
     void userWordsStayAdded();
@@ -303,7 +306,7 @@ void tst_spellchecker::suggestionsOffTheInterfaceThread()
     checker.setDictionaries({ "ru_RU" });
     QSignalSpy made(&checker, &SpellChecker::suggested);
     held.go.release();
-    QThreadPool::globalInstance()->waitForDone();
+    SpellChecker::workers()->waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(made.count(), 0);
     QVERIFY(!checker.suggestions("дила", 5));
@@ -311,6 +314,52 @@ void tst_spellchecker::suggestionsOffTheInterfaceThread()
     held.go.release();
     QTRY_COMPARE(made.count(), 1);
     QCOMPARE(checker.suggestions("дила", 5), QStringList({ "дила1", "дила2" }));
+}
+
+// The application waits for its global pool's tasks when it ends: a suggestion
+// half made is none of them, and a checker gone meanwhile hears nothing of it.
+void tst_spellchecker::endDoesNotWaitForSuggestions()
+{
+    HeldSuggester held;
+    auto checker = std::make_unique<SpellChecker>();
+    checker->setSuggester(held.suggester());
+    QVERIFY(!checker->suggestions("дила", 5));
+    QTRY_COMPARE(held.calls.load(), 1);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(0));
+    checker.reset();
+    held.go.release();
+    QVERIFY(SpellChecker::workers()->waitForDone(20000));
+    QCoreApplication::processEvents();
+}
+
+void tst_spellchecker::suggestionsInTheWordsLanguage_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Russian") << "карова"
+                             << "ru_RU";
+    QTest::newRow("Russian, a Ukrainian look-alike near") << "дила"
+                                                          << "ru_RU";
+    QTest::newRow("Ukrainian letter") << "їжек"
+                                      << "uk_UA";
+    QTest::newRow("Ukrainian, nearer than any Russian word") << "дякуюю"
+                                                             << "uk_UA";
+}
+
+// A word is written in one language: its suggestions are that language's words,
+// not a mix of the Russian and the Ukrainian dictionaries'.
+void tst_spellchecker::suggestionsInTheWordsLanguage()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, language);
+    SpellChecker checker;
+    SpellChecker judge;
+    judge.setDictionaries({ language });
+    const QStringList made = suggest(checker, word, TSpellingF::MaxSuggestions);
+    QVERIFY(!made.isEmpty());
+    for (const QString &suggestion : made)
+        for (const QString &part : suggestion.split(u' '))
+            QVERIFY2(judge.isRight(part), qPrintable(made.join(u',')));
 }
 
 void tst_spellchecker::likeliestFirst_data()
@@ -569,10 +618,16 @@ void tst_spellchecker::walkThroughThePage()
         step("ButtonSkip"); // медвед
         auto list = TestEnv::child<QListWidget>(&dialog, "ListSuggestions");
         QTRY_VERIFY(!list->findItems("дела", Qt::MatchExactly).isEmpty());
+        // The likeliest is chosen in the list; the field still shows the word.
+        auto edit = TestEnv::child<QLineEdit>(&dialog, "EditWord");
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(edit->text(), "дила");
         const QList<QListWidgetItem *> dela = list->findItems("дела", Qt::MatchExactly);
         QVERIFY(!dela.isEmpty());
-        list->setCurrentItem(dela.first());
-        QCOMPARE(TestEnv::child<QLineEdit>(&dialog, "EditWord")->text(), "дела");
+        list->scrollToItem(dela.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(dela.first()).center());
+        QCOMPARE(edit->text(), "дела");
         step("ButtonReplace"); // дила
         step("ButtonAdd"); // сылка
         step("ButtonSkipAll"); // Превед on the second line

@@ -1,5 +1,9 @@
 #include "accelerators.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 class tst_accelerators : public QObject
@@ -10,39 +14,55 @@ private slots:
     void assign();
     void plainUndoesAssign_data();
     void plainUndoesAssign();
+    void barTitlesLeaveAltShortcuts();
 };
 
 void tst_accelerators::assign_data()
 {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("marked");
-    QTest::newRow("first letters free") << QStringList({ "Файл", "Правка", "Вставка" })
-                                        << QStringList({ "&Файл", "&Правка", "&Вставка" });
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("first letters free")
+            << QStringList({ "Файл", "Правка", "Вставка" })
+            << QStringList({ "&Файл", "&Правка", "&Вставка" }) << QString();
     QTest::newRow("a word's first letter next")
-            << QStringList({ "Save", "Save as..." }) << QStringList({ "&Save", "Save &as..." });
+            << QStringList({ "Save", "Save as..." }) << QStringList({ "&Save", "Save &as..." })
+            << QString();
     QTest::newRow("then any letter") << QStringList({ "Copy", "Cut", "Clear" })
-                                     << QStringList({ "&Copy", "C&ut", "C&lear" });
+                                     << QStringList({ "&Copy", "C&ut", "C&lear" }) << QString();
     QTest::newRow("no second choice takes a first letter")
-            << QStringList({ "Open page", "Paste" }) << QStringList({ "&Open page", "&Paste" });
+            << QStringList({ "Open page", "Paste" }) << QStringList({ "&Open page", "&Paste" })
+            << QString();
     QTest::newRow("case does not count")
-            << QStringList({ "find", "Font" }) << QStringList({ "&find", "F&ont" });
-    QTest::newRow("an ampersand shown as it is") << QStringList({ "Save & exit", "&& more" })
-                                                 << QStringList({ "&Save && exit", "&&&& &more" });
+            << QStringList({ "find", "Font" }) << QStringList({ "&find", "F&ont" }) << QString();
+    QTest::newRow("an ampersand shown as it is")
+            << QStringList({ "Save & exit", "&& more" })
+            << QStringList({ "&Save && exit", "&&&& &more" }) << QString();
     QTest::newRow("letters and digits only")
-            << QStringList({ "...", "1:1", "(Bold)" }) << QStringList({ "...", "&1:1", "(&Bold)" });
+            << QStringList({ "...", "1:1", "(Bold)" }) << QStringList({ "...", "&1:1", "(&Bold)" })
+            << QString();
     QTest::newRow("none left") << QStringList({ "ab", "ba", "a" })
-                               << QStringList({ "&ab", "&ba", "a" });
+                               << QStringList({ "&ab", "&ba", "a" }) << QString();
     QTest::newRow("one moves over so the last has a letter")
-            << QStringList({ "ab", "ac", "a" }) << QStringList({ "a&b", "a&c", "&a" });
+            << QStringList({ "ab", "ac", "a" }) << QStringList({ "a&b", "a&c", "&a" }) << QString();
     QTest::newRow("empty stays empty")
-            << QStringList({ "", "Edit" }) << QStringList({ "", "&Edit" });
+            << QStringList({ "", "Edit" }) << QStringList({ "", "&Edit" }) << QString();
+    QTest::newRow("a shortcut's letter is never taken")
+            << QStringList({ "File", "Edit", "Format" })
+            << QStringList({ "F&ile", "&Edit", "F&ormat" }) << "f";
+    QTest::newRow("no caption moves onto a shortcut's letter")
+            << QStringList({ "ab", "b" }) << QStringList({ "&ab", "b" }) << "b";
 }
 
 void tst_accelerators::assign()
 {
     QFETCH(QStringList, captions);
     QFETCH(QStringList, marked);
-    QCOMPARE(Accelerators::assign(captions), marked);
+    QFETCH(QString, taken);
+    QSet<QChar> letters;
+    for (const QChar c : taken)
+        letters.insert(c);
+    QCOMPARE(Accelerators::assign(captions, letters), marked);
 }
 
 void tst_accelerators::plainUndoesAssign_data()
@@ -64,5 +84,27 @@ void tst_accelerators::plainUndoesAssign()
     QCOMPARE(Accelerators::plain(Accelerators::assign({ caption }).first()), caption);
 }
 
-QTEST_GUILESS_MAIN(tst_accelerators)
+// Alt and a letter runs a command's shortcut, so the menu bar's titles leave
+// those letters alone; inside an open menu a letter alone chooses, and any goes.
+void tst_accelerators::barTitlesLeaveAltShortcuts()
+{
+    QMainWindow window;
+    QMenu *file = window.menuBar()->addMenu("File");
+    QMenu *edit = window.menuBar()->addMenu("Edit");
+    QAction *find = edit->addAction("Find...");
+    find->setShortcut(QKeySequence("Alt+F"));
+    QAction *replace = edit->addAction("Replace...");
+    replace->setShortcuts({ QKeySequence("Ctrl+H"), QKeySequence("Alt+R") });
+    edit->addAction("Font...")->setShortcut(QKeySequence("Ctrl+Alt+O"));
+    file->addAction("Recent");
+    QCOMPARE(Accelerators::altLetters(&window), QSet<QChar>({ u'f', u'r' }));
+    Accelerators::assign(window.menuBar());
+    QCOMPARE(file->menuAction()->text(), "F&ile");
+    QCOMPARE(edit->menuAction()->text(), "&Edit");
+    QCOMPARE(find->text(), "&Find...");
+    QCOMPARE(replace->text(), "&Replace...");
+    QCOMPARE(file->actions().first()->text(), "&Recent");
+}
+
+QTEST_MAIN(tst_accelerators)
 #include "tst_accelerators.moc"

@@ -1,3 +1,4 @@
+#include "inputbox.h"
 #include "longstep.h"
 #include "testenv.h"
 
@@ -34,16 +35,20 @@ void tst_longstep::backgroundStep()
 {
     QFETCH(bool, cancel);
     QWidget window;
+    // A page with a long name: its dialog shows the whole title.
+    window.setWindowTitle("Дневник за декабрь, черновик.vx - Vextori Dodi Raderi");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto go = std::make_shared<QSemaphore>();
     auto ranOn = std::make_shared<std::atomic<QThread *>>(nullptr);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     QString shownLabel;
+    int shownWidth = 0;
     TestEnv::whenModal([&](QWidget *modal) {
         auto dialog = qobject_cast<QProgressDialog *>(modal);
         QVERIFY(dialog);
         shownLabel = dialog->labelText();
+        shownWidth = dialog->width();
         if (cancel)
             dialog->cancel();
         else
@@ -56,6 +61,8 @@ void tst_longstep::backgroundStep()
     });
     QCOMPARE(done, !cancel);
     QCOMPARE(shownLabel, "Строки разбиваются...");
+    QVERIFY2(shownWidth >= titleWidth(window.windowTitle()),
+             qPrintable(QString::number(shownWidth)));
     QVERIFY(ranOn->load() != QThread::currentThread());
     QCOMPARE(ended->load(), !cancel);
     go->release();
