@@ -63,6 +63,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <exception>
@@ -252,6 +253,8 @@ void TForm1::setUpMarkupCheck()
 void TForm1::CheckMarkup1Click()
 {
     const bool on = ui->CheckMarkup1->isChecked();
+    // Switched on, it reads the page as it is now, whatever changed while off.
+    m_markupCheck->setEnabled(on);
     ui->Memo1->setMarkupCheck(on ? m_markupCheck : nullptr);
     ui->NextProblem1->setEnabled(on);
     ui->PreviousProblem1->setEnabled(on);
@@ -264,12 +267,15 @@ void TForm1::showMarkupProblems()
     const qsizetype count = on ? m_markupCheck->marks().size() : 0;
     m_problemCount->setVisible(count > 0);
     if (count > 0)
-        m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
+        m_problemCount->setText(
+                m_markupCheck->more() ? Catalogue::text("MarkupProblemsMore").arg(MarkupCheck::Kept)
+                                      : Catalogue::text("MarkupProblems").arg(count));
     const MarkupCheck::Mark *here =
             on ? m_markupCheck->markAt(ui->Memo1->textCursor().selectionStart()) : nullptr;
     m_problemHere->setVisible(here != nullptr);
     m_problemHere->setText(here ? problemText(here->finding) : QString());
-    m_problemHere->setToolTip(m_problemHere->text());
+    // The message quotes the page: its tool tip shows it as the plain text it is.
+    m_problemHere->setToolTip(here ? Qt::convertFromPlainText(m_problemHere->text()) : QString());
 }
 
 void TForm1::selectProblem(bool forward)

@@ -37,8 +37,10 @@ const std::vector<Entry> &entries()
         { "MarkupRunType", "Тип бегущей строки бывает Scroll, Slide или Alternate" },
         { "MarkupRunDirection", "Направление бегущей строки бывает Left или Right" },
         { "MarkupRunDuration", "Длительность бегущей строки не число" },
-        { "MarkupColor", "Цвет не код HTML из шести шестнадцатеричных цифр" },
-        { "MarkupLoneColor", "Код цвета вне тега" },
+        { "MarkupColor",
+          "Цвет не код HTML из шести шестнадцатеричных цифр и не имя цвета (white, red...)" },
+        { "MarkupLoneColor",
+          "Код цвета вне тега: цвет ставится в тег бегущей строки или формата строки" },
         { "MarkupLineFormat", "Формату строки нужны два цвета: ^left:#FFFFFF:#000000^" },
         { "MarkupNoId", "Нет ID" },
         { "MarkupIdNotNumber", "ID не число" },
@@ -208,6 +210,9 @@ const std::vector<Entry> &entries()
         { "SpellingFinished", "Проверка правописания завершена." },
         { "SpellingNoDictionaries",
           "Нет словарей для проверки правописания. Установите пакеты %1." },
+        // The markup check, added
+        { "MarkupAddressScheme", "Адрес ссылки должен начинаться с http:// или https://" },
+        { "MarkupProblemsMore", "Ошибок разметки: более %L1" },
     };
     return table;
 }

@@ -24,12 +24,31 @@ public:
         int start;
         int end;
         Grammar::Finding finding;
+        int tagStart; // the tag the problem belongs to
+        int tagEnd;
     };
+
+    // At most this many problems are kept: a page dense with them still
+    // costs a key no more than this many.
+    static constexpr int Kept = 10000;
+    // A problem of the tag being typed shows once typing pauses this long.
+    static constexpr int HoldMs = 1000;
 
     explicit MarkupCheck(QTextDocument *document, QObject *parent = nullptr);
     ~MarkupCheck() override;
 
+    // The problems shown: all found but those of the tag being typed.
     const QList<Mark> &marks() const { return m_marks; }
+    // More problems than the marks kept were found.
+    bool more() const { return m_more; }
+
+    // Off, the check holds no marks and reads nothing; switched on, it reads
+    // the page as it is then.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    // Where the caret stands: a problem of its own tag waits while it is typed.
+    void setCaret(int position);
 
     // The marks that reach into [from, to).
     QList<Mark> marksBetween(int from, int to) const;
@@ -39,7 +58,8 @@ public:
     const Mark *nextMark(int position) const;
     const Mark *previousMark(int position) const;
 
-    // Reads the page now, on this thread, whatever its size.
+    // Reads the page now, on this thread, whatever its size, and shows every
+    // problem, those of the tag being typed too.
     void checkNow();
 
     // The page's text changed (not merely its colours): the editor reports it.
@@ -55,10 +75,20 @@ signals:
 
 private:
     void check();
+    void readNow();
     void takeResult(quint64 generation, QList<Mark> marks);
+    void showMarks(bool changed = false);
+    bool held(const Mark &m) const;
 
     QPointer<QTextDocument> m_document;
-    QList<Mark> m_marks;
+    QList<Mark> m_found; // up to Kept, in order of their starts
+    QList<Mark> m_marks; // of them, those shown
+    bool m_more = false;
+    bool m_enabled = true;
+    // A small change holds the problems of the tag around the caret.
+    bool m_holding = false;
+    int m_caret = 0;
+    QTimer m_holdTimer;
     QTimer m_timer;
     quint64 m_generation = 0; // counts the changes; a late result is dropped
     bool m_running = false;

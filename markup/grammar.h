@@ -49,6 +49,7 @@ enum class Problem {
     NoLogin,
     EmptyAddress,
     BlankInAddress,
+    AddressScheme, // a link's address that is no web or mail address
 };
 
 struct Span
@@ -113,6 +114,7 @@ private:
     void readLineFormat(Tag &tag, qsizetype close);
     void readContent(Tag &tag, qsizetype from);
     void unclosed(Tag &tag, qsizetype open);
+    static QString suggestion(QStringView head);
     qsizetype caretAfter(qsizetype from) const;
 
     QStringView m_text;
@@ -125,8 +127,9 @@ private:
 // Every tag of the text, in order.
 QList<Tag> read(QStringView text);
 
-// Every problem of the text, in order of their spans.
-QList<Finding> problems(QStringView text);
+// Every problem of the text, in order of their spans. With a limit, reading
+// stops once more than that many are found: the list then holds limit + 1.
+QList<Finding> problems(QStringView text, qsizetype limit = -1);
 
 // The stretches of the text that are the member's own words rather than
 // markup: plain text and the tags' content, in order.
@@ -134,6 +137,13 @@ QList<Span> textStretches(QStringView text);
 
 // Six hexadecimal digits, upper case: the form the colour command writes.
 bool isHtmlColor(QStringView text);
+
+// A colour a tag takes: six hexadecimal digits in either case, or an HTML colour name.
+bool isTagColor(QStringView value);
+
+// A link's address as the site follows it: http://, https:// or mailto:
+// with something after it, blanks around it left out; empty for any other.
+QStringView linkAddress(QStringView address);
 
 // The tag words of the site, once each, in the keyword list's order with the
 // link word after them.
