@@ -1,5 +1,6 @@
 #include "MarkupCheck.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -180,8 +181,7 @@ void MarkupCheck::textChanged(int position, int removed, int added)
     // lays their text out again anyway: they ask for no painting.
     moveMarks(m_found, position, removed, added);
     const bool gone = moveMarks(m_marks, position, removed, added);
-    const bool small = m_document && m_document->characterCount() <= ReadAtOnce;
-    m_timer.start(small ? 0 : PauseMs);
+    m_timer.start(readsAtOnce() ? 0 : PauseMs);
     showMarks(gone);
 }
 
@@ -197,14 +197,32 @@ void MarkupCheck::readNow()
     m_timer.stop();
     if (!m_document || !m_enabled)
         return;
-    takeResult(m_generation, marksOf(m_document->toRawText()));
+    QElapsedTimer took;
+    took.start();
+    const QString raw = m_document->toRawText();
+    QList<Mark> marks = marksOf(raw);
+    notePace(took.nsecsElapsed(), raw.size());
+    takeResult(m_generation, std::move(marks));
+}
+
+void MarkupCheck::notePace(qint64 nanoseconds, qsizetype characters)
+{
+    m_nsPerCharacter = double(nanoseconds) / double(std::max<qsizetype>(characters, 1));
+}
+
+bool MarkupCheck::readsAtOnce() const
+{
+    if (!m_document)
+        return false;
+    const int count = m_document->characterCount();
+    return count <= ReadAtOnce && count * m_nsPerCharacter <= AtOnceMs * 1e6;
 }
 
 void MarkupCheck::check()
 {
     if (!m_document || !m_enabled)
         return;
-    if (m_document->characterCount() <= ReadAtOnce) {
+    if (readsAtOnce()) {
         readNow();
         return;
     }
@@ -217,14 +235,20 @@ void MarkupCheck::check()
     const quint64 generation = m_generation;
     QPointer<MarkupCheck> self(this);
     QThreadPool::globalInstance()->start([self, generation, raw = m_document->toRawText()] {
+        QElapsedTimer took;
+        took.start();
         QList<Mark> marks = marksOf(raw);
+        const qint64 nanoseconds = took.nsecsElapsed();
         if (!self)
             return;
         QMetaObject::invokeMethod(
                 self.data(),
-                [self, generation, marks = std::move(marks)]() mutable {
-                    if (self)
-                        self->takeResult(generation, std::move(marks));
+                [self, generation, nanoseconds, size = raw.size(),
+                 marks = std::move(marks)]() mutable {
+                    if (!self)
+                        return;
+                    self->notePace(nanoseconds, size);
+                    self->takeResult(generation, std::move(marks));
                 },
                 Qt::QueuedConnection);
     });

@@ -65,9 +65,13 @@ public:
     // The page's text changed (not merely its colours): the editor reports it.
     void textChanged(int position, int removed, int added);
 
-    // Pages up to this many characters are read at once on each change.
-    // Reading 64 K characters takes a few milliseconds even when dense with carets.
+    // Pages up to this many characters are read at once on each change, as
+    // long as the last reading's pace says the reading takes at most AtOnceMs;
+    // others on another thread once typing pauses.
     static constexpr int ReadAtOnce = 64 * 1024;
+    static constexpr int AtOnceMs = 8;
+    // The next reading is made at once, on this thread.
+    bool readsAtOnce() const;
 
 signals:
     // The marks changed: paint them again and show their count.
@@ -76,6 +80,7 @@ signals:
 private:
     void check();
     void readNow();
+    void notePace(qint64 nanoseconds, qsizetype characters);
     void takeResult(quint64 generation, QList<Mark> marks);
     void showMarks(bool changed = false);
     bool held(const Mark &m) const;
@@ -92,4 +97,5 @@ private:
     QTimer m_timer;
     quint64 m_generation = 0; // counts the changes; a late result is dropped
     bool m_running = false;
+    double m_nsPerCharacter = 0; // the last reading's pace
 };

@@ -190,21 +190,20 @@ bool isKnownHead(QStringView head)
             || (colon > 0 && isAlignment(head.left(colon)) && head.sliced(colon).startsWith(u":#"));
 }
 
-// Optimal string alignment distance, small words only.
+// Optimal string alignment distance, small words in lower case only.
 int distance(QStringView a, QStringView b)
 {
     const qsizetype n = a.size(), m = b.size();
-    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d{};
+    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d;
     for (qsizetype i = 0; i <= n; ++i)
         d[i][0] = int(i);
     for (qsizetype j = 0; j <= m; ++j)
         d[0][j] = int(j);
     for (qsizetype i = 1; i <= n; ++i) {
         for (qsizetype j = 1; j <= m; ++j) {
-            const int cost = a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1;
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
             d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost });
-            if (i > 1 && j > 1 && a[i - 1].toLower() == b[j - 2].toLower()
-                && a[i - 2].toLower() == b[j - 1].toLower())
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
@@ -355,8 +354,20 @@ void Reader::readTag(qsizetype open, Tag &tag)
         } else if (unclosedHead) {
             add(tag, Problem::UnclosedHead, tag.whole);
         } else {
-            add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole,
-                suggestion(m_text.sliced(tag.head.start, tag.head.length)));
+            // A page repeats its slips: each head is judged once a reading.
+            const QStringView head = m_text.sliced(tag.head.start, tag.head.length);
+            QString offered;
+            if (head.size() > LongestQuote) {
+                offered = suggestion(head);
+            } else if (const auto it = m_suggested.constFind(head.toString());
+                       it != m_suggested.cend()) {
+                offered = *it;
+            } else {
+                offered = suggestion(head);
+                if (m_suggested.size() < 4096)
+                    m_suggested.insert(head.toString(), offered);
+            }
+            add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole, offered);
         }
         m_lastTagEnd = -1;
     } else {
@@ -652,13 +663,14 @@ QString nearestTagWord(QStringView word)
 {
     if (word.size() < 2 || word.size() > LongestWord)
         return {};
+    const QString lower = word.toString().toLower();
     const int allowed = word.size() >= 4 ? 2 : 1;
     QString best;
     int bestDistance = allowed + 1;
     for (const QString &known : tagWords()) {
         if (std::abs(known.size() - word.size()) > allowed)
             continue;
-        const int d = distance(word, known);
+        const int d = distance(lower, known);
         if (d < bestDistance && d > 0) {
             best = known;
             bestDistance = d;

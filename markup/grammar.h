@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -122,6 +123,7 @@ private:
     qsizetype m_colorScan = 0; // lone colour codes looked for up to here
     qsizetype m_lastTagEnd = -1; // where the last real tag ended, for a stray caret
     qsizetype m_consequenceAt = -1; // a head whose problem another problem explains
+    QHash<QString, QString> m_suggested; // short heads and what they were offered
 };
 
 // Every tag of the text, in order.
