@@ -662,9 +662,12 @@ void bench_editor::markupReadAfterPause()
 void bench_editor::markupCaretPageKey_data()
 {
     QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("check");
     // 80 bytes a line: 78 carets and CR LF.
-    QTest::newRow("5 MB of carets") << 65536;
-    QTest::newRow("60 MB of carets") << 65536 * 12;
+    QTest::newRow("5 MB of carets, check off") << 65536 << false;
+    QTest::newRow("5 MB of carets, check on") << 65536 << true;
+    QTest::newRow("60 MB of carets, check off") << 65536 * 12 << false;
+    QTest::newRow("60 MB of carets, check on") << 65536 * 12 << true;
 }
 
 // A key in the middle of a page of carets, a problem every two characters,
@@ -672,6 +675,7 @@ void bench_editor::markupCaretPageKey_data()
 void bench_editor::markupCaretPageKey()
 {
     QFETCH(int, lines);
+    QFETCH(bool, check);
     const auto residentMb = [] {
         QFile status(QStringLiteral("/proc/self/status"));
         if (!status.open(QIODevice::ReadOnly))
@@ -692,7 +696,7 @@ void bench_editor::markupCaretPageKey()
     const double before = residentMb();
     TForm1 w;
     setSpelling(w, false);
-    setMarkupCheck(w, true);
+    setMarkupCheck(w, check);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.openPage(path));
