@@ -1362,10 +1362,10 @@ void TForm1::clearrecent1Click()
 
 void TForm1::showPageLength()
 {
-    // The document keeps both counts as it changes; every line but the last
-    // ends in a separator the ready text does not have.
+    // The document keeps both counts as it changes: the ready text ends where
+    // the last line does (its count holds one more, the document's own end).
     const QTextDocument *page = ui->Memo1->document();
-    const int length = page->characterCount() - page->blockCount();
+    const int length = int(readyPlace(page->characterCount() - 1, page->blockCount() - 1));
     if (length == m_shownLength)
         return;
     m_shownLength = length;

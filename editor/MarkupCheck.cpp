@@ -1,5 +1,7 @@
 #include "MarkupCheck.h"
 
+#include "readytext.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTextBlock>
@@ -29,11 +31,12 @@ QList<MarkupCheck::Mark> marksOf(const QString &raw)
         }
         ready += c;
     }
-    // A place in the ready text back in the document: each break before it counts one.
+    // A place in the ready text back in the document, on the line it stands on:
+    // an end at a line's end stays on that line.
     const auto place = [&breaks](qsizetype offset, bool isEnd) {
         const auto it = isEnd ? std::lower_bound(breaks.begin(), breaks.end(), offset)
                               : std::upper_bound(breaks.begin(), breaks.end(), offset);
-        return int(offset + (it - breaks.begin()));
+        return int(pagePlace(offset, it - breaks.begin()));
     };
     QList<MarkupCheck::Mark> marks;
     Grammar::Reader reader(ready);
