@@ -579,19 +579,17 @@ QList<Tag> read(QStringView text)
     return out;
 }
 
-QList<Finding> problems(QStringView text, qsizetype limit)
+QList<Finding> problems(QStringView text)
 {
     QList<Finding> out;
     Reader reader(text);
     Tag tag;
-    while ((limit < 0 || out.size() <= limit) && reader.next(tag))
+    while (reader.next(tag))
         for (const Finding &f : tag.findings)
             out.append(f);
     std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {
         return a.span.start < b.span.start;
     });
-    if (limit >= 0 && out.size() > limit + 1)
-        out.resize(limit + 1);
     return out;
 }
 

@@ -129,9 +129,8 @@ private:
 // Every tag of the text, in order.
 QList<Tag> read(QStringView text);
 
-// Every problem of the text, in order of their spans. With a limit, reading
-// stops once more than that many are found: the list then holds limit + 1.
-QList<Finding> problems(QStringView text, qsizetype limit = -1);
+// Every problem of the text, in order of their spans.
+QList<Finding> problems(QStringView text);
 
 // The stretches of the text that are the member's own words rather than
 // markup: plain text and the tags' content, in order.
