@@ -332,6 +332,11 @@ void tst_preview::slips_data()
             << "^url^http://^^"
             << line(slip("Адрес ссылки должен начинаться с http:// или https://",
                          "^url^http://^^"));
+    for (const char *page : { "^url^vextori.example/dnevnik^Дневник^",
+                              "^url^www.vextori.example^сайт^", "^url^ftp://files.example^файлы^" })
+        QTest::newRow(page) << page
+                            << line(slip("Адрес ссылки должен начинаться с http:// или https://",
+                                         page));
     QTest::newRow("empty rubric id") << "^r^" << line(slip("Нет ID", "^r^"));
     QTest::newRow("empty login") << "^u:^" << line(slip("Нет логина", "^u:^"));
     QTest::newRow("picture without id") << "^jpg^t^" << line(slip("Нет ID", "^jpg^t^"));
