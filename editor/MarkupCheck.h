@@ -49,6 +49,8 @@ public:
 
     // Where the caret stands: a problem of its own tag waits while it is typed.
     void setCaret(int position);
+    // How long typing must pause before the problem of the tag being typed shows.
+    void setHoldInterval(int ms) { m_holdTimer.setInterval(ms); }
 
     // The marks that reach into [from, to).
     QList<Mark> marksBetween(int from, int to) const;

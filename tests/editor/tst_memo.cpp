@@ -637,6 +637,7 @@ void tst_memo::problemOfTheTagBeingTypedWaits()
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+    check.setHoldInterval(60 * 1000); // a pause never comes in this part
     QTest::keyClicks(&memo, "ok ^bodl^");
     QCoreApplication::processEvents(); // the page is read once the key is done
     QVERIFY(check.marks().isEmpty());
@@ -646,11 +647,17 @@ void tst_memo::problemOfTheTagBeingTypedWaits()
     QCOMPARE(check.marks().size(), 1);
     QCOMPARE(memo.text().mid(check.marks().front().start, 4), "bodl");
 
-    // Typing pauses inside the tag: its problem shows after a moment.
-    QTest::keyClicks(&memo, "^url^www.x^t^");
+    // Typing pauses inside the tag: its problems show after a moment.
+    QTest::keyClicks(&memo, "^url^www.x^t");
     QCoreApplication::processEvents();
     QCOMPARE(check.marks().size(), 1);
-    QTRY_COMPARE(check.marks().size(), 2);
+    check.setHoldInterval(MarkupCheck::HoldMs);
+    QTest::keyClick(&memo, Qt::Key_Left);
+    QTest::keyClick(&memo, Qt::Key_Right); // moving within the tag: it still waits
+    QTest::keyClicks(&memo, "ext");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    QTRY_COMPARE(check.marks().size(), 3); // an address with no scheme, a text never closed
     // A page put in whole is no typing: nothing waits.
     memo.setPlainText("^bodl^");
     QCoreApplication::processEvents();
