@@ -98,6 +98,10 @@ MarkupCheck::MarkupCheck(QTextDocument *document, QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MarkupCheck::check);
+    if (document) {
+        m_revision = document->revision();
+        connect(document, &QTextDocument::contentsChange, this, &MarkupCheck::contentsChanged);
+    }
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(HoldMs);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] {
@@ -165,8 +169,13 @@ void MarkupCheck::showMarks(bool changed)
 
 MarkupCheck::~MarkupCheck() = default;
 
-void MarkupCheck::textChanged(int position, int removed, int added)
+void MarkupCheck::contentsChanged(int position, int removed, int added)
 {
+    // A change of formats alone leaves the text and its revision as they were.
+    const int revision = m_document ? m_document->revision() : 0;
+    if (removed == added && revision == m_revision)
+        return;
+    m_revision = revision;
     if (!m_enabled)
         return;
     ++m_generation;

@@ -9,7 +9,8 @@
 
 class QTextDocument;
 
-// The page's markup problems, kept as the page changes. A page of ordinary
+// The page's markup problems, kept as the page changes: the check follows
+// the document itself, and the editor only paints what it holds. A page of ordinary
 // size is read again at once after each change; a large one on another
 // thread once typing pauses, its problems moving with the text meanwhile, so
 // a key never waits for the whole page to be read.
@@ -64,9 +65,6 @@ public:
     // problem, those of the tag being typed too.
     void checkNow();
 
-    // The page's text changed (not merely its colours): the editor reports it.
-    void textChanged(int position, int removed, int added);
-
     // Pages up to this many characters are read at once on each change, as
     // long as the last reading's pace says the reading takes at most AtOnceMs;
     // others on another thread once typing pauses.
@@ -82,6 +80,7 @@ signals:
 private:
     void check();
     void readNow();
+    void contentsChanged(int position, int removed, int added);
     void notePace(qint64 nanoseconds, qsizetype characters);
     void takeResult(quint64 generation, QList<Mark> marks);
     void showMarks(bool changed = false);
@@ -99,5 +98,6 @@ private:
     QTimer m_timer;
     quint64 m_generation = 0; // counts the changes; a late result is dropped
     bool m_running = false;
+    int m_revision = 0; // the document's, when its text last changed
     double m_nsPerCharacter = 0; // the last reading's pace
 };

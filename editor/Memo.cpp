@@ -136,7 +136,7 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     });
 }
 
-void TMemo::markChanged(int position, int removed, int added)
+void TMemo::markChanged(int position, int /*removed*/, int added)
 {
     if (m_applyingFormats)
         return;
@@ -154,8 +154,6 @@ void TMemo::markChanged(int position, int removed, int added)
             break;
     }
     followUnbrokenRuns(first, last);
-    if (m_markupCheck)
-        m_markupCheck->textChanged(position, removed, added);
 }
 
 void TMemo::followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last)

@@ -165,6 +165,7 @@ private slots:
     void largePageCheckedOffTheKeys();
     void problemOfTheTagBeingTypedWaits();
     void checkSwitchedOnReadsThePageAsItIs();
+    void checkFollowsTheDocumentItself();
     void problemsKeptAreBounded();
     void problemToolTipIsPlainText();
     void keyRepaintsWhatItChanged_data();
@@ -688,6 +689,31 @@ void tst_memo::checkSwitchedOnReadsThePageAsItIs()
     memo.setPlainText("^foo^ ^url^^t^"); // another page opened while off
     check.setEnabled(true);
     QCOMPARE(check.marks().size(), 2);
+}
+
+// No editor between them: the check hears of each change of the text, and
+// of no change of its colours.
+void tst_memo::checkFollowsTheDocumentItself()
+{
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document)); // as an editor's
+    MarkupCheck check(&document);
+    QTextCursor c(&document);
+    c.insertText("ok ^bodl^ text");
+    QTRY_COMPARE(check.marks().size(), 1);
+    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+    QTextLayout::FormatRange red;
+    red.start = 0;
+    red.length = 5;
+    red.format.setForeground(Qt::red);
+    document.firstBlock().layout()->setFormats({ red });
+    document.markContentsDirty(0, document.characterCount());
+    QCoreApplication::processEvents();
+    QVERIFY(changed.isEmpty());
+    c.setPosition(6);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    c.insertText("ld");
+    QTRY_VERIFY(check.marks().isEmpty());
 }
 
 // A page of carets holds a problem every two characters: the check keeps the
