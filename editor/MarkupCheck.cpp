@@ -179,9 +179,12 @@ void MarkupCheck::contentsChanged(int position, int removed, int added)
     if (!m_enabled)
         return;
     ++m_generation;
-    // A key or a word typed: the tag around it is still being written.
+    // A key or a word typed: the tag around it is still being written. A
+    // page put in whole is no typing, however short.
     constexpr int Typed = 64;
-    const bool typing = added <= Typed && removed <= Typed;
+    const bool wholePage =
+            position == 0 && added > 1 && m_document && added >= m_document->characterCount() - 1;
+    const bool typing = added <= Typed && removed <= Typed && !wholePage;
     m_holding = typing;
     m_caret = position + added;
     if (typing)

@@ -659,8 +659,13 @@ void tst_memo::problemOfTheTagBeingTypedWaits()
     QCoreApplication::processEvents();
     QCOMPARE(check.marks().size(), 1);
     QTRY_COMPARE(check.marks().size(), 3); // an address with no scheme, a text never closed
-    // A page put in whole is no typing: nothing waits.
+    // A page put in whole is no typing: nothing waits, wherever the caret stands.
     memo.setPlainText("^bodl^");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    memo.moveCursor(QTextCursor::End);
+    memo.selectAll();
+    memo.insertPlainText("^bodl^");
     QCoreApplication::processEvents();
     QCOMPARE(check.marks().size(), 1);
 }
