@@ -4,6 +4,7 @@
 #include "Memo.h"
 #include "catalogue.h"
 #include "problemtext.h"
+#include "readytext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -98,11 +99,13 @@ void StatusPanels::showCaret(int line, int column)
 
 void StatusPanels::showProblems()
 {
-    const bool on = m_page && m_page->markupCheck() != nullptr;
+    const bool on = m_page && m_check && m_check->isEnabled();
     const qsizetype count = on ? m_check->marks().size() : 0;
     m_problemCount->setVisible(count > 0);
     if (count > 0)
-        m_problemCount->setText(Catalogue::text("MarkupProblems").arg(count));
+        m_problemCount->setText(
+                m_check->more() ? Catalogue::text("MarkupProblemsMore").arg(MarkupCheck::Kept)
+                                : Catalogue::text("MarkupProblems").arg(count));
     const MarkupCheck::Mark *here =
             on ? m_check->markAt(m_page->textCursor().selectionStart()) : nullptr;
     m_problemHere->setVisible(here != nullptr);
@@ -114,10 +117,10 @@ void StatusPanels::showPageLength()
 {
     if (!m_page)
         return;
-    // The document keeps both counts as it changes; every line but the last
-    // ends in a separator the ready text does not have.
+    // The document keeps both counts as it changes: the ready text ends where
+    // the last line does (its count holds one more, the document's own end).
     const QTextDocument *page = m_page->document();
-    const int length = page->characterCount() - page->blockCount();
+    const int length = int(readyPlace(page->characterCount() - 1, page->blockCount() - 1));
     if (length == m_shownLength)
         return;
     m_shownLength = length;

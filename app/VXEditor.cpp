@@ -197,6 +197,8 @@ void TForm1::setUpMarkupCheck()
 void TForm1::CheckMarkup1Click()
 {
     const bool on = ui->CheckMarkup1->isChecked();
+    // Switched on, it reads the page as it is now, whatever changed while off.
+    m_markupCheck->setEnabled(on);
     ui->Memo1->setMarkupCheck(on ? m_markupCheck : nullptr);
     ui->NextProblem1->setEnabled(on);
     ui->PreviousProblem1->setEnabled(on);
@@ -210,7 +212,7 @@ void TForm1::selectProblem(bool forward)
     QTextCursor c = ui->Memo1->textCursor();
     // Read at once, so F8 right after a key goes to what is on the page now; a
     // large page's marks are those of the last reading, moved with the text.
-    if (ui->Memo1->document()->characterCount() <= MarkupCheck::ReadAtOnce)
+    if (m_markupCheck->readsAtOnce())
         m_markupCheck->checkNow();
     const MarkupCheck::Mark *m = forward ? m_markupCheck->nextMark(c.selectionStart())
                                          : m_markupCheck->previousMark(c.selectionStart());

@@ -4,6 +4,7 @@
 #include "FinishForm.h"
 #include "Forms.h"
 #include "LongLineEdit.h"
+#include "MarkupCheck.h"
 #include "Memo.h"
 #include "SpellChecker.h"
 #include "SplashForm.h"
@@ -142,6 +143,10 @@ private slots:
     void markupReadAfterPause_data();
     void markupReadAfterPause();
     void splitReadyText();
+    void markupCaretPageKey_data();
+    void markupCaretPageKey();
+    void markupReadAtOnce_data();
+    void markupReadAtOnce();
     void spellingSuggestionsByLength_data();
     void spellingSuggestionsByLength();
     void hugePageSteps_data();
@@ -651,6 +656,102 @@ void bench_editor::markupReadAfterPause()
             w.markupCheck()->checkNow();
         else
             QVERIFY(!w.pageEditor()->document()->toRawText().isEmpty());
+    }
+}
+
+void bench_editor::markupCaretPageKey_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("check");
+    // 80 bytes a line: 78 carets and CR LF.
+    QTest::newRow("5 MB of carets, check off") << 65536 << false;
+    QTest::newRow("5 MB of carets, check on") << 65536 << true;
+    QTest::newRow("60 MB of carets, check off") << 65536 * 12 << false;
+    QTest::newRow("60 MB of carets, check on") << 65536 * 12 << true;
+}
+
+// A key in the middle of a page of carets, a problem every two characters,
+// repainted; the memory the process holds before the page and with it checked.
+void bench_editor::markupCaretPageKey()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, check);
+    const auto residentMb = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0.0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        return 0.0;
+    };
+    const QString path = m_dir.filePath(QStringLiteral("carets.vx"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray line = QByteArray(78, '^') + "\r\n";
+        for (int i = 0; i < lines; ++i)
+            f.write(line);
+    }
+    const double before = residentMb();
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.openPage(path));
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    QElapsedTimer read;
+    read.start();
+    w.markupCheck()->checkNow();
+    const qint64 readMs = read.elapsed();
+    memo->viewport()->repaint();
+    const double opened = residentMb();
+    QBENCHMARK
+    {
+        QTest::keyClick(memo, Qt::Key_A);
+        memo->viewport()->repaint();
+    }
+    qInfo("page %.1f MB, marks kept %lld%s, read %lld ms; resident %.0f MB before, %.0f MB "
+          "with the page checked, %.0f MB after the keys",
+          double(lines) * 80 / (1024 * 1024), qlonglong(w.markupCheck()->marks().size()),
+          w.markupCheck()->more() ? " (more found)" : "", qlonglong(readMs), before, opened,
+          residentMb());
+}
+
+void bench_editor::markupReadAtOnce_data()
+{
+    QTest::addColumn<QString>("page");
+    QRandomGenerator random(7);
+    const QStringList pieces = { "^", "^", "^", "bodl", "url", ":", " ", "jpg", "12", "run" };
+    QString mixed;
+    while (mixed.size() < MarkupCheck::ReadAtOnce - 100)
+        mixed += pieces[random.bounded(int(pieces.size()))];
+    QString words;
+    while (words.size() < MarkupCheck::ReadAtOnce - 100)
+        words += QStringLiteral("^bodl^ ");
+    QTest::newRow("16 KB of the sample page") << bigPage().left(16 * 1024);
+    QTest::newRow("64 KB of the sample page") << bigPage().left(MarkupCheck::ReadAtOnce - 100);
+    QTest::newRow("64 KB of carets") << QString(MarkupCheck::ReadAtOnce - 100, u'^');
+    QTest::newRow("64 KB of unknown tag words") << words;
+    QTest::newRow("64 KB of random carets and words") << mixed;
+}
+
+// The reading a key starts on a page small enough to be read at once.
+void bench_editor::markupReadAtOnce()
+{
+    QFETCH(QString, page);
+    QTextDocument document;
+    document.setPlainText(page);
+    MarkupCheck check(&document);
+    QBENCHMARK
+    {
+        check.checkNow();
     }
 }
 

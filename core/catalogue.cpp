@@ -37,8 +37,10 @@ const std::vector<Entry> &entries()
         { "MarkupRunType", "Тип бегущей строки бывает Scroll, Slide или Alternate" },
         { "MarkupRunDirection", "Направление бегущей строки бывает Left или Right" },
         { "MarkupRunDuration", "Длительность бегущей строки не число" },
-        { "MarkupColor", "Цвет не код HTML из шести шестнадцатеричных цифр" },
-        { "MarkupLoneColor", "Код цвета вне тега" },
+        { "MarkupColor",
+          "Цвет не код HTML из шести шестнадцатеричных цифр и не имя цвета (white, red...)" },
+        { "MarkupLoneColor",
+          "Код цвета вне тега: цвет ставится в тег бегущей строки или формата строки" },
         { "MarkupLineFormat", "Формату строки нужны два цвета: ^left:#FFFFFF:#000000^" },
         { "MarkupNoId", "Нет ID" },
         { "MarkupIdNotNumber", "ID не число" },
@@ -260,6 +262,9 @@ const std::vector<Entry> &entries()
         { "CharacterNotStorable",
           "Знак \"%1\" (U+%2) в строке %3 нельзя сохранить в файле страницы; ничего не "
           "записано." },
+        // The markup check, added
+        { "MarkupAddressScheme", "Адрес ссылки должен начинаться с http:// или https://" },
+        { "MarkupProblemsMore", "Ошибок разметки: более %L1" },
     };
     return table;
 }

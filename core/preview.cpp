@@ -75,26 +75,16 @@ QString escaped(QStringView text)
     return out;
 }
 
-// A colour value safe to put into a style: six hex digits, or a colour word.
+// A colour the grammar takes, as a style writes it; empty for any other.
 QString cssColor(QStringView value)
 {
-    const auto all = [value](auto test) {
-        for (QChar c : value)
-            if (!test(c.unicode()))
-                return false;
-        return true;
-    };
-    const auto isHex = [](char16_t c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    };
-    const auto isLetter = [](char16_t c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    };
-    if (value.size() == 6 && all(isHex))
-        return u'#' + value.toString();
-    if (!value.isEmpty() && value.size() <= 20 && all(isLetter))
-        return value.toString();
-    return {};
+    if (!Grammar::isTagColor(value))
+        return {};
+    // No colour name is six hexadecimal digits.
+    const bool code = value.size() == 6 && std::all_of(value.begin(), value.end(), [](QChar c) {
+                          return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
+                      });
+    return code ? u'#' + value.toString() : value.toString().toLower();
 }
 
 // The image store as a policy source: scheme, host and port, nothing else.
@@ -176,6 +166,7 @@ bool breaksTheTag(Grammar::Problem p)
     case Problem::Width:
     case Problem::NoLogin:
     case Problem::EmptyAddress:
+    case Problem::AddressScheme:
     case Problem::LoneColor: return true;
     default: return false;
     }
@@ -273,9 +264,10 @@ private:
         // A line's format is no inline box: its mark stands where the line starts.
         const bool marked = !why.isEmpty() && tag.kind != Grammar::Kind::LineFormat;
         if (marked) {
+            noteMark(tag.whole);
             beginContent();
             m_out += QLatin1String("<span class=\"slip\" title=\"");
-            appendEscaped(m_out, why);
+            appendTitle(why);
             m_out += QLatin1String("\">");
         }
         switch (tag.kind) {
@@ -307,9 +299,10 @@ private:
         case Kind::LineFormat:
             formatLine(tag.word, cssColor(part(tag.values[0])), cssColor(part(tag.values[1])));
             if (!why.isEmpty()) {
+                noteMark(tag.whole);
                 beginContent();
                 m_out += QLatin1String("<span class=\"slip\" title=\"");
-                appendEscaped(m_out, why);
+                appendTitle(why);
                 m_out += QLatin1String("\"></span>");
             }
             break;
@@ -336,20 +329,11 @@ private:
         m_out += QLatin1String("</a>");
     }
 
-    // Web and mail addresses only. The address goes into the page as typed,
-    // escaped: the browser parses it as the site's would.
+    // Web and mail addresses only, as the grammar reads them. The address goes
+    // into the page as typed, escaped: the browser parses it as the site's would.
     static QString safeAddress(QStringView address)
     {
-        const QStringView a = address.trimmed();
-        for (const char16_t *scheme : { u"http://", u"https://" }) {
-            const QStringView prefix(scheme);
-            if (a.startsWith(prefix, Qt::CaseInsensitive) && a.size() > prefix.size()
-                && a[prefix.size()] != u'/')
-                return a.toString();
-        }
-        if (a.startsWith(u"mailto:", Qt::CaseInsensitive) && a.size() > 7)
-            return a.toString();
-        return {};
+        return Grammar::linkAddress(address).toString();
     }
 
     // A link within the site, whose address the preview does not know: shown, not followed.
@@ -578,12 +562,27 @@ private:
 
     void slip(Grammar::Span span, const QString &why)
     {
+        noteMark(span);
         beginContent();
         m_out += QLatin1String("<span class=\"slip\" title=\"");
-        appendEscaped(m_out, why);
+        appendTitle(why);
         m_out += QLatin1String("\">");
         put(part(span));
         m_out += QLatin1String("</span>");
+    }
+
+    void noteMark(Grammar::Span span)
+    {
+        if (m_options.marks)
+            m_options.marks->append(span);
+    }
+
+    // A title: the problems' messages, as long as an attribute may be.
+    void appendTitle(QStringView why)
+    {
+        appendEscaped(m_out, why.left(LongestAttribute));
+        if (why.size() > LongestAttribute)
+            m_out += QChar(0x2026);
     }
 
     void caretMark(qsizetype at)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "grammar.h"
+
+#include <QList>
 #include <QString>
 
 // The page as the site will show it: the ready text turned into one HTML
@@ -19,6 +22,9 @@ struct Options
     // The document stops growing past this many characters: the engine takes
     // a document of the program's own up to 2 MB once encoded.
     qsizetype htmlBudget = 460 * 1024;
+    // When set, receives the stretches of the text the document marks as
+    // problems, in order: what the member sees marked, for comparing with the check.
+    QList<Grammar::Span> *marks = nullptr;
 };
 
 // The element at the caret's place, for scrolling the preview to it.

@@ -27,6 +27,7 @@ QString problemText(const Grammar::Finding &finding)
     case Problem::NoLogin: return text("MarkupNoLogin");
     case Problem::EmptyAddress: return text("MarkupEmptyAddress");
     case Problem::BlankInAddress: return text("MarkupBlankInAddress");
+    case Problem::AddressScheme: return text("MarkupAddressScheme");
     }
     return {};
 }

@@ -1,5 +1,8 @@
 #include "MarkupCheck.h"
 
+#include "readytext.h"
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,15 +31,28 @@ QList<MarkupCheck::Mark> marksOf(const QString &raw)
         }
         ready += c;
     }
-    // A place in the ready text back in the document: each break before it counts one.
+    // A place in the ready text back in the document, on the line it stands on:
+    // an end at a line's end stays on that line.
     const auto place = [&breaks](qsizetype offset, bool isEnd) {
         const auto it = isEnd ? std::lower_bound(breaks.begin(), breaks.end(), offset)
                               : std::upper_bound(breaks.begin(), breaks.end(), offset);
-        return int(offset + (it - breaks.begin()));
+        return int(pagePlace(offset, it - breaks.begin()));
     };
     QList<MarkupCheck::Mark> marks;
-    for (const Grammar::Finding &f : Grammar::problems(ready))
-        marks.append({ place(f.span.start, false), place(f.span.end(), true), f });
+    Grammar::Reader reader(ready);
+    Grammar::Tag tag;
+    // One more than kept tells that there are more.
+    while (marks.size() <= MarkupCheck::Kept && reader.next(tag)) {
+        const int tagStart = place(tag.whole.start, false);
+        const int tagEnd = place(tag.whole.end(), true);
+        for (const Grammar::Finding &f : tag.findings)
+            marks.append(
+                    { place(f.span.start, false), place(f.span.end(), true), f, tagStart, tagEnd });
+    }
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const MarkupCheck::Mark &a, const MarkupCheck::Mark &b) {
+                         return a.start < b.start;
+                     });
     return marks;
 }
 
@@ -52,6 +68,29 @@ bool samePlaces(const QList<MarkupCheck::Mark> &a, const QList<MarkupCheck::Mark
                       });
 }
 
+// Moves the marks after a change by its length; those it touched go, and
+// the tags the change fell into grow or shrink with it. True when one went.
+bool moveMarks(QList<MarkupCheck::Mark> &marks, int position, int removed, int added)
+{
+    const int delta = added - removed;
+    const qsizetype before = marks.size();
+    marks.removeIf([&](const MarkupCheck::Mark &m) {
+        return m.end > position && m.start < position + removed;
+    });
+    for (MarkupCheck::Mark &m : marks) {
+        if (m.tagEnd < position)
+            continue;
+        if (m.start >= position + removed) {
+            m.start += delta;
+            m.end += delta;
+        }
+        if (m.tagStart >= position + removed)
+            m.tagStart += delta;
+        m.tagEnd = std::max(position, m.tagEnd + delta);
+    }
+    return marks.size() != before;
+}
+
 } // namespace
 
 MarkupCheck::MarkupCheck(QTextDocument *document, QObject *parent)
@@ -59,51 +98,147 @@ MarkupCheck::MarkupCheck(QTextDocument *document, QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MarkupCheck::check);
-    checkNow();
+    if (document) {
+        m_revision = document->revision();
+        connect(document, &QTextDocument::contentsChange, this, &MarkupCheck::contentsChanged);
+    }
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(HoldMs);
+    connect(&m_holdTimer, &QTimer::timeout, this, [this] {
+        m_holding = false;
+        showMarks();
+    });
+    readNow();
 }
 
-MarkupCheck::~MarkupCheck() = default;
-
-void MarkupCheck::textChanged(int position, int removed, int added)
+void MarkupCheck::setEnabled(bool on)
 {
-    ++m_generation;
-    // Until the page is read again, the marks move with the text; one the
-    // change touched goes.
-    const int delta = added - removed;
-    // Only the marks after the change move: most keys move none. Marks that
-    // only moved are drawn where the editor lays their text out again anyway;
-    // a repaint of the whole editor per key would cost several times the key.
-    const auto firstAfter = std::find_if(m_marks.cbegin(), m_marks.cend(),
-                                         [position](const Mark &m) { return m.end > position; });
-    bool changed = false;
-    if (firstAfter != m_marks.cend()) {
-        QList<Mark> moved(m_marks.cbegin(), firstAfter);
-        for (auto it = firstAfter; it != m_marks.cend(); ++it)
-            if (it->start >= position + removed)
-                moved.append({ it->start + delta, it->end + delta, it->finding });
-        changed = moved.size() != m_marks.size();
-        m_marks = moved;
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    ++m_generation; // a read under way belongs to the page as it was
+    m_holding = false;
+    m_holdTimer.stop();
+    if (on) {
+        check();
+        return;
     }
-    const bool small = m_document && m_document->characterCount() <= ReadAtOnce;
-    m_timer.start(small ? 0 : PauseMs);
+    m_timer.stop();
+    m_found.clear();
+    m_more = false;
+    showMarks();
+}
+
+void MarkupCheck::setCaret(int position)
+{
+    if (position == m_caret)
+        return;
+    if (!m_holding) {
+        m_caret = position;
+        return;
+    }
+    // Leaving the tag being typed shows its problems at once.
+    const bool stays = std::any_of(m_found.cbegin(), m_found.cend(), [&](const Mark &m) {
+        return held(m) && m.tagStart <= position && position <= m.tagEnd;
+    });
+    m_caret = position;
+    if (!stays) {
+        m_holding = false;
+        m_holdTimer.stop();
+        showMarks();
+    }
+}
+
+bool MarkupCheck::held(const Mark &m) const
+{
+    return m_holding && m.tagStart <= m_caret && m_caret <= m.tagEnd;
+}
+
+void MarkupCheck::showMarks(bool changed)
+{
+    QList<Mark> shown;
+    shown.reserve(m_found.size());
+    for (const Mark &m : std::as_const(m_found))
+        if (!held(m))
+            shown.append(m);
+    changed = changed || !samePlaces(shown, m_marks);
+    m_marks = std::move(shown);
     if (changed)
         emit marksChanged();
 }
 
+MarkupCheck::~MarkupCheck() = default;
+
+void MarkupCheck::contentsChanged(int position, int removed, int added)
+{
+    // A change of formats alone leaves the text and its revision as they were.
+    const int revision = m_document ? m_document->revision() : 0;
+    if (removed == added && revision == m_revision)
+        return;
+    m_revision = revision;
+    if (!m_enabled)
+        return;
+    ++m_generation;
+    // A key or a word typed: the tag around it is still being written. A
+    // page put in whole is no typing, however short.
+    constexpr int Typed = 64;
+    const bool wholePage =
+            position == 0 && added > 1 && m_document && added >= m_document->characterCount() - 1;
+    const bool typing = added <= Typed && removed <= Typed && !wholePage;
+    m_holding = typing;
+    m_caret = position + added;
+    if (typing)
+        m_holdTimer.start();
+    else
+        m_holdTimer.stop();
+    // Until the page is read again, the marks move with the text; one the
+    // change touched goes. Marks that only moved are drawn where the editor
+    // lays their text out again anyway: they ask for no painting.
+    moveMarks(m_found, position, removed, added);
+    const bool gone = moveMarks(m_marks, position, removed, added);
+    m_timer.start(readsAtOnce() ? 0 : PauseMs);
+    showMarks(gone);
+}
+
 void MarkupCheck::checkNow()
 {
+    m_holding = false;
+    m_holdTimer.stop();
+    readNow();
+}
+
+void MarkupCheck::readNow()
+{
     m_timer.stop();
-    if (!m_document)
+    if (!m_document || !m_enabled)
         return;
-    takeResult(m_generation, marksOf(m_document->toRawText()));
+    QElapsedTimer took;
+    took.start();
+    const QString raw = m_document->toRawText();
+    QList<Mark> marks = marksOf(raw);
+    notePace(took.nsecsElapsed(), raw.size());
+    takeResult(m_generation, std::move(marks));
+}
+
+void MarkupCheck::notePace(qint64 nanoseconds, qsizetype characters)
+{
+    m_nsPerCharacter = double(nanoseconds) / double(std::max<qsizetype>(characters, 1));
+}
+
+bool MarkupCheck::readsAtOnce() const
+{
+    if (!m_document)
+        return false;
+    const int count = m_document->characterCount();
+    return count <= ReadAtOnce && count * m_nsPerCharacter <= AtOnceMs * 1e6;
 }
 
 void MarkupCheck::check()
 {
-    if (!m_document)
+    if (!m_document || !m_enabled)
         return;
-    if (m_document->characterCount() <= ReadAtOnce) {
-        checkNow();
+    if (readsAtOnce()) {
+        readNow();
         return;
     }
     if (m_running) {
@@ -115,14 +250,20 @@ void MarkupCheck::check()
     const quint64 generation = m_generation;
     QPointer<MarkupCheck> self(this);
     QThreadPool::globalInstance()->start([self, generation, raw = m_document->toRawText()] {
+        QElapsedTimer took;
+        took.start();
         QList<Mark> marks = marksOf(raw);
+        const qint64 nanoseconds = took.nsecsElapsed();
         if (!self)
             return;
         QMetaObject::invokeMethod(
                 self.data(),
-                [self, generation, marks = std::move(marks)]() mutable {
-                    if (self)
-                        self->takeResult(generation, std::move(marks));
+                [self, generation, nanoseconds, size = raw.size(),
+                 marks = std::move(marks)]() mutable {
+                    if (!self)
+                        return;
+                    self->notePace(nanoseconds, size);
+                    self->takeResult(generation, std::move(marks));
                 },
                 Qt::QueuedConnection);
     });
@@ -131,12 +272,13 @@ void MarkupCheck::check()
 void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks)
 {
     m_running = false;
-    if (generation != m_generation)
+    if (generation != m_generation || !m_enabled)
         return; // the page changed meanwhile; the timer reads it again
-    const bool changed = !samePlaces(marks, m_marks); // else as they were moved: nothing to paint
-    m_marks = std::move(marks);
-    if (changed)
-        emit marksChanged();
+    m_more = marks.size() > Kept;
+    if (m_more)
+        marks.resize(Kept);
+    m_found = std::move(marks);
+    showMarks(); // as they were moved: nothing to paint
 }
 
 QList<MarkupCheck::Mark> MarkupCheck::marksBetween(int from, int to) const

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -129,9 +130,13 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::UpdateCaretDisplay);
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::UpdateCaretDisplay);
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::markChanged);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_markupCheck)
+            m_markupCheck->setCaret(textCursor().position());
+    });
 }
 
-void TMemo::markChanged(int position, int removed, int added)
+void TMemo::markChanged(int position, int /*removed*/, int added)
 {
     if (m_applyingFormats)
         return;
@@ -149,8 +154,6 @@ void TMemo::markChanged(int position, int removed, int added)
             break;
     }
     followUnbrokenRuns(first, last);
-    if (m_markupCheck)
-        m_markupCheck->textChanged(position, removed, added);
 }
 
 void TMemo::followUnbrokenRuns(const QTextBlock &first, const QTextBlock &last)
@@ -336,7 +339,9 @@ bool TMemo::viewportEvent(QEvent *event)
         const auto help = static_cast<QHelpEvent *>(event);
         const QTextCursor at = cursorForPosition(help->pos());
         if (const MarkupCheck::Mark *m = m_markupCheck->markAt(at.position())) {
-            QToolTip::showText(help->globalPos(), problemText(m->finding), viewport());
+            // The message quotes the page: shown as the plain text it is.
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(problemText(m->finding)),
+                               viewport());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -1,9 +1,11 @@
 // Any ready text rendered for the preview gives a document that an HTML parser
 // reads as the program meant it: only the elements and attributes the preview
-// makes, styles of its own properties with no address in them, links to http,
+// makes, styles of its own properties with no address in them and colours the
+// grammar takes, links to http,
 // https and mail only, pictures from the image store only, and one content
 // policy that forbids everything else.
 #include "fuzzinput.h"
+#include "grammar.h"
 #include "preview.h"
 
 #include <QSet>
@@ -73,6 +75,12 @@ void checkStyle(const QString &style)
         // Nothing that fetches, runs or escapes the declaration.
         for (const char *bad : { "url", "(", "\\", "/*", "@", "<", "expression", "\"", "'" })
             FUZZ_CHECK(!value.contains(QLatin1String(bad)));
+        // A colour is one the grammar takes: the check never passes what the preview drops.
+        const QString property = declaration.left(colon).trimmed().toLower();
+        if (property == u"color" || property == u"background" || property == u"background-color")
+            FUZZ_CHECK(Grammar::isTagColor(value.startsWith(u'#') && value.size() == 7
+                                                   ? QStringView(value).sliced(1)
+                                                   : QStringView(value)));
     }
 }
 

@@ -66,10 +66,21 @@ bool isHex(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-// A colour inside a tag: six hexadecimal digits in either case.
-bool isTagColor(QStringView value)
+// The colour names of HTML: what a style takes besides a code.
+constexpr std::array<const char16_t *, 16> ColorNames = {
+    u"black", u"silver", u"gray",  u"white",  u"maroon", u"red",  u"purple", u"fuchsia",
+    u"green", u"lime",   u"olive", u"yellow", u"navy",   u"blue", u"teal",   u"aqua",
+};
+
+// A message quotes at most this much of the page.
+constexpr qsizetype LongestQuote = 32;
+
+// A piece of the page for a message: short, and marked where it was cut.
+QString quoted(QStringView text)
 {
-    return value.size() == 6 && std::all_of(value.begin(), value.end(), isHex);
+    if (text.size() <= LongestQuote)
+        return text.toString();
+    return text.left(LongestQuote).toString() + QChar(0x2026);
 }
 
 bool hasBlank(QStringView text)
@@ -179,21 +190,20 @@ bool isKnownHead(QStringView head)
             || (colon > 0 && isAlignment(head.left(colon)) && head.sliced(colon).startsWith(u":#"));
 }
 
-// Optimal string alignment distance, small words only.
+// Optimal string alignment distance, small words in lower case only.
 int distance(QStringView a, QStringView b)
 {
     const qsizetype n = a.size(), m = b.size();
-    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d{};
+    std::array<std::array<int, LongestWord + 2>, LongestWord + 2> d;
     for (qsizetype i = 0; i <= n; ++i)
         d[i][0] = int(i);
     for (qsizetype j = 0; j <= m; ++j)
         d[0][j] = int(j);
     for (qsizetype i = 1; i <= n; ++i) {
         for (qsizetype j = 1; j <= m; ++j) {
-            const int cost = a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1;
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
             d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost });
-            if (i > 1 && j > 1 && a[i - 1].toLower() == b[j - 2].toLower()
-                && a[i - 2].toLower() == b[j - 1].toLower())
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
@@ -344,19 +354,54 @@ void Reader::readTag(qsizetype open, Tag &tag)
         } else if (unclosedHead) {
             add(tag, Problem::UnclosedHead, tag.whole);
         } else {
+            // A page repeats its slips: each head is judged once a reading.
             const QStringView head = m_text.sliced(tag.head.start, tag.head.length);
-            qsizetype wordEnd = 0;
-            while (wordEnd < head.size() && (head[wordEnd].isLetter() || head[wordEnd] == u'-'))
-                ++wordEnd;
-            const QString nearest = nearestTagWord(head.left(wordEnd));
-            add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole,
-                nearest.isEmpty() ? QString()
-                                  : u'^' + nearest + head.sliced(wordEnd).toString() + u'^');
+            QString offered;
+            if (head.size() > LongestQuote) {
+                offered = suggestion(head);
+            } else if (const auto it = m_suggested.constFind(head.toString());
+                       it != m_suggested.cend()) {
+                offered = *it;
+            } else {
+                offered = suggestion(head);
+                if (m_suggested.size() < 4096)
+                    m_suggested.insert(head.toString(), offered);
+            }
+            add(tag, Problem::UnknownTag, tag.head.length ? tag.head : tag.whole, offered);
         }
         m_lastTagEnd = -1;
     } else {
         m_lastTagEnd = tag.whole.end();
     }
+}
+
+// The head the member most likely meant, "^bold^", or empty. A blank typed
+// into a head is no part of its word: "^hr ^" meant "^hr^".
+QString Reader::suggestion(QStringView head)
+{
+    QString word;
+    qsizetype wordEnd = 0;
+    bool blank = false;
+    for (; wordEnd < head.size() && word.size() <= LongestWord; ++wordEnd) {
+        const QChar c = head[wordEnd];
+        if (c.isLetter() || c == u'-')
+            word += c;
+        else if (c.isSpace())
+            blank = true;
+        else
+            break;
+    }
+    QStringView rest = head.sliced(wordEnd);
+    if (blank)
+        rest = rest.trimmed();
+    QString nearest;
+    if (blank && isKnownHead(word + rest.toString()))
+        nearest = word.toLower();
+    else if (!blank || !word.isEmpty())
+        nearest = nearestTagWord(word);
+    if (nearest.isEmpty())
+        return {};
+    return u'^' + nearest + quoted(rest) + u'^';
 }
 
 void Reader::unclosed(Tag &tag, qsizetype open)
@@ -388,8 +433,9 @@ void Reader::readContent(Tag &tag, qsizetype from)
     // next: its head follows, closed by the caret that was meant to open the next.
     const qsizetype next = caretAfter(end + 1);
     if (next > end + 1 && isKnownHead(m_text.sliced(end + 1, next - end - 1))) {
+        const QStringView taken = m_text.sliced(end, next - end + 1);
         add(tag, Problem::ContentRunsOver, tag.whole,
-            m_text.sliced(end, next - end + 1).toString());
+            taken.size() <= LongestQuote ? taken.toString() : quoted(taken));
         m_consequenceAt = next;
     }
 }
@@ -411,10 +457,14 @@ void Reader::readLink(Tag &tag, qsizetype close)
     const Span address = between(close + 1, addressEnd);
     tag.values.append(address);
     const QStringView a = m_text.sliced(address.start, address.length);
-    if (a.isEmpty())
+    if (a.isEmpty()) {
         add(tag, Problem::EmptyAddress, between(tag.whole.start, addressEnd + 1));
-    else if (hasBlank(a))
-        add(tag, Problem::BlankInAddress, address);
+    } else {
+        if (hasBlank(a))
+            add(tag, Problem::BlankInAddress, address);
+        if (linkAddress(a).isEmpty())
+            add(tag, Problem::AddressScheme, address);
+    }
     tag.whole = between(tag.whole.start, addressEnd + 1);
 
     // The link's text, or a picture's head when the link is a picture.
@@ -512,8 +562,8 @@ void Reader::readLineFormat(Tag &tag, qsizetype close)
     tag.values.append({ second + 1, parts[1].size() - 1 });
     for (const Span &v : std::as_const(tag.values)) {
         const QStringView color = m_text.sliced(v.start, v.length);
-        // Until a colour is chosen the dialog writes these two words.
-        if (!isTagColor(color) && !is(color, u"white") && !is(color, u"black"))
+        // Until a colour is chosen the dialog writes "white" and "black".
+        if (!isTagColor(color))
             add(tag, Problem::Color, v.length ? v : tag.head);
     }
     Q_UNUSED(close);
@@ -573,6 +623,28 @@ bool isHtmlColor(QStringView text)
     return true;
 }
 
+bool isTagColor(QStringView value)
+{
+    if (value.size() == 6 && std::all_of(value.begin(), value.end(), isHex))
+        return true;
+    return std::any_of(ColorNames.begin(), ColorNames.end(),
+                       [value](const char16_t *name) { return is(value, name); });
+}
+
+QStringView linkAddress(QStringView address)
+{
+    const QStringView a = address.trimmed();
+    for (const char16_t *scheme : { u"http://", u"https://" }) {
+        const QStringView prefix(scheme);
+        if (a.startsWith(prefix, Qt::CaseInsensitive) && a.size() > prefix.size()
+            && a[prefix.size()] != u'/')
+            return a;
+    }
+    if (a.startsWith(u"mailto:", Qt::CaseInsensitive) && a.size() > 7)
+        return a;
+    return {};
+}
+
 const QStringList &tagWords()
 {
     static const QStringList words = [] {
@@ -589,13 +661,14 @@ QString nearestTagWord(QStringView word)
 {
     if (word.size() < 2 || word.size() > LongestWord)
         return {};
+    const QString lower = word.toString().toLower();
     const int allowed = word.size() >= 4 ? 2 : 1;
     QString best;
     int bestDistance = allowed + 1;
     for (const QString &known : tagWords()) {
         if (std::abs(known.size() - word.size()) > allowed)
             continue;
-        const int d = distance(word, known);
+        const int d = distance(lower, known);
         if (d < bestDistance && d > 0) {
             best = known;
             bestDistance = d;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -49,6 +50,7 @@ enum class Problem {
     NoLogin,
     EmptyAddress,
     BlankInAddress,
+    AddressScheme, // a link's address that is no web or mail address
 };
 
 struct Span
@@ -113,6 +115,7 @@ private:
     void readLineFormat(Tag &tag, qsizetype close);
     void readContent(Tag &tag, qsizetype from);
     void unclosed(Tag &tag, qsizetype open);
+    static QString suggestion(QStringView head);
     qsizetype caretAfter(qsizetype from) const;
 
     QStringView m_text;
@@ -120,6 +123,7 @@ private:
     qsizetype m_colorScan = 0; // lone colour codes looked for up to here
     qsizetype m_lastTagEnd = -1; // where the last real tag ended, for a stray caret
     qsizetype m_consequenceAt = -1; // a head whose problem another problem explains
+    QHash<QString, QString> m_suggested; // short heads and what they were offered
 };
 
 // Every tag of the text, in order.
@@ -134,6 +138,13 @@ QList<Span> textStretches(QStringView text);
 
 // Six hexadecimal digits, upper case: the form the colour command writes.
 bool isHtmlColor(QStringView text);
+
+// A colour a tag takes: six hexadecimal digits in either case, or an HTML colour name.
+bool isTagColor(QStringView value);
+
+// A link's address as the site follows it: http://, https:// or mailto:
+// with something after it, blanks around it left out; empty for any other.
+QStringView linkAddress(QStringView address);
 
 // The tag words of the site, once each, in the keyword list's order with the
 // link word after them.

@@ -3,6 +3,7 @@
 #include "WebBrowser.h"
 #include "addresses.h"
 #include "preview.h"
+#include "readytext.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ QString PreviewPane::readyTextStart(const QPlainTextEdit *editor, qsizetype *car
 {
     const QTextDocument *doc = editor->document();
     const QTextCursor cursor = editor->textCursor();
-    *caret = cursor.position() - cursor.blockNumber();
+    *caret = readyPlace(cursor.position(), cursor.blockNumber());
     QString text;
     for (QTextBlock b = doc->begin(); b.isValid() && text.size() <= Preview::ShownChars;
          b = b.next())

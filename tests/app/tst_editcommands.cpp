@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ private slots:
     void tagDialogCommands();
     void everyCommandWritesCleanMarkup();
     void markupProblemsMarkedAndVisited();
+    void markupCheckSwitchedOnReadsThePage();
+    void markupMessagesShowAsPlainText();
     void longLineOfferedToBreak_data();
     void longLineOfferedToBreak();
     void hugeLineBrokenOrNotTaken_data();
@@ -672,7 +675,8 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     const QPoint over = m_page->cursorRect().center() - QPoint(4, 0);
     QHelpEvent help(QEvent::ToolTip, over, m_page->viewport()->mapToGlobal(over));
     QApplication::sendEvent(m_page->viewport(), &help);
-    QTRY_COMPARE(QToolTip::text(), "Неизвестный тег; может быть, ^bold^?");
+    QTRY_COMPARE(QToolTip::text(),
+                 Qt::convertFromPlainText("Неизвестный тег; может быть, ^bold^?"));
     action("PreviousProblem1")->trigger(); // back round to the last
     QVERIFY(m_page->selectedText().startsWith("^url^"));
 
@@ -690,6 +694,54 @@ void tst_editcommands::markupProblemsMarkedAndVisited()
     QVERIFY(m_page->markupCheck() == nullptr);
     action("CheckMarkup1")->trigger();
     QVERIFY(count->isVisibleTo(m_form));
+}
+
+// Whatever changed while the check was off, switched on it shows the page as it is.
+void tst_editcommands::markupCheckSwitchedOnReadsThePage()
+{
+    QLabel *count = m_form->findChild<QLabel *>("ProblemCount");
+    QLabel *here = m_form->findChild<QLabel *>("ProblemHere");
+    setPage("", 0, 0);
+    m_page->setFocus();
+    QTest::keyClicks(m_page, "ok ^bodl^ text");
+    m_page->setTextCursor(m_page->document()->find("bodl"));
+    QTRY_COMPARE(count->text(), "Ошибок разметки: 1");
+    QCOMPARE(here->text(), "Неизвестный тег; может быть, ^bold^?");
+
+    action("CheckMarkup1")->trigger(); // off
+    QTextCursor c = m_page->document()->find("bodl");
+    c.insertText("bold");
+    c.setPosition(c.position() - 2);
+    m_page->setTextCursor(c);
+    action("CheckMarkup1")->trigger(); // on
+    QVERIFY(!count->isVisibleTo(m_form));
+    QVERIFY(!here->isVisibleTo(m_form));
+
+    action("CheckMarkup1")->trigger(); // off
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.vx");
+    QVERIFY(TestEnv::writeAll(path, Cp1251::encode("^foo^ and ^url^www.x^t^")));
+    QVERIFY(m_form->openPage(path));
+    action("CheckMarkup1")->trigger(); // on
+    QTRY_COMPARE(count->text(), "Ошибок разметки: 2");
+
+    // A page dense with problems: the first are kept, the count says there are more.
+    setPage(QString(78, u'^').append(u'\n').repeated(300), 0, 0);
+    QTRY_VERIFY(count->text().startsWith("Ошибок разметки: более 10"));
+}
+
+// A message quotes the page; the status bar and its tool tip show it as plain text.
+void tst_editcommands::markupMessagesShowAsPlainText()
+{
+    QLabel *here = m_form->findChild<QLabel *>("ProblemHere");
+    setPage("^bolt<h1>BIG</h1><img src=\"file:///tmp/x.png\">^", 3, 3);
+    QTRY_VERIFY(here->isVisibleTo(m_form));
+    QCOMPARE(here->textFormat(), Qt::PlainText);
+    QVERIFY(here->text().startsWith("Неизвестный тег; может быть, ^bold<h1>BIG</h1><img src="));
+    QTextDocument shown;
+    shown.setHtml(here->toolTip());
+    QCOMPARE(shown.toPlainText(), here->text());
+    QVERIFY(!shown.toHtml().contains("<img"));
 }
 
 void tst_editcommands::longLineOfferedToBreak_data()

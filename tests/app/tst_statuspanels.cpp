@@ -101,14 +101,14 @@ void tst_statuspanels::problemsWhereTheCaretStands()
     QVERIFY(here->isVisibleTo(m_window));
     QCOMPARE(here->text(), "Неизвестный тег; может быть, ^bold^?");
 
-    // A page without its check shows none.
-    m_page->setMarkupCheck(nullptr);
+    // The check switched off shows none; on again, it shows the page's problems.
+    m_check->setEnabled(false);
     m_bar->showProblems();
     QVERIFY(!count->isVisibleTo(m_window));
     QVERIFY(!here->isVisibleTo(m_window));
-    m_page->setMarkupCheck(m_check);
+    m_check->setEnabled(true);
     m_bar->showProblems();
-    QVERIFY(here->isVisibleTo(m_window));
+    QTRY_VERIFY(here->isVisibleTo(m_window));
 }
 
 void tst_statuspanels::messageShownAsItIs_data()

@@ -132,6 +132,8 @@ private slots:
     void longPageShowsItsStart();
     void caretPlace();
     void wordsOfTheInterface();
+    void marksWhereTheCheckFindsProblems();
+    void longTitleStaysWithinTheBudget();
 };
 
 void tst_preview::tags_data()
@@ -231,7 +233,8 @@ void tst_preview::tags_data()
                          run("slide left", "infinite", "background:#FFFFFF;color:#000000;", "t")));
     QTest::newRow("running line, bad colour left out")
             << "^run:Scroll:red;x:left:1:FF0000^t^"
-            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр",
+            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр и не имя цвета (white, "
+                         "red...)",
                          run("scroll left", "1", "color:#FF0000;", "t")));
 
     QTest::newRow("line format, untouched dialog")
@@ -293,9 +296,17 @@ void tst_preview::slips_data()
     QTest::newRow("empty tag") << "a^^b" << line("a" + slip("Неизвестный тег", "^^") + "b");
     QTest::newRow("keyword without its form")
             << "^scroll^" << line(slip("Неизвестный тег", "^scroll^"));
-    QTest::newRow("lone colour code")
-            << "red FF0000 text" << line("red " + slip("Код цвета вне тега", "FF0000") + " text");
-    QTest::newRow("black alone") << "000000" << line(slip("Код цвета вне тега", "000000"));
+    QTest::newRow("lone colour code") << "red FF0000 text"
+                                      << line("red "
+                                              + slip("Код цвета вне тега: цвет ставится в тег "
+                                                     "бегущей строки или формата строки",
+                                                     "FF0000")
+                                              + " text");
+    QTest::newRow("black alone")
+            << "000000"
+            << line(slip(
+                       "Код цвета вне тега: цвет ставится в тег бегущей строки или формата строки",
+                       "000000"));
     QTest::newRow("six-digit number is a number") << "123456" << line("123456");
     QTest::newRow("colour inside a word") << "xFF0000" << line("xFF0000");
     QTest::newRow("missing closing caret")
@@ -307,18 +318,25 @@ void tst_preview::slips_data()
             << "^jpg12345^Sunset" << line(slip(textUnclosed, "^jpg12345^Sunset"));
     QTest::newRow("link to a local file")
             << "^url^file:///etc/passwd^t^"
-            << line(slip("Ссылка бывает только на http, https или mailto",
+            << line(slip("Адрес ссылки должен начинаться с http:// или https://",
                          "^url^file:///etc/passwd^t^"));
     QTest::newRow("address without a host")
             << "^url^http:///etc/passwd^t^"
-            << line(slip("Ссылка бывает только на http, https или mailto",
+            << line(slip("Адрес ссылки должен начинаться с http:// или https://",
                          "^url^http:///etc/passwd^t^"));
     QTest::newRow("script link") << "^url^javascript:alert(1)^t^"
-                                 << line(slip("Ссылка бывает только на http, https или mailto",
-                                              "^url^javascript:alert(1)^t^"));
+                                 << line(slip(
+                                            "Адрес ссылки должен начинаться с http:// или https://",
+                                            "^url^javascript:alert(1)^t^"));
     QTest::newRow("untouched link dialog")
             << "^url^http://^^"
-            << line(slip("Ссылка бывает только на http, https или mailto", "^url^http://^^"));
+            << line(slip("Адрес ссылки должен начинаться с http:// или https://",
+                         "^url^http://^^"));
+    for (const char *page : { "^url^vextori.example/dnevnik^Дневник^",
+                              "^url^www.vextori.example^сайт^", "^url^ftp://files.example^файлы^" })
+        QTest::newRow(page) << page
+                            << line(slip("Адрес ссылки должен начинаться с http:// или https://",
+                                         page));
     QTest::newRow("empty rubric id") << "^r^" << line(slip("Нет ID", "^r^"));
     QTest::newRow("empty login") << "^u:^" << line(slip("Нет логина", "^u:^"));
     QTest::newRow("picture without id") << "^jpg^t^" << line(slip("Нет ID", "^jpg^t^"));
@@ -358,7 +376,9 @@ void tst_preview::escaping_data()
                     + "\" alt=\"&quot;&gt;&lt;script&gt;\" title=\"&quot;&gt;&lt;script&gt;\">");
     QTest::newRow("style through a line-format colour")
             << "^center:#red;x:#black^t"
-            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр", "") + "t",
+            << line(slip("Цвет не код HTML из шести шестнадцатеричных цифр и не имя цвета (white, "
+                         "red...)",
+                         "") + "t",
                     "text-align:center;color:black;");
     QTest::newRow("markup in running text")
             << "^run:Scroll:FFFFFF:left:1:000000^</span><script>^"
@@ -536,6 +556,60 @@ void tst_preview::cleanPagesShowNoCaret()
         QVERIFY2(!shown.contains("slip"), qPrintable(page + "\n" + shown));
     }
     QVERIFY(clean > 200); // the property was tried on enough pages
+}
+
+// Random pages of tag-ish pieces: the preview marks a stretch of the text if
+// and only if the grammar finds a problem there, and the document holds one
+// mark for each stretch it reports.
+void tst_preview::marksWhereTheCheckFindsProblems()
+{
+    const QStringList pieces = {
+        "^",       "^",        "^",        ":",         "#",       " ",      "url",      "br",
+        "hr",      "hr ",      "run",      "jpg",       "12",      "o",      "FF0000",   "Scroll",
+        "left",    "http://x", "https://", "www.x",     "ftp://f", "/vx?id", "mailto:a", "слово",
+        "u:",      "text",     "white",    "navy",      "bodl",    "4",      "r",        "center:",
+        "#FFFFFF", ":#black",  "\t",       "eeeeeeurl", "HTTP://X"
+    };
+    QRandomGenerator random(20261218);
+    for (int round = 0; round < 4000; ++round) {
+        QString page;
+        const int count = random.bounded(1, 24);
+        for (int i = 0; i < count; ++i)
+            page += pieces[random.bounded(int(pieces.size()))];
+        QList<Grammar::Span> marks;
+        Preview::Options o = options();
+        o.marks = &marks;
+        const QString html = body(page, o);
+        const QList<Grammar::Finding> found = Grammar::problems(page);
+        const auto meet = [](Grammar::Span a, Grammar::Span b) {
+            return a.start < b.end() && b.start < a.end();
+        };
+        for (const Grammar::Finding &f : found)
+            QVERIFY2(std::any_of(marks.begin(), marks.end(),
+                                 [&](Grammar::Span m) { return meet(m, f.span); }),
+                     qPrintable("not marked: " + page.mid(f.span.start, f.span.length) + " in "
+                                + page));
+        for (const Grammar::Span &m : marks)
+            QVERIFY2(std::any_of(found.begin(), found.end(),
+                                 [&](const Grammar::Finding &f) { return meet(m, f.span); }),
+                     qPrintable("marked without a problem: " + page.mid(m.start, m.length) + " in "
+                                + page));
+        QCOMPARE(html.count(QLatin1String("class=\"slip\"")), marks.size());
+    }
+}
+
+// A head of a quarter million quotes: its message quotes a little of it, and
+// the document stays within the size the engine takes.
+void tst_preview::longTitleStaysWithinTheBudget()
+{
+    const QString page = "^bolt" + QString(250 * 1024, u'"') + "^ после";
+    const Preview::Options o = options();
+    const QString html = Preview::render(page, o);
+    static const QRegularExpression title("title=\"([^\"]*)\"");
+    for (auto it = title.globalMatch(html); it.hasNext();)
+        QVERIFY(it.next().capturedLength(1) < 1024);
+    QVERIFY(html.size() < o.htmlBudget + 64 * 1024);
+    QVERIFY(html.contains("Дальше страница не показана"));
 }
 
 QTEST_APPLESS_MAIN(tst_preview)

@@ -6,6 +6,7 @@
 #include "testenv.h"
 #include "wordcheck.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QProgressDialog>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 
 // One letter per character: d delimiter (red), k keyword (blue, dotted orange
@@ -161,6 +163,11 @@ private slots:
     void hugePasteInPieces();
     void markupProblemsAcrossLines();
     void largePageCheckedOffTheKeys();
+    void problemOfTheTagBeingTypedWaits();
+    void checkSwitchedOnReadsThePageAsItIs();
+    void checkFollowsTheDocumentItself();
+    void problemsKeptAreBounded();
+    void problemToolTipIsPlainText();
     void keyRepaintsWhatItChanged_data();
     void keyRepaintsWhatItChanged();
     void coloring_data();
@@ -619,6 +626,151 @@ void tst_memo::largePageCheckedOffTheKeys()
     QCOMPARE(check.marks().front().start, at + 2);
     c.insertText("^");
     QTRY_VERIFY(check.marks().size() > 1); // every caret after it changed its meaning
+}
+
+// While the caret stays in the tag being typed its problem does not show;
+// it shows once the caret leaves the tag, or once typing pauses.
+void tst_memo::problemOfTheTagBeingTypedWaits()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+    check.setHoldInterval(60 * 1000); // a pause never comes in this part
+    QTest::keyClicks(&memo, "ok ^bodl^");
+    QCoreApplication::processEvents(); // the page is read once the key is done
+    QVERIFY(check.marks().isEmpty());
+    QVERIFY(changed.isEmpty());
+    QTest::keyClick(&memo, Qt::Key_Space); // the caret leaves the tag
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    QCOMPARE(memo.text().mid(check.marks().front().start, 4), "bodl");
+
+    // Typing pauses inside the tag: its problems show after a moment.
+    QTest::keyClicks(&memo, "^url^www.x^t");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    check.setHoldInterval(MarkupCheck::HoldMs);
+    QTest::keyClick(&memo, Qt::Key_Left);
+    QTest::keyClick(&memo, Qt::Key_Right); // moving within the tag: it still waits
+    QTest::keyClicks(&memo, "ext");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    QTRY_COMPARE(check.marks().size(), 3); // an address with no scheme, a text never closed
+    // A page put in whole is no typing: nothing waits, wherever the caret stands.
+    memo.setPlainText("^bodl^");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+    memo.moveCursor(QTextCursor::End);
+    memo.selectAll();
+    memo.insertPlainText("^bodl^");
+    QCoreApplication::processEvents();
+    QCOMPARE(check.marks().size(), 1);
+}
+
+// Off, the check holds nothing and hears nothing; switched on, it reads the
+// page as it is then, whatever was typed or opened meanwhile.
+void tst_memo::checkSwitchedOnReadsThePageAsItIs()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    memo.setPlainText("ok ^bodl^ text");
+    check.checkNow();
+    QCOMPARE(check.marks().size(), 1);
+    check.setEnabled(false);
+    QVERIFY(check.marks().isEmpty());
+    QTextCursor c(memo.document());
+    c.setPosition(6);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    c.insertText("ld"); // bodl -> bold
+    check.setEnabled(true);
+    QCOMPARE(memo.text(), "ok ^bold^ text");
+    QVERIFY(check.marks().isEmpty());
+
+    check.setEnabled(false);
+    memo.setPlainText("^foo^ ^url^^t^"); // another page opened while off
+    check.setEnabled(true);
+    QCOMPARE(check.marks().size(), 2);
+}
+
+// No editor between them: the check hears of each change of the text, and
+// of no change of its colours.
+void tst_memo::checkFollowsTheDocumentItself()
+{
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document)); // as an editor's
+    MarkupCheck check(&document);
+    QTextCursor c(&document);
+    c.insertText("ok ^bodl^ text");
+    QTRY_COMPARE(check.marks().size(), 1);
+    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+    QTextLayout::FormatRange red;
+    red.start = 0;
+    red.length = 5;
+    red.format.setForeground(Qt::red);
+    document.firstBlock().layout()->setFormats({ red });
+    document.markContentsDirty(0, document.characterCount());
+    QCoreApplication::processEvents();
+    QVERIFY(changed.isEmpty());
+    c.setPosition(6);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    c.insertText("ld");
+    QTRY_VERIFY(check.marks().isEmpty());
+}
+
+// A page of carets holds a problem every two characters: the check keeps the
+// first of them and says there are more.
+void tst_memo::problemsKeptAreBounded()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    const QString line = QString(78, u'^') + u'\n';
+    memo.setPlainText(line.repeated(300)); // 11,700 problems
+    check.checkNow();
+    QCOMPARE(check.marks().size(), MarkupCheck::Kept);
+    QVERIFY(check.more());
+    memo.setPlainText(line.repeated(10));
+    check.checkNow();
+    QCOMPARE(check.marks().size(), 390);
+    QVERIFY(!check.more());
+}
+
+// A problem's message quotes the page; its tool tip shows it as plain text,
+// whatever markup of another kind the page holds.
+void tst_memo::problemToolTipIsPlainText()
+{
+    TMemo memo;
+    MarkupCheck check(memo.document());
+    memo.setMarkupCheck(&check);
+    const QString page = "^bolt<h1>BIG</h1><img src=\"file:///tmp/x.png\">^";
+    memo.setPlainText(page);
+    check.checkNow();
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QTextCursor c(memo.document());
+    c.setPosition(3);
+    const QPoint over = memo.cursorRect(c).center();
+    QHelpEvent help(QEvent::ToolTip, over, memo.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(memo.viewport(), &help);
+    QTRY_VERIFY(!QToolTip::text().isEmpty());
+    // What the tool tip shows, read as the tool tip reads it.
+    const QString tip = QToolTip::text();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QVERIFY2(shown.toPlainText().startsWith(
+                     "Неизвестный тег; может быть, ^bold<h1>BIG</h1><img src=\"file:"),
+             qPrintable(shown.toPlainText()));
+    QVERIFY(!shown.toHtml().contains("<img"));
+    for (QTextBlock b = shown.begin(); b.isValid(); b = b.next())
+        QCOMPARE(b.blockFormat().headingLevel(), 0);
+    QToolTip::hideText();
 }
 
 void tst_memo::keyRepaintsWhatItChanged_data()

@@ -31,6 +31,7 @@ const char *name(Problem p)
     case Problem::NoLogin: return "no login";
     case Problem::EmptyAddress: return "empty address";
     case Problem::BlankInAddress: return "blank in address";
+    case Problem::AddressScheme: return "address scheme";
     }
     return "?";
 }
@@ -177,15 +178,15 @@ void tst_grammar::problems_data()
             << QStringList{ "run values: run:Scroll:FFFFFF:left:100" };
     QTest::newRow("running line, bare") << "^run^t^" << QStringList{ "run values: run" };
     QTest::newRow("running line, wrong words")
-            << "^run:Roll:FFFFFF:up:ten:black^t^"
+            << "^run:Roll:FFFFFF:up:ten:pitch^t^"
             << QStringList{ "run type: Roll", "run direction: up", "run duration: ten",
-                            "colour: black" };
+                            "colour: pitch" };
     QTest::newRow("running line, short colour")
             << "^run:slide:FFF:Right:5:000000^t^" << QStringList{ "colour: FFF" };
     QTest::newRow("line format, one colour")
             << "^left:#FF0000^x" << QStringList{ "line format: left:#FF0000" };
-    QTest::newRow("line format, a colour word")
-            << "^left:#red:#000000^x" << QStringList{ "colour: red" };
+    QTest::newRow("line format, a word that is no colour")
+            << "^left:#reddish:#000000^x" << QStringList{ "colour: reddish" };
     QTest::newRow("lone colour code") << "red FF0000 text" << QStringList{ "lone colour: FF0000" };
     QTest::newRow("black alone") << "000000" << QStringList{ "lone colour: 000000" };
     QTest::newRow("colour inside a word is no code") << "xFF0000 FF0000x" << QStringList{};
@@ -199,6 +200,35 @@ void tst_grammar::problems_data()
     QTest::newRow("empty address") << "^url^^t^" << QStringList{ "empty address: ^url^^" };
     QTest::newRow("blank in address")
             << "^url^http://a b^t^" << QStringList{ "blank in address: http://a b" };
+    QTest::newRow("address without a scheme")
+            << "^url^vextori.example/dnevnik^Дневник^"
+            << QStringList{ "address scheme: vextori.example/dnevnik" };
+    QTest::newRow("address from www") << "^url^www.vextori.example^сайт^"
+                                      << QStringList{ "address scheme: www.vextori.example" };
+    QTest::newRow("file transfer address") << "^url^ftp://files.example^файлы^"
+                                           << QStringList{ "address scheme: ftp://files.example" };
+    QTest::newRow("path on the site") << "^url^/vx?rid=32&id=60907^jpg1^t^"
+                                      << QStringList{ "address scheme: /vx?rid=32&id=60907" };
+    QTest::newRow("address without a host")
+            << "^url^http:///etc^t^" << QStringList{ "address scheme: http:///etc" };
+    QTest::newRow("scheme in capitals")
+            << "^url^HTTPS://X.EXAMPLE^t^^url^MailTo:a@x^t^" << QStringList{};
+    QTest::newRow("blank and no scheme")
+            << "^url^ftp://a b^t^"
+            << QStringList{ "blank in address: ftp://a b", "address scheme: ftp://a b" };
+    QTest::newRow("running line, words that are no colour")
+            << "^run:Scroll:FFdHiFstFFF:left:4:eeeeeeeurl^x^"
+            << QStringList{ "colour: FFdHiFstFFF", "colour: eeeeeeeurl" };
+    QTest::newRow("colour names") << "^run:Scroll:Navy:left:4:white^x^^left:#RED:#ffff00^t"
+                                  << QStringList{};
+    QTest::newRow("blank in a head is no part of its word")
+            << "^hr ^" << QStringList{ "unknown tag: hr  -> ^hr^" };
+    QTest::newRow("blank inside a word")
+            << "^bo ld^" << QStringList{ "unknown tag: bo ld -> ^bold^" };
+    QTest::newRow("long head quoted short")
+            << "^bolt" + QString(100, u'"') + "^"
+            << QStringList{ "unknown tag: bolt" + QString(100, u'"') + " -> ^bold"
+                            + QString(32, u'"') + QChar(0x2026) + "^" };
     QTest::newRow("tag across the joined lines") << "^url^http://x^two"
                                                     "lines^"
                                                  << QStringList{};
