@@ -4,6 +4,8 @@
 #include "markup.h"
 #include "tags.h"
 
+#include <QUrl>
+
 namespace {
 
 // Checks that text is the pieces joined with nothing between them.
@@ -55,9 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            : QStringLiteral("center")));
 
     const QString preview = Tags::imagePreviewAddress(a, b);
-    if (b.size() < 4 || b.size() > 10)
+    if (b.size() < 4 || b.size() > 10) {
         FUZZ_CHECK(preview.isEmpty());
-    else
-        checkJoined(preview, { a, "/origin/", QString(10 - b.size(), u'0'), b, "/origin.jpg" });
+    } else {
+        // The ID, padded, is one part of the path: nothing in it leads elsewhere.
+        const QString part = QString(10 - b.size(), u'0') + b;
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(part));
+        FUZZ_CHECK(!encoded.contains(u'/') && !encoded.contains(u'?') && !encoded.contains(u'#'));
+        checkJoined(preview, { a, "/origin/", encoded, "/origin.jpg" });
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tags.h"
 
+#include <QUrl>
+
 namespace Tags {
 
 const QStringList &KeywordList()
@@ -94,7 +96,10 @@ QString imagePreviewAddress(const QString &store, const QString &id)
 {
     if (id.size() < 4 || id.size() > 10)
         return {};
-    return store + QStringLiteral("/origin/") + QString(10 - id.size(), u'0') + id
+    // Whatever was typed stays one part of the path: a slash, "?" or "#" in it
+    // must not lead the request elsewhere on the store.
+    const QString part = QString(10 - id.size(), u'0') + id;
+    return store + QStringLiteral("/origin/") + QString::fromLatin1(QUrl::toPercentEncoding(part))
             + QStringLiteral("/origin.jpg");
 }
 

@@ -95,7 +95,8 @@ QString imageLink(const QString &link, const QString &format, bool originalSize,
                   const QString &title);
 
 // The image store's picture for a preview: the ID padded with zeros to ten
-// characters; nothing for an ID of fewer than 4 or more than 10 characters.
+// characters, percent-encoded as one part of the path; nothing for an ID of
+// fewer than 4 or more than 10 characters.
 QString imagePreviewAddress(const QString &store, const QString &id);
 
 // ^run:type:background:direction:duration:textcolour^text^

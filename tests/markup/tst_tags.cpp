@@ -77,7 +77,11 @@ void tst_tags::imagePreviewAddress_data()
     QTest::newRow("11 characters") << "12345678901"
                                    << "";
     QTest::newRow("letters padded like digits") << "ab c"
-                                                << "S/origin/000000ab c/origin.jpg";
+                                                << "S/origin/000000ab%20c/origin.jpg";
+    QTest::newRow("folders stay in the part") << "../../../x"
+                                              << "S/origin/..%2F..%2F..%2Fx/origin.jpg";
+    QTest::newRow("query and fragment stay in the part") << "a?b#c&d"
+                                                         << "S/origin/000a%3Fb%23c%26d/origin.jpg";
 }
 
 void tst_tags::imagePreviewAddress()
