@@ -33,9 +33,10 @@ void TImageF::EditIDChange()
     if (!ui->CheckBox1->isChecked())
         return;
     const QString page = ImagePreview::document(Addresses::imageStore(), ui->EditID->text());
-    // Outside 4 to 10 characters the preview keeps what it shows.
+    // Outside 4 to 10 characters the preview keeps what it shows. Each ID
+    // typed is shown in turn, also those typed while the engine starts.
     if (!page.isEmpty())
-        ui->WebBrowser1->setHtml(page);
+        ui->WebBrowser1->queueHtml(page);
 }
 
 void TImageF::Button1Click()
