@@ -23,6 +23,14 @@ TImageF::TImageF(ReplaceSelection target, QWidget *parent)
 
 TImageF::~TImageF() = default;
 
+void TImageF::setVisible(bool visible)
+{
+    // The picture appears as the member types: no key may be lost to it.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        ui->WebBrowser1->prepareWindow();
+    TagDialog::setVisible(visible);
+}
+
 void TImageF::setSelectionField(const QString &selection)
 {
     ui->Edit1->setText(selection);

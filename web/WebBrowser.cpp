@@ -6,6 +6,10 @@
 #include "webengine.h"
 
 #include <QEvent>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -19,6 +23,52 @@ bool isBlank(const QString &address)
             return false;
     return true;
 }
+
+// The engine draws through the window's graphics stack, so the toolkit makes
+// the window anew when the first page area appears in it, at the first load.
+// The new window is neither active nor has it a focus: the keys the user types
+// on would be lost. This gives the window back what it had.
+class WindowKeeper : public QObject
+{
+public:
+    static constexpr auto Name = "WebBrowserWindowKeeper";
+
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            // Taken away in this very turn of the loop, by the remaking.
+            m_focus = m_window->focusWidget();
+            m_deactivated = true;
+            QTimer::singleShot(0, this, [this] { m_deactivated = false; });
+            break;
+        case QEvent::WinIdChange:
+            if (m_deactivated && m_window->windowHandle() && m_window->isVisible()) {
+                m_deactivated = false;
+                m_window->activateWindow();
+                if (m_focus)
+                    m_focus->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QWidget> m_focus;
+    bool m_deactivated = false;
+};
 
 // The page area of a browser beside an editor takes no keyboard: neither the
 // view nor the widget the engine puts in it once the page has been made.
@@ -110,6 +160,8 @@ WebEngine::View *WebBrowser::view()
         WebEngine::Module *module = WebEngine::module(this);
         if (!module)
             return nullptr;
+        if (!window()->findChild<QObject *>(WindowKeeper::Name, Qt::FindDirectChildrenOnly))
+            new WindowKeeper(window());
         m_relay = std::make_unique<Relay>(this);
         m_view.reset(module->createView(m_relay.get(), this));
         // The first view starts the engine, which resets the signal handlers.
@@ -279,4 +331,21 @@ bool WebBrowser::engineLoaded()
 QWidget *WebBrowser::pageArea() const
 {
     return m_view ? m_view->widget() : nullptr;
+}
+
+void WebBrowser::prepareWindow()
+{
+    // Where the desktop has no OpenGL the engine draws without it, and the
+    // window is not made anew.
+    static const bool openGL = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    if (!openGL || findChild<QOpenGLWidget *>(QStringLiteral("WebBrowserWindowReady")))
+        return;
+    // The toolkit makes a window fit for the graphics stack when it finds a
+    // widget drawn that way in it, shown or not.
+    auto ready = new QOpenGLWidget(this);
+    ready->setObjectName(QStringLiteral("WebBrowserWindowReady"));
+    ready->hide();
 }

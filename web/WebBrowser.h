@@ -65,6 +65,12 @@ public:
     // beside an editor); set before the engine starts.
     void setTakesNoFocus(bool on) { m_takesNoFocus = on; }
 
+    // Makes the window the browser is in ready for a page area; called before
+    // the window is first shown, the first page then does not make it anew,
+    // which would lose the keys typed meanwhile. A window made ready is
+    // composed through the graphics stack from the start.
+    void prepareWindow();
+
     bool engineStarted() const { return m_view != nullptr; }
     // The page area, a child of the browser; null until the engine starts.
     QWidget *pageArea() const;

@@ -300,6 +300,7 @@ void tst_keyboard::browserTabStaysInTheWindow()
     const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
     TForm1 w;
     QVERIFY(showActive(&w));
+    // The main window may be made anew for the page area: it is counted, not named.
     const QList<Window> before = mappedTopLevels(display);
     QVERIFY(before.contains(Window(w.winId())));
 
@@ -321,7 +322,9 @@ void tst_keyboard::browserTabStaysInTheWindow()
     const QRect inWindow(area->mapTo(&w, QPoint()), area->size());
     QVERIFY(w.rect().contains(inWindow));
     XSync(display, False);
-    QCOMPARE(mappedTopLevels(display), before);
+    const QList<Window> after = mappedTopLevels(display);
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after.contains(Window(w.winId())));
     QVERIFY(w.isActiveWindow());
 
     // Back in the editor, keys from the X server reach the page.
