@@ -608,9 +608,11 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, whatever else is open.
+    // Closing the main window ends the program, whatever else is open. The
+    // loop is left at once: the toolkit's own quit would first ask every other
+    // window to close, and a single refusal would keep the program running.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::font1Click()

@@ -83,9 +83,13 @@ int run(VXApplication &app, const QString &file)
     Termination::install([window = QPointer<TForm1>(main)] {
         if (window)
             window->close();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
-    return app.exec();
+    const int code = app.exec();
+    // The loop was left at once: a quit the closing windows asked for is
+    // still queued, and would end the next loop run in this process.
+    QCoreApplication::removePostedEvents(&app, QEvent::Quit);
+    return code;
 }
 
 } // namespace Startup

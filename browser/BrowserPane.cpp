@@ -61,7 +61,12 @@ void BrowserPane::setUpToolBar()
     m_address->setInsertPolicy(QComboBox::NoInsert);
     // Completing a typed address to a listed one would send what was not typed.
     m_address->setCompleter(nullptr);
-    m_address->setFixedWidth(303);
+    // At its full width where there is room; where there is not, the box gives
+    // way before the progress bar goes behind the toolbar's overflow arrow.
+    m_address->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_address->setMinimumContentsLength(80);
+    m_address->setMaximumWidth(303);
+    m_address->setMinimumWidth(120);
     m_address->addItems(Browsing::addressList(Addresses::site()));
     m_address->setEditText(Addresses::site());
 

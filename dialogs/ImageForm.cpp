@@ -23,6 +23,14 @@ TImageF::TImageF(ReplaceSelection target, QWidget *parent)
 
 TImageF::~TImageF() = default;
 
+void TImageF::setVisible(bool visible)
+{
+    // The picture appears as the member types: no key may be lost to it.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        ui->WebBrowser1->prepareWindow();
+    TagDialog::setVisible(visible);
+}
+
 void TImageF::setSelectionField(const QString &selection)
 {
     ui->Edit1->setText(selection);
@@ -33,9 +41,10 @@ void TImageF::EditIDChange()
     if (!ui->CheckBox1->isChecked())
         return;
     const QString page = ImagePreview::document(Addresses::imageStore(), ui->EditID->text());
-    // Outside 4 to 10 characters the preview keeps what it shows.
+    // Outside 4 to 10 characters the preview keeps what it shows. Each ID
+    // typed is shown in turn, also those typed while the engine starts.
     if (!page.isEmpty())
-        ui->WebBrowser1->setHtml(page);
+        ui->WebBrowser1->queueHtml(page);
 }
 
 void TImageF::Button1Click()

@@ -20,6 +20,8 @@ public slots:
     void EditIDChange();
     void Button1Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void setSelectionField(const QString &selection) override;
 

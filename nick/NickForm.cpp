@@ -105,6 +105,14 @@ void TNickF::FormShow()
     refreshNick();
 }
 
+void TNickF::setVisible(bool visible)
+{
+    // The preview follows each key: no key may be lost to its page area.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        ui->WebBrowser1->prepareWindow();
+    VXDialog::setVisible(visible);
+}
+
 void TNickF::showEvent(QShowEvent *event)
 {
     VXDialog::showEvent(event);

@@ -50,6 +50,7 @@ public slots:
     void Button2Click();
     void Button1Click();
     void EditPreviewChange();
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -115,6 +116,13 @@ void PreviewPane::scrollToCaret()
 
 void PreviewPane::openLink(const QUrl &url)
 {
+    // A double click is one gesture: the page reports each of its clicks,
+    // and the link opens once.
+    const int gesture = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (url == m_lastOpened && m_sinceOpened.isValid() && m_sinceOpened.elapsed() <= gesture)
+        return;
+    m_lastOpened = url;
+    m_sinceOpened.start();
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https")
         Shell::open(url.toString(QUrl::FullyEncoded));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -56,4 +58,6 @@ private:
     bool m_stale = true;
     double m_lastScroll = 0;
     bool m_scrollWaiting = false;
+    QUrl m_lastOpened;
+    QElapsedTimer m_sinceOpened;
 };

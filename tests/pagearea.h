@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QWidget>
 
-// The window of its own that holds a browser's page area: what shows the page.
+// What shows a browser's page: a child of the browser.
 inline QWidget *pageArea(WebBrowser *browser)
 {
-    return browser->pageWindow();
+    return browser->pageArea();
 }
 
 // The widget of a browser that takes the mouse: the innermost one in the
-// window of its own that holds the page area.
+// page area.
 inline QWidget *pageInput(WebBrowser *browser)
 {
     QWidget *input = pageArea(browser);

@@ -6,9 +6,11 @@
 #include "webengine.h"
 
 #include <QEvent>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <utility>
 
@@ -22,50 +24,78 @@ bool isBlank(const QString &address)
     return true;
 }
 
-// The engine draws through the graphics stack, and a window with a page area
-// in it is composed that way whole: every key typed in the editor beside it
-// would pay for it, and the window would be made anew when the first page
-// area appears in it, losing the keys typed meanwhile. So the page area lives
-// in a window of its own, made once with the page area already in it, and
-// shown inside the browser's place. This keeps that window the place's size.
-class HostFitter : public QObject
+// The engine draws through the window's graphics stack, so the toolkit makes
+// the window anew when the first page area appears in it, at the first load.
+// The new window is neither active nor has it a focus: the keys the user types
+// on would be lost. This gives the window back what it had.
+class WindowKeeper : public QObject
 {
 public:
-    HostFitter(QWidget *place, QWidget *host) : QObject(place), m_place(place), m_host(host)
+    static constexpr auto Name = "WebBrowserWindowKeeper";
+
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
     {
-        place->installEventFilter(this);
-        fit();
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show
-            || event->type() == QEvent::WinIdChange)
-            fit();
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            // Taken away in this very turn of the loop, by the remaking.
+            m_focus = m_window->focusWidget();
+            m_deactivated = true;
+            QTimer::singleShot(0, this, [this] { m_deactivated = false; });
+            break;
+        case QEvent::WinIdChange:
+            if (m_deactivated && m_window->windowHandle() && m_window->isVisible()) {
+                m_deactivated = false;
+                m_window->activateWindow();
+                if (m_focus)
+                    m_focus->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        default: break;
+        }
         return false;
     }
 
 private:
-    void fit()
+    QWidget *m_window;
+    QPointer<QWidget> m_focus;
+    bool m_deactivated = false;
+};
+
+// The page area of a browser beside an editor takes no keyboard: neither the
+// view nor the widget the engine puts in it once the page has been made.
+class NoFocus : public QObject
+{
+public:
+    explicit NoFocus(QWidget *view) : QObject(view)
     {
-        if (!m_host)
-            return;
-        m_host->setGeometry(QRect(QPoint(), m_place->size()));
-        // Shown only inside the place's native window: shown before, the
-        // desktop would take it for a window of its own.
-        QWindow *own = m_host->windowHandle();
-        QWindow *place = m_place->windowHandle();
-        if (!own || !place || !m_place->isVisible())
-            return;
-        if (own->parent() != place)
-            own->setParent(place);
-        if (!m_host->isVisible())
-            m_host->show();
+        view->installEventFilter(this);
+        apply(view);
     }
 
-    QWidget *m_place;
-    QPointer<QWidget> m_host;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget *view)
+    {
+        view->setFocusPolicy(Qt::NoFocus);
+        for (QWidget *child : view->findChildren<QWidget *>())
+            child->setFocusPolicy(Qt::NoFocus);
+    }
 };
 
 } // namespace
@@ -94,6 +124,7 @@ public:
         // A finished load reports no progress, as the pane expects.
         emit m_browser->progressChange(0, 100);
         emit m_browser->loadFinished(ok);
+        m_browser->queuedLoaded();
     }
     void linkClicked(const QUrl &url) override
     {
@@ -119,9 +150,8 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 
 WebBrowser::~WebBrowser()
 {
-    // The page area first, then its window, before the place that shows it.
+    // The page area reports to the relay until it is gone.
     m_view.reset();
-    delete m_host;
 }
 
 WebEngine::View *WebBrowser::view()
@@ -130,40 +160,21 @@ WebEngine::View *WebBrowser::view()
         WebEngine::Module *module = WebEngine::module(this);
         if (!module)
             return nullptr;
-        // A window of its own; a parent widget would make the desktop treat it
-        // as a window of the application's beside the browser's own.
-        auto host = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-        m_host = host;
-        // Not a window of the user's: the program ends with its last real window.
-        host->setAttribute(Qt::WA_QuitOnClose, false);
-        host->setObjectName(QStringLiteral("WebBrowserHost"));
-        if (m_takesNoFocus)
-            host->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-        auto hostLayout = new QVBoxLayout(host);
-        hostLayout->setContentsMargins(0, 0, 0, 0);
+        if (!window()->findChild<QObject *>(WindowKeeper::Name, Qt::FindDirectChildrenOnly))
+            new WindowKeeper(window());
         m_relay = std::make_unique<Relay>(this);
-        m_view.reset(module->createView(m_relay.get(), host));
+        m_view.reset(module->createView(m_relay.get(), this));
         // The first view starts the engine, which resets the signal handlers.
         Termination::keepHandlers();
         m_view->setImagesEnabled(m_images);
         m_view->setJavaScriptEnabled(m_javaScript);
         m_view->setLinksOpenOutside(m_linksOutside);
         m_view->setPlainMenu(!m_followsLinks);
-        hostLayout->addWidget(m_view->widget());
-        // The page area is in it already, so the window is made once, fit for it.
-        host->winId();
-        QWidget *place = QWidget::createWindowContainer(host->windowHandle(), this);
-        place->setObjectName(QStringLiteral("WebBrowserPlace"));
-        place->setFocusPolicy(m_takesNoFocus ? Qt::NoFocus : Qt::StrongFocus);
-        // A native place of its own keeps the window where the place is,
-        // however the widgets around it move, without making them native.
-        place->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        place->setAttribute(Qt::WA_NativeWindow);
-        // Placed and sized by the place, not by its own size hint.
-        host->setAttribute(Qt::WA_Resized);
-        host->setAttribute(Qt::WA_Moved);
-        new HostFitter(place, host);
-        layout()->addWidget(place);
+        QWidget *area = m_view->widget();
+        area->setObjectName(QStringLiteral("WebBrowserArea"));
+        if (m_takesNoFocus)
+            new NoFocus(area);
+        layout()->addWidget(area);
     }
     return m_view.get();
 }
@@ -210,6 +221,36 @@ void WebBrowser::setHtml(const QString &html)
         v->setHtml(html);
 }
 
+void WebBrowser::queueHtml(const QString &html)
+{
+    if (m_queueLoading) {
+        if (m_queue.isEmpty() || m_queue.constLast() != html)
+            m_queue << html;
+        return;
+    }
+    if (!m_view && !isVisible()) {
+        setHtml(html);
+        return;
+    }
+    // Each load ends with loadFinished, the first one too, once the engine runs.
+    if (WebEngine::View *v = view()) {
+        m_queueLoading = true;
+        v->setHtml(html);
+    }
+}
+
+void WebBrowser::queuedLoaded()
+{
+    if (!m_queueLoading)
+        return;
+    if (m_queue.isEmpty()) {
+        m_queueLoading = false;
+        return;
+    }
+    if (m_view)
+        m_view->setHtml(m_queue.takeFirst());
+}
+
 void WebBrowser::setLinksOpenOutside(bool on)
 {
     m_linksOutside = on;
@@ -253,6 +294,8 @@ void WebBrowser::reload()
 
 void WebBrowser::stop()
 {
+    m_queue.clear();
+    m_queueLoading = false;
     if (m_view)
         m_view->stop();
     else {
@@ -283,4 +326,26 @@ QUrl WebBrowser::url() const
 bool WebBrowser::engineLoaded()
 {
     return WebEngine::moduleLoaded();
+}
+
+QWidget *WebBrowser::pageArea() const
+{
+    return m_view ? m_view->widget() : nullptr;
+}
+
+void WebBrowser::prepareWindow()
+{
+    // Where the desktop has no OpenGL the engine draws without it, and the
+    // window is not made anew.
+    static const bool openGL = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    if (!openGL || findChild<QOpenGLWidget *>(QStringLiteral("WebBrowserWindowReady")))
+        return;
+    // The toolkit makes a window fit for the graphics stack when it finds a
+    // widget drawn that way in it, shown or not.
+    auto ready = new QOpenGLWidget(this);
+    ready->setObjectName(QStringLiteral("WebBrowserWindowReady"));
+    ready->hide();
 }

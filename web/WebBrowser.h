@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -38,13 +38,16 @@ public:
 
     // A document of the program's own instead of an address; it waits like one.
     void setHtml(const QString &html);
+    // The same, shown once the documents queued before it have loaded: none
+    // is dropped for a later one, even while the engine starts.
+    void queueHtml(const QString &html);
     // While on, a clicked link is not followed: linkClicked reports it.
     void setLinksOpenOutside(bool on);
     // A script of the program's, run apart from the page's own (which may be off).
     void runScript(const QString &script);
     QPointF scrollPosition() const;
 
-    // Both apply to pages loaded afterwards.
+    // Both apply from the next load on: the page shown stays as it is.
     void setImagesEnabled(bool on);
     bool imagesEnabled() const { return m_images; }
     void setJavaScriptEnabled(bool on);
@@ -62,9 +65,15 @@ public:
     // beside an editor); set before the engine starts.
     void setTakesNoFocus(bool on) { m_takesNoFocus = on; }
 
+    // Makes the window the browser is in ready for a page area; called before
+    // the window is first shown, the first page then does not make it anew,
+    // which would lose the keys typed meanwhile. A window made ready is
+    // composed through the graphics stack from the start.
+    void prepareWindow();
+
     bool engineStarted() const { return m_view != nullptr; }
-    // The window of its own that holds the page area; null until the engine starts.
-    QWidget *pageWindow() const { return m_host; }
+    // The page area, a child of the browser; null until the engine starts.
+    QWidget *pageArea() const;
     QUrl url() const;
 
     // Whether this process has loaded the engine at all.
@@ -90,8 +99,11 @@ private:
     // The relay outlives the view, which reports to it until it is gone.
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<WebEngine::View> m_view;
-    QPointer<QWidget> m_host;
+    void queuedLoaded();
+
     QString m_waiting;
+    QStringList m_queue;
+    bool m_queueLoading = false;
     std::optional<QString> m_waitingHtml;
     bool m_linksOutside = false;
     bool m_images = true;

@@ -46,6 +46,7 @@ private slots:
     void webViewsTakeNoKeysOnTheirOwn_data();
     void webViewsTakeNoKeysOnTheirOwn();
     void keysTypedAsThePreviewStartsArrive();
+    void browserTabStaysInTheWindow();
 
 private:
     // Xvfb runs without a window manager, so the test activates what a window manager would.
@@ -248,6 +249,91 @@ void tst_keyboard::keysTypedAsThePreviewStartsArrive()
         QCOMPARE(QApplication::focusWidget(), field);
         dialog.close();
     }
+}
+
+namespace {
+
+// The windows on the screen: the root's mapped children.
+QList<Window> mappedTopLevels(Display *display)
+{
+    QList<Window> mapped;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return mapped;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable)
+            mapped << children[i];
+    }
+    XFree(children);
+    return mapped;
+}
+
+// Whether `window` is `ancestor` or lies inside it on the X server.
+bool within(Display *display, Window window, Window ancestor)
+{
+    for (Window w = window; w;) {
+        if (w == ancestor)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count))
+            return false;
+        XFree(children);
+        w = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
+} // namespace
+
+// The browser tab's page area is part of the main window: no window of its own
+// appears, and the editor has the keys again after a visit to the tab.
+void tst_keyboard::browserTabStaysInTheWindow()
+{
+    m_server.setPage("/", "<html><body>front page</body></html>");
+    qputenv("VX_SITE_ADDRESS", m_server.address().toLatin1());
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
+    TForm1 w;
+    QVERIFY(showActive(&w));
+    // The main window may be made anew for the page area: it is counted, not named.
+    const QList<Window> before = mappedTopLevels(display);
+    QVERIFY(before.contains(Window(w.winId())));
+
+    auto tabs = TestEnv::child<QTabWidget>(&w, "PageControl1");
+    QCOMPARE(tabs->currentWidget()->objectName(), "TabSheet2");
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentWidget()->objectName(), "TabSheet3");
+    WebBrowser *browser = w.browser();
+    QTRY_VERIFY_WITH_TIMEOUT(browser->engineStarted(), 30000);
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    browser->navigate(m_server.address() + "/");
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+
+    QWidget *area = browser->pageArea();
+    QVERIFY(area && area->isVisible());
+    QWidget *native = area->internalWinId() ? area : area->nativeParentWidget();
+    QVERIFY(native);
+    QVERIFY(within(display, Window(native->winId()), Window(w.winId())));
+    const QRect inWindow(area->mapTo(&w, QPoint()), area->size());
+    QVERIFY(w.rect().contains(inWindow));
+    XSync(display, False);
+    const QList<Window> after = mappedTopLevels(display);
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after.contains(Window(w.winId())));
+    QVERIFY(w.isActiveWindow());
+
+    // Back in the editor, keys from the X server reach the page.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabs->currentWidget()->objectName(), "TabSheet2");
+    w.pageEditor()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.pageEditor());
+    typeOnTheServer("12345", 30);
+    QTRY_COMPARE(w.pageEditor()->text(), "12345");
 }
 
 QTEST_MAIN(tst_keyboard)

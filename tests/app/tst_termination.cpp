@@ -1,18 +1,24 @@
 // The program ended from outside, by a signal or the session manager, as a
 // logout, `kill` or Ctrl+C in a terminal end it: the same path as the close
 // box, so the options, the settings and the unsaved page are all kept.
+#include "ImageForm.h"
 #include "Memo.h"
+#include "NickForm.h"
 #include "OptionsForm.h"
 #include "VXApplication.h"
 #include "VXEditor.h"
+#include "WebBrowser.h"
 #include "messagelog.h"
 #include "paths.h"
 #include "startup.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -21,6 +27,10 @@ class tst_termination : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: the runs ended by a signal before it leave the engine's start-up
+    // ending the next run's loop, in this process of many runs only.
+    void endsAfterTheWebViews_data();
+    void endsAfterTheWebViews();
     void endsLikeTheCloseBox_data();
     void endsLikeTheCloseBox();
 
@@ -105,6 +115,80 @@ void tst_termination::endsLikeTheCloseBox()
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
 }
 
+void tst_termination::endsAfterTheWebViews_data()
+{
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("Выход") << false;
+    QTest::newRow("SIGTERM") << true;
+}
+
+// The nick builder and the image dialog have each shown a page and been
+// closed; the end then comes at once, whatever windows their page areas left.
+void tst_termination::endsAfterTheWebViews()
+{
+    QFETCH(bool, bySignal);
+    {
+        QSettings store("VX DodiRaderi", "Options");
+        store.clear();
+    }
+    QFile::remove(Paths::settingsFile());
+    TestEnv::recordMessages(m_messages);
+
+    bool sent = false;
+    bool hung = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *main = window<TForm1>("TForm1");
+        auto *options = window<TOptionsF>("TOptionsF");
+        auto *nick = window<TNickF>("TNickF");
+        auto *image = window<TImageF>("TImageF");
+        if (sent || !main || !options || !nick || !image || !main->isVisible() || !handled(SIGTERM))
+            return;
+        sent = true;
+        poll.stop();
+        TestEnv::child<QLineEdit>(options, "Edit1")->setText(QStringLiteral("member"));
+
+        // The nick builder shows its page, and its own button closes it.
+        auto nickPage = TestEnv::child<WebBrowser>(nick, "WebBrowser1");
+        QSignalSpy nickLoaded(nickPage, &WebBrowser::loadFinished);
+        main->findChild<QAction *>("Nick1")->trigger();
+        QVERIFY(nickLoaded.wait(30000) || !nickLoaded.isEmpty());
+        TestEnv::child<QPushButton>(nick, "Button1")->click();
+        QVERIFY(!nick->isVisible());
+
+        // The image dialog previews a picture, then is closed.
+        auto imagePage = TestEnv::child<WebBrowser>(image, "WebBrowser1");
+        QSignalSpy imageLoaded(imagePage, &WebBrowser::loadFinished);
+        QTimer::singleShot(0, image, [&] {
+            TestEnv::child<QLineEdit>(image, "EditID")->setText(QStringLiteral("1234"));
+            QVERIFY(QTest::qWaitFor([&] { return !imageLoaded.isEmpty(); }, 30000));
+            image->close();
+        });
+        main->findChild<QAction *>("Image1")->trigger();
+        QVERIFY(!image->isVisible());
+
+        // Were the end ignored, the loop would go on: this ends it and says so.
+        QTimer::singleShot(10000, qApp, [&hung] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        if (bySignal)
+            ::raise(SIGTERM);
+        else
+            main->findChild<QAction *>("close1")->trigger();
+    });
+    poll.start(10);
+    Startup::run(*static_cast<VXApplication *>(qApp));
+    poll.stop();
+
+    QVERIFY(sent);
+    QVERIFY(!hung);
+    QVERIFY(!window<TForm1>("TForm1"));
+    QCOMPARE(QSettings("VX DodiRaderi", "Options").value("Program/L"), QVariant("member"));
+    QVERIFY(QFileInfo(Paths::settingsFile()).size() > 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+}
+
 int main(int argc, char *argv[])
 {
     // An empty language folder: nothing to apply, nothing missing.
@@ -113,6 +197,7 @@ int main(int argc, char *argv[])
     Paths::setLanguageFolder(home + "/Language");
     // The site is nowhere: the browser pane's start-up load fails at once.
     qputenv("VX_SITE_ADDRESS", "http://127.0.0.1:9");
+    qputenv("VX_IMAGE_STORE", "http://127.0.0.1:9");
     VXApplication app(argc, argv);
     tst_termination test;
     return QTest::qExec(&test, argc, argv);

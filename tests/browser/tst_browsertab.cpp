@@ -5,14 +5,17 @@
 #include "WebBrowser.h"
 #include "messagelog.h"
 #include "messages.h"
+#include "settings.h"
 #include "testenv.h"
 #include "testserver.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 // Records the keys that reach a widget, modifier keys aside.
@@ -48,6 +51,8 @@ private slots:
     void startUpLoadKeptWithTheOptionOn();
     void tabHeadersHiddenAndShown();
     void ctrlEnterInTheAddressBoxGoesNowhere();
+    void progressBarInSightAtTheStartWidth();
+    void imagesTurnedOnWaitForTheNextPage();
 
 private:
     template<typename T = QAction> static T *find(QWidget *w, const char *name)
@@ -71,6 +76,8 @@ void tst_browsertab::initTestCase()
 {
     m_server.setPage("/", "<html><body>front page</body></html>");
     m_server.setPage("/fence.html", "<html><body>fence</body></html>");
+    m_server.setPage("/picture.html", "<html><body><img src='/picture.png'></body></html>");
+    m_server.setPage("/other.html", "<html><body><img src='/other.png'></body></html>");
     qputenv("VX_SITE_ADDRESS", m_server.address().toLatin1());
 }
 
@@ -170,6 +177,60 @@ void tst_browsertab::ctrlEnterInTheAddressBoxGoesNowhere()
     QCOMPARE(seen.keys, QList<int>({ Qt::Key_Return }));
     QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, 30000);
     QCOMPARE(begun.first().at(0).toString(), page);
+}
+
+void tst_browsertab::progressBarInSightAtTheStartWidth()
+{
+    TForm1 w;
+    const Settings::Values start;
+    w.resize(start.width, start.height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    find<QTabWidget>(&w, "PageControl1")->setCurrentWidget(find<QWidget>(&w, "TabSheet3"));
+    auto *bar = find<QToolBar>(&w, "JvToolBar1");
+    auto *progress = find<QProgressBar>(&w, "ProgressBar1");
+    // On the toolbar itself, not in the menu behind its overflow arrow; the
+    // buttons and the address box stay too.
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(bar->rect().contains(progress->geometry()));
+    QVERIFY(find<QWidget>(&w, "IEAddress1")->isVisible());
+    for (const char *name : { "ToolButton19", "ToolButton6", "ToolButton1" })
+        QVERIFY2(bar->widgetForAction(find(&w, name))->isVisible(), name);
+    // With room to spare the box has its full width.
+    w.resize(900, start.height);
+    QTRY_COMPARE(find<QWidget>(&w, "IEAddress1")->width(), 303);
+    QVERIFY(progress->isVisible());
+}
+
+// Turning images on leaves the page shown as it was loaded; the next page
+// has its pictures.
+void tst_browsertab::imagesTurnedOnWaitForTheNextPage()
+{
+    TForm1 w;
+    w.show();
+    find<QTabWidget>(&w, "PageControl1")->setCurrentWidget(find<QWidget>(&w, "TabSheet3"));
+    WebBrowser *browser = w.browser();
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->engineStarted(), 30000);
+    browser->stop();
+    browser->setImagesEnabled(false);
+    browser->navigate(m_server.address() + "/picture.html");
+    QTRY_VERIFY_WITH_TIMEOUT(browser->url().path() == "/picture.html" && !loaded.isEmpty()
+                                     && m_server.requests().contains("/picture.html"),
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.last().at(0).toBool(), 30000);
+    const int loads = loaded.count();
+
+    browser->setImagesEnabled(true);
+    // A script of the page's asks the server after the change: what the change
+    // would have fetched is asked for before it.
+    browser->runScript("fetch('/fence.html')");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains("/fence.html"), 30000);
+    QVERIFY(!m_server.requests().contains("/picture.png"));
+    QCOMPARE(loaded.count(), loads);
+
+    browser->navigate(m_server.address() + "/other.html");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requests().contains("/other.png"), 30000);
 }
 
 QTEST_MAIN(tst_browsertab)

@@ -85,6 +85,7 @@ public:
 private slots:
     void previewFollowsTheId();
     void aPageFromTheStoreDoesNothing();
+    void idsTypedWhileTheEngineStartsAllLoad();
 };
 
 void tst_imagepreview::previewFollowsTheId()
@@ -158,6 +159,26 @@ void tst_imagepreview::aPageFromTheStoreDoesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
     // The answer was taken as a picture: no script, frame, refresh or form of it ran.
     QCOMPARE(store.others(), QStringList());
+}
+
+// The four IDs typed in one go reach the dialog before its page area has
+// shown anything: each is shown in turn, none dropped for the next.
+void tst_imagepreview::idsTypedWhileTheEngineStartsAllLoad()
+{
+    PictureStore store;
+    qputenv("VX_IMAGE_STORE", store.address().toLatin1());
+    TMemo page;
+    TImageF dialog(into(&page));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *browser = dialog.findChild<WebBrowser *>("WebBrowser1");
+    QSignalSpy loaded(browser, &WebBrowser::loadFinished);
+    QTest::keyClicks(dialog.findChild<QLineEdit *>("EditID"), "1234567");
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 4, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(store.pictures().size(), 4, 10000);
+    QCOMPARE(store.pictures(),
+             QStringList({ "/origin/0000001234/origin.jpg", "/origin/0000012345/origin.jpg",
+                           "/origin/0000123456/origin.jpg", "/origin/0001234567/origin.jpg" }));
 }
 
 QTEST_MAIN(tst_imagepreview)

@@ -479,7 +479,7 @@ void tst_nick::previewRendersWithoutScript()
     form.show();
     auto browser = child<WebBrowser>(&form, "WebBrowser1");
     QVERIFY(browser->engineStarted());
-    auto view = browser->pageWindow()->findChild<QWebEngineView *>();
+    auto view = browser->findChild<QWebEngineView *>();
     QVERIFY(view);
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), "Nick", 30000);
     const QByteArray page = TestEnv::readAll(PreviewFile::path());

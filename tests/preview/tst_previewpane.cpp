@@ -34,6 +34,7 @@ private slots:
     void editorKeepsTheFocus();
     void linksOpenOutsideOnlyOnAClick_data();
     void linksOpenOutsideOnlyOnAClick();
+    void doubleClickOpensOnce();
     void plainContextMenu();
     void rendersKeepNoHistory();
     void longPageShowsItsStart();
@@ -173,6 +174,25 @@ void tst_previewpane::linksOpenOutsideOnlyOnAClick()
     // The preview itself went nowhere and fetched nothing.
     QCOMPARE(browser->url(), shown);
     QCOMPARE(server.requests(), QStringList());
+}
+
+// A double click on a link is one gesture: the link opens once.
+void tst_previewpane::doubleClickOpensOnce()
+{
+    TForm1 w;
+    w.pageEditor()->setPlainText("^url^http://example.org/a^a^^br^^url^http://example.org/b^b^");
+    QVERIFY(showWithPreview(w));
+    QWidget *input = pageInput(pane(w)->browser());
+    QVERIFY(input);
+    QVERIFY(clickUntil(input, QPoint(10, 31), [this] { return !m_opened.isEmpty(); }));
+    m_opened.clear();
+    // Two clicks in a row, as the X server sends a double click.
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 13));
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 13));
+    // The other link, clicked after it, arrives after anything the double click gave.
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(10, 31));
+    QTRY_VERIFY2(m_opened.contains("http://example.org/b"), qPrintable(m_opened.join(' ')));
+    QCOMPARE(m_opened, QStringList({ "http://example.org/a", "http://example.org/b" }));
 }
 
 void tst_previewpane::plainContextMenu()

@@ -7,17 +7,22 @@
 #include "testserver.h"
 #include "webengine.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtTest>
 
 class tst_webbrowser : public QObject
 {
     Q_OBJECT
 public:
-    static void initMain() { TestEnv::isolate(); }
+    static void initMain()
+    {
+        TestEnv::isolate();
+        // As a screen reader has it: the pages' content on the accessibility tree.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-renderer-accessibility");
+    }
 
 private slots:
     void initTestCase();
@@ -31,7 +36,7 @@ private slots:
     void follows_data();
     void follows();
     void mailLinkGivesItsAddressAlone();
-    void pageAreaInAWindowOfItsOwn();
+    void pageAreaIsPartOfTheWindow();
 
 private:
     QStringList pagesAsked() const
@@ -194,9 +199,29 @@ void tst_webbrowser::mailLinkGivesItsAddressAlone()
     Shell::setOpener({});
 }
 
-void tst_webbrowser::pageAreaInAWindowOfItsOwn()
+namespace {
+
+// The first interface below `from`, depth first, with the role and a name
+// that contains `name`.
+QAccessibleInterface *findAccessible(QAccessibleInterface *from, QAccessible::Role role,
+                                     const QString &name, int depth = 0)
 {
-    // A window with an editor that has the keyboard, and a browser beside it.
+    if (!from || depth > 40)
+        return nullptr;
+    if (from->role() == role && from->text(QAccessible::Name).contains(name))
+        return from;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface *found = findAccessible(from->child(i), role, name, depth + 1))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void tst_webbrowser::pageAreaIsPartOfTheWindow()
+{
+    QAccessible::setActive(true);
+    // A window with an editor, and a browser beside it.
     QWidget window;
     auto layout = new QVBoxLayout(&window);
     auto editor = new QPlainTextEdit;
@@ -205,24 +230,37 @@ void tst_webbrowser::pageAreaInAWindowOfItsOwn()
     layout->addWidget(browser);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QWindow *before = window.windowHandle();
-    const auto surface = before->surfaceType();
-    int remade = 0;
-    connect(before, &QObject::destroyed, this, [&remade] { ++remade; });
 
     QSignalSpy loaded(browser, &WebBrowser::loadFinished);
-    browser->setHtml("<p>page</p>");
+    browser->setHtml("<p>some text</p><a href='https://example.org/'>a link</a>");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
-    // The window is neither made anew nor composed another way for the page.
-    QCOMPARE(window.windowHandle(), before);
-    QCOMPARE(remade, 0);
-    QCOMPARE(window.windowHandle()->surfaceType(), surface);
-    // The page area fills the browser's place.
-    QWidget *host = browser->pageWindow();
-    QVERIFY(host && host->isWindow());
-    QTRY_COMPARE(host->size(), browser->size());
-    browser->resize(browser->width() - 20, browser->height() - 10);
-    QTRY_COMPARE(host->size(), browser->size());
+    // No window of its own: the page area is a widget of the browser, and it
+    // fills the browser's place as that changes.
+    QWidget *area = browser->pageArea();
+    QVERIFY(area);
+    QVERIFY(!area->isWindow());
+    QCOMPARE(area->window(), &window);
+    QVERIFY(browser->isAncestorOf(area));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(w == &window || !w->isVisible(), qPrintable(w->objectName()));
+    QTRY_COMPARE(area->size(), browser->size());
+    window.resize(window.width() + 40, window.height() + 30);
+    QTRY_COMPARE(area->size(), browser->size());
+
+    // A screen reader walking down from the window reaches the page's text and link.
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+    QTRY_VERIFY_WITH_TIMEOUT(findAccessible(top, QAccessible::Link, "a link"), 30000);
+    QVERIFY(findAccessible(top, QAccessible::StaticText, "some text"));
+    QAccessibleInterface *link = findAccessible(top, QAccessible::Link, "a link");
+    // And back up from the link, to the browser and the window.
+    QAccessibleInterface *up = link;
+    bool browserMet = false;
+    for (int i = 0; up && i < 40 && up->object() != &window; ++i) {
+        browserMet = browserMet || up->object() == browser;
+        up = up->parent();
+    }
+    QVERIFY(browserMet);
+    QVERIFY(up && up->object() == &window);
 }
 
 QTEST_MAIN(tst_webbrowser)

@@ -11,7 +11,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,15 +42,22 @@ protected:
             m_events->linkClicked(url);
             return false;
         }
-        return m_events->navigationRequested(url, type == NavigationTypeTyped, isMainFrame);
+        const bool follows =
+                m_events->navigationRequested(url, type == NavigationTypeTyped, isMainFrame);
+        if (follows && isMainFrame && m_beforeLoad)
+            m_beforeLoad();
+        return follows;
     }
 
 public:
     void setLinksOutside(bool on) { m_linksOutside = on; }
+    // Called as a document of the page's own is about to load.
+    void setBeforeLoad(std::function<void()> beforeLoad) { m_beforeLoad = std::move(beforeLoad); }
 
 private:
     WebEngine::Events *m_events;
     bool m_linksOutside = false;
+    std::function<void()> m_beforeLoad;
 };
 
 class EngineView : public QWebEngineView, public WebEngine::View
@@ -97,16 +106,18 @@ public:
     void reload() override { QWebEngineView::reload(); }
     void stop() override { QWebEngineView::stop(); }
 
+    // The page on display keeps what it was loaded with: turned on, images
+    // would be fetched for it at once. Each next load takes the settings.
     void setImagesEnabled(bool on) override
     {
         m_images = on;
-        applySettings();
+        settingsChanged();
     }
 
     void setJavaScriptEnabled(bool on) override
     {
         m_javaScript = on;
-        applySettings();
+        settingsChanged();
     }
 
     QUrl url() const override { return QWebEngineView::url(); }
@@ -165,9 +176,21 @@ private:
         const QPointer<Page> old = m_page;
         m_page = new Page(m_events, this);
         m_page->setLinksOutside(m_linksOutside);
+        m_page->setBeforeLoad([this] {
+            if (std::exchange(m_settingsWaiting, false))
+                applySettings();
+        });
         setPage(m_page);
         delete old.data();
         applySettings();
+    }
+
+    void settingsChanged()
+    {
+        if (m_page->url().isEmpty() && !m_page->isLoading())
+            applySettings();
+        else
+            m_settingsWaiting = true;
     }
 
     void applySettings()
@@ -191,6 +214,7 @@ private:
     bool m_linksOutside = false;
     bool m_ownDocument = false;
     bool m_plainMenu = false;
+    bool m_settingsWaiting = false;
 };
 
 } // namespace
