@@ -858,12 +858,11 @@ void bench_editor::paintsPerKey()
     }
     const qint64 ns = clock.nsecsElapsed();
     const QSize view = memo->viewport()->size();
-    qInfo("per key: %.2f paints covering %.1f %% of the editor (%.0f rows of %d), %.2f caret "
-          "updates, %.2f ms with the paints",
+    qInfo("per key: %.2f paints covering %.1f %% of the editor (%.1f of its %d px height), "
+          "%.2f caret updates, %.2f ms with the paints",
           double(count.paints) / Keys,
           100.0 * double(count.area) / Keys / (view.width() * view.height()),
-          double(count.area) / Keys / view.width() / QFontMetrics(memo->font()).height(),
-          view.height() / QFontMetrics(memo->font()).height(), double(caret.count()) / Keys,
+          double(count.area) / Keys / view.width(), view.height(), double(caret.count()) / Keys,
           ns / 1e6 / Keys);
 }
 

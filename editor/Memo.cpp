@@ -16,10 +16,14 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <optional>
 
 namespace {
 
@@ -54,6 +58,19 @@ void makeInvisible(QTextBlock &block)
     f.setForeground(Qt::transparent);
     block.layout()->setFormats({ { 0, block.length(), f } });
     block.layout()->setCacheEnabled(true);
+    block.setUserState(Colored);
+}
+
+// Gives a line its colours. The colours neither widen nor heighten a
+// character, so rows laid out before keep their places: the line needs no
+// layout again, nor a paint beyond its own.
+void colour(QTextBlock &block)
+{
+    if (block.length() > LongLine) {
+        makeInvisible(block);
+        return;
+    }
+    block.layout()->setFormats(Highlight::formats(block.text()));
     block.setUserState(Colored);
 }
 
@@ -115,32 +132,99 @@ void drawWave(QPainter *painter, qreal x1, qreal x2, qreal y)
     painter->drawPolyline(wave);
 }
 
+// The page's layout. Colouring a line (QTextLayout::setFormats) tells the
+// document that the whole line changed, twice over: laid out from that, a
+// key would lay out the lines after its own again and repaint the whole
+// editor. The layout takes the extent of the edit itself instead, and colours
+// given to a line between edits change nothing it laid out.
+class MemoLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    // The edit the document reports next, as it reported it before colouring.
+    void edited(int from, int removed, int added) { m_edit = { from, removed, added }; }
+    // Colours set while this lives leave the layout as it is: they neither
+    // widen nor heighten a character.
+    struct Colouring
+    {
+        explicit Colouring(QAbstractTextDocumentLayout *layout)
+            : m_layout(dynamic_cast<MemoLayout *>(layout))
+        {
+            if (m_layout)
+                m_layout->m_colouring = true;
+        }
+        ~Colouring()
+        {
+            if (m_layout)
+                m_layout->m_colouring = false;
+        }
+        Colouring(const Colouring &) = delete;
+        Colouring &operator=(const Colouring &) = delete;
+
+    private:
+        MemoLayout *m_layout;
+    };
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        if (m_colouring)
+            return;
+        if (m_edit) {
+            const Edit e = *m_edit;
+            m_edit.reset();
+            // Colouring only ever widens what the document reports.
+            if (from <= e.from && e.from + e.added <= from + added) {
+                from = e.from;
+                removed = e.removed;
+                added = e.added;
+            }
+        }
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    struct Edit
+    {
+        int from, removed, added;
+    };
+    std::optional<Edit> m_edit;
+    bool m_colouring = false;
+};
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto page = new QTextDocument(this);
+    page->setDocumentLayout(new MemoLayout(page));
+    setDocument(page);
     // The colours are fixed, so the ground under them is too.
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     setFrameShape(QFrame::NoFrame);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::UpdateCaretDisplay);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::UpdateCaretDisplay);
-    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::UpdateCaretDisplay);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::caretMayHaveMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::caretMayHaveMoved);
+    // Text that wraps anew may move the caret to another row.
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::caretMayHaveMoved);
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::markChanged);
 }
 
 void TMemo::markChanged(int position, int removed, int added)
 {
-    if (m_applyingFormats)
-        return;
+    if (auto layout = dynamic_cast<MemoLayout *>(document()->documentLayout()))
+        layout->edited(position, removed, added);
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        // Before the change lays the line out, so that it is laid out once.
-        if (b.length() > LongLine)
-            makeInvisible(b);
+        // Before the change lays the line out, so that it is laid out once
+        // and painted once. A change of many lines (a page opened) leaves
+        // them to be coloured as they show.
+        if (first == last || b.length() > LongLine)
+            colour(b);
         else
             b.setUserState(-1);
         if (auto words = static_cast<LineWords *>(b.userData()))
@@ -179,21 +263,17 @@ void TMemo::highlightVisibleBlocks()
 {
     const QPointF offset = contentOffset();
     const qreal bottom = viewport()->height();
-    m_applyingFormats = true;
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        // Coloured before its geometry is asked for, which lays it out.
+        if (block.userState() != Colored) {
+            const MemoLayout::Colouring colouring(document()->documentLayout());
+            colour(block);
+            // Takes back what the colours told the document.
+            document()->markContentsDirty(block.position(), block.length());
+        }
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        if (block.userState() == Colored)
-            continue;
-        if (block.length() > LongLine) {
-            makeInvisible(block);
-        } else {
-            block.layout()->setFormats(Highlight::formats(block.text()));
-            block.setUserState(Colored);
-        }
-        document()->markContentsDirty(block.position(), block.length());
     }
-    m_applyingFormats = false;
 }
 
 void TMemo::paintLongLines(QPainter *painter, const QRect &area)
@@ -492,6 +572,29 @@ int TMemo::lineCount() const
     return last.firstLineNumber() + qMax(1, last.lineCount());
 }
 
+class TMemo::CaretHold
+{
+public:
+    explicit CaretHold(TMemo *memo) : m_memo(memo) { ++m_memo->m_caretHeld; }
+    // Every key and click shows the caret's place when done, whether or not it moved.
+    ~CaretHold()
+    {
+        if (--m_memo->m_caretHeld == 0)
+            m_memo->UpdateCaretDisplay();
+    }
+    CaretHold(const CaretHold &) = delete;
+    CaretHold &operator=(const CaretHold &) = delete;
+
+private:
+    TMemo *m_memo;
+};
+
+void TMemo::caretMayHaveMoved()
+{
+    if (m_caretHeld == 0)
+        UpdateCaretDisplay();
+}
+
 void TMemo::UpdateCaretDisplay()
 {
     if (!m_caretLabel)
@@ -661,6 +764,7 @@ void TMemo::repaintHighlighting()
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    const CaretHold hold(this);
     if (m_completer && m_completer->popup()->isVisible()) {
         const int key = event->key();
         const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift
@@ -713,14 +817,15 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 void TMemo::keyReleaseEvent(QKeyEvent *event)
 {
     QPlainTextEdit::keyReleaseEvent(event);
-    UpdateCaretDisplay();
     emit keyUp(event->key(), event->modifiers());
 }
 
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
-    QPlainTextEdit::mousePressEvent(event);
-    UpdateCaretDisplay();
+    {
+        const CaretHold hold(this);
+        QPlainTextEdit::mousePressEvent(event);
+    }
     emit mouseDown(event->button());
 }
 

@@ -130,9 +130,13 @@ private:
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;
+    // The caret display follows the caret, except while a key or a click is
+    // at work: then it is worked out once, when it is done.
+    void caretMayHaveMoved();
+    class CaretHold;
 
     QPointer<QLabel> m_caretLabel;
-    bool m_applyingFormats = false;
+    int m_caretHeld = 0; // keys and clicks at work
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
     QPointer<MarkupCheck> m_markupCheck;
