@@ -365,32 +365,54 @@ void TMemo::setMarkupCheck(MarkupCheck *check)
 
 void TMemo::paintProblems(QPainter *painter, const QRect &area)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
-    painter->setPen(QPen(ProblemColor, 1));
+    paintWaves(painter, area, ProblemColor, [this](const QTextBlock &block, int, int) {
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        QList<Wave> waves;
+        for (const MarkupCheck::Mark &m : m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
+            // An empty span still shows where it stands.
+            waves.append({ qMax(m.start, blockStart) - blockStart,
+                           qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart });
+        }
+        return waves;
+    });
+}
+
+QRegion TMemo::paintWaves(QPainter *painter, const QRect &area, const QColor &color,
+                          const WavesOf &wavesOf) const
+{
+    QRegion pending;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 1));
     forEachRowsIn(area,
                   [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
                       int firstRow, int endRow) {
-                      const int blockStart = block.position();
-                      const int blockEnd = blockStart + block.length() - 1;
-                      for (const MarkupCheck::Mark &m :
-                           m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
-                          // An empty span still shows where it stands.
-                          const int start = qMax(m.start, blockStart) - blockStart;
-                          const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
+                      const QTextLine last = layout->lineAt(endRow - 1);
+                      const QList<Wave> waves = wavesOf(block, layout->lineAt(firstRow).textStart(),
+                                                        last.textStart() + last.textLength());
+                      for (const Wave &w : waves) {
                           for (int i = firstRow; i < endRow; ++i) {
                               const QTextLine row = layout->lineAt(i);
-                              const int a = qMax(start, row.textStart());
-                              const int b = qMin(end, row.textStart() + row.textLength());
-                              if (a > b || (a == b && start != end))
+                              const int a = qMax(w.start, row.textStart());
+                              const int b = qMin(w.end, row.textStart() + row.textLength());
+                              if (a > b || (a == b && w.start != w.end))
                                   continue;
                               const qreal top = geometry.top() + row.y();
+                              if (w.pending) {
+                                  pending += QRect(0, int(top), viewport()->width(),
+                                                   int(row.height()) + 2);
+                                  continue;
+                              }
                               const qreal x1 = geometry.left() + row.cursorToX(a);
                               const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
                               drawWave(painter, x1, x2, top + row.ascent() + 1);
                           }
                       }
                   });
+    painter->restore();
+    return pending;
 }
 
 void TMemo::forEachRowsIn(const QRect &area, const RowsVisitor &visit) const
@@ -502,41 +524,23 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         m_awaited = QRegion();
         m_awaitedScroll = scrollPosition();
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(255, 0, 0), 1));
-    forEachRowsIn(area,
-                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
-                      int firstRow, int endRow) {
-                      const QTextLine last = layout->lineAt(endRow - 1);
-                      const QList<Words::Word> words = Words::wordsBetween(
-                              checkableWords(block), layout->lineAt(firstRow).textStart(),
-                              last.textStart() + last.textLength());
-                      if (words.isEmpty())
-                          return;
-                      const QString text = block.text();
-                      for (const Words::Word &w : words) {
-                          const auto verdict =
-                                  m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
-                          if (verdict == WordCheck::Verdict::Right)
-                              continue;
-                          const int start = int(w.start), end = int(w.start + w.length);
-                          for (int i = firstRow; i < endRow; ++i) {
-                              const QTextLine row = layout->lineAt(i);
-                              const int a = qMax(start, row.textStart());
-                              const int b = qMin(end, row.textStart() + row.textLength());
-                              if (a >= b)
-                                  continue;
-                              const qreal top = geometry.top() + row.y();
-                              if (verdict == WordCheck::Verdict::Pending)
-                                  m_awaited += QRect(0, int(top), viewport()->width(),
-                                                     int(row.height()) + 2);
-                              else
-                                  drawWave(painter, geometry.left() + row.cursorToX(a),
-                                           geometry.left() + row.cursorToX(b),
-                                           top + row.ascent() + 1);
-                          }
-                      }
-                  });
+    m_awaited += paintWaves(
+            painter, area, QColor(255, 0, 0), [&](const QTextBlock &block, int from, int to) {
+                QList<Wave> waves;
+                const QList<Words::Word> words =
+                        Words::wordsBetween(checkableWords(block), from, to);
+                if (words.isEmpty())
+                    return waves;
+                const QString text = block.text();
+                for (const Words::Word &w : words) {
+                    const auto verdict =
+                            m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
+                    if (verdict != WordCheck::Verdict::Right)
+                        waves.append({ int(w.start), int(w.start + w.length),
+                                       verdict == WordCheck::Verdict::Pending });
+                }
+                return waves;
+            });
 }
 
 void TMemo::setCaretLabel(QLabel *label)

@@ -123,6 +123,19 @@ private:
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
     void paintProblems(QPainter *painter, const QRect &area);
+    // A stretch of a line to underline: [start, end) within it; an empty one
+    // shows as a short wave where it stands. One not yet judged is not drawn.
+    struct Wave
+    {
+        int start;
+        int end;
+        bool pending = false;
+    };
+    // The waves of a line that reach into [from, to), its part in the area.
+    using WavesOf = std::function<QList<Wave>(const QTextBlock &block, int from, int to)>;
+    // Draws the waves of the rows in the area; gives back the rows of those not yet judged.
+    QRegion paintWaves(QPainter *painter, const QRect &area, const QColor &color,
+                       const WavesOf &wavesOf) const;
     // Calls visit for each shown line with rows in the area, with those rows.
     using RowsVisitor = std::function<void(const QTextBlock &block, const QRectF &geometry,
                                            const QTextLayout *layout, int firstRow, int endRow)>;
