@@ -621,28 +621,9 @@ void TMemo::setText(const QString &text)
     setPlainText(text);
 }
 
-namespace {
-
-// About a tenth of a second each on a loaded machine.
-constexpr qsizetype Piece = 1024 * 1024;
-constexpr int PieceSteps = 100;
-
-// Where the piece from `at` ends: at a line's end, since a line cut across
-// pieces would be laid out once for each.
-qsizetype pieceEnd(const QString &text, qsizetype at)
-{
-    const qsizetype to = qMin(text.size(), at + Piece);
-    if (to == text.size())
-        return to;
-    const qsizetype lineEnd = text.indexOf(u'\n', to);
-    return lineEnd < 0 ? text.size() : lineEnd + 1;
-}
-
-} // namespace
-
 bool TMemo::setTextInPieces(const QString &text, const QString &label)
 {
-    if (text.size() <= 2 * Piece) {
+    if (text.size() <= LongStep::TextInPiecesOver) {
         setText(text);
         return true;
     }
@@ -650,26 +631,19 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
     const QString before = this->text();
     const int caret = textCursor().position();
     const bool modified = doc->isModified();
-    LongStep::Pieces progress(window(), label, PieceSteps);
     setText(QString());
     doc->setUndoRedoEnabled(false);
     QTextCursor end(doc);
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype to = pieceEnd(text, at);
-        end.movePosition(QTextCursor::End);
-        end.insertText(text.sliced(at, to - at));
-        at = to;
-        if (!progress.done(int(at * PieceSteps / text.size()))) {
-            doc->setUndoRedoEnabled(true);
-            setText(before);
-            QTextCursor c(doc);
-            c.setPosition(qMin(caret, doc->characterCount() - 1));
-            setTextCursor(c);
-            doc->setModified(modified);
-            return false;
-        }
-    }
+    const bool done = LongStep::insertText(window(), label, end, text);
     doc->setUndoRedoEnabled(true);
+    if (!done) {
+        setText(before);
+        QTextCursor c(doc);
+        c.setPosition(qMin(caret, doc->characterCount() - 1));
+        setTextCursor(c);
+        doc->setModified(modified);
+        return false;
+    }
     doc->setModified(false);
     moveCursor(QTextCursor::Start);
     return true;
@@ -678,21 +652,9 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
 bool TMemo::insertInPieces(const QString &text, const QString &label)
 {
     QTextCursor cursor = textCursor();
-    LongStep::Pieces progress(window(), label, PieceSteps);
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype to = pieceEnd(text, at);
-        // Each piece is laid out as it goes in, yet all are one step to undo.
-        if (at == 0)
-            cursor.beginEditBlock();
-        else
-            cursor.joinPreviousEditBlock();
-        cursor.insertText(text.sliced(at, to - at));
-        cursor.endEditBlock();
-        at = to;
-        if (!progress.done(int(at * PieceSteps / text.size()))) {
-            document()->undo();
-            return false;
-        }
+    if (!LongStep::insertText(window(), label, cursor, text)) {
+        document()->undo();
+        return false;
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -846,7 +808,7 @@ void TMemo::insertFromMimeData(const QMimeData *source)
         text = m_pasteFilter(*text);
     if (!text)
         return;
-    if (text->size() > 2 * Piece) {
+    if (text->size() > LongStep::TextInPiecesOver) {
         if (!insertInPieces(*text, Catalogue::text("StepPasting")))
             return;
     } else {
