@@ -7,8 +7,6 @@
 #include "problemtext.h"
 #include "wordcheck.h"
 
-#include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -731,37 +729,6 @@ void TMemo::repaintHighlighting()
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
     const CaretHold hold(this);
-    if (m_completer && m_completer->popup()->isVisible()) {
-        const int key = event->key();
-        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift
-                || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
-        const bool command = !modifierAlone
-                && ((event->modifiers()
-                     & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                    || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
-        if (command) {
-            // A command key closes the list and goes where it goes without one:
-            // the menus do not see keys while a list is open.
-            m_completer->popup()->hide();
-            QKeyEvent again(event->type(), event->key(), event->modifiers(),
-                            event->nativeScanCode(), event->nativeVirtualKey(),
-                            event->nativeModifiers(), event->text(), event->isAutoRepeat(),
-                            event->count());
-            QCoreApplication::sendEvent(this, &again);
-            event->accept(); // or the completer would take an entry on its own
-            return;
-        }
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-            event->ignore(); // the completer takes the entry or closes the list
-            return;
-        default: break;
-        }
-    }
     // Shift+Enter would put a line separator into the page that no page file can hold.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::ShiftModifier) {

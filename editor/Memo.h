@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCompleter>
 #include <QLabel>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -94,9 +93,6 @@ public:
     using PasteFilter = std::function<std::optional<QString>(const QString &)>;
     void setPasteFilter(PasteFilter filter) { m_pasteFilter = std::move(filter); }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
-    // While the completer's list shows, the keys that choose or close it are
-    // left to the completer.
-    void setCompleter(QCompleter *completer) { m_completer = completer; }
 
 signals:
     void caretDisplayChanged(int line, int column);
@@ -156,5 +152,4 @@ private:
     PasteFilter m_pasteFilter;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
-    QPointer<QCompleter> m_completer;
 };
