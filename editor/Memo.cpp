@@ -138,10 +138,14 @@ void drawWave(QPainter *painter, qreal x1, qreal x2, qreal y)
 class MemoLayout : public QPlainTextDocumentLayout
 {
 public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
-
-    // The edit the document reports next, as it reported it before colouring.
-    void edited(int from, int removed, int added) { m_edit = { from, removed, added }; }
+    explicit MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document)
+    {
+        // The edit as the document tells it, before any colouring widens it.
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int from, int removed, int added) {
+                    m_edit = { from, removed, added };
+                });
+    }
     // Colours set while this lives leave the layout as it is: they neither
     // widen nor heighten a character.
     struct Colouring
@@ -213,8 +217,6 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemo::markChanged(int position, int removed, int added)
 {
-    if (auto layout = dynamic_cast<MemoLayout *>(document()->documentLayout()))
-        layout->edited(position, removed, added);
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
