@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QRandomGenerator>
+#include <QStyleHints>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -153,6 +154,8 @@ private slots:
     void hugePageSteps();
     void hugePageOpen_data();
     void hugePageOpen();
+    void paintsPerKey_data();
+    void paintsPerKey();
 
 private:
     QString longLinePath(const QString &kind);
@@ -883,6 +886,85 @@ void bench_editor::hugePageOpen()
     Messages::setChooser({});
     qInfo("opened in %lld ms, painted after %lld ms; longest without a turn %lld ms; %d lines",
           opened, qint64(clock.elapsed()), longest, w.pageEditor()->document()->blockCount());
+}
+
+void bench_editor::paintsPerKey_data()
+{
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<bool>("problemBelow");
+    QTest::addColumn<bool>("big");
+    QTest::newRow("small page, check off") << false << false << false;
+    QTest::newRow("small page, check on") << true << false << false;
+    QTest::newRow("small page, check on, a problem below") << true << true << false;
+    QTest::newRow("10 MB page, check on") << true << false << true;
+}
+
+// What one typed key paints, as the window's event loop runs it (nothing
+// painted by hand): the paint events of the page editor, the part of it they
+// cover, and how often the caret's place is worked out for the status bar.
+void bench_editor::paintsPerKey()
+{
+    QFETCH(bool, check);
+    QFETCH(bool, problemBelow);
+    QFETCH(bool, big);
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        qint64 area = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    area += qint64(r.width()) * r.height();
+            }
+            return false;
+        }
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The caret's blinking is not the key's.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    TForm1 w;
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.resize(700, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TMemo *memo = w.pageEditor();
+    if (big)
+        QVERIFY(w.openPage(m_path));
+    else
+        memo->setPlainText(samplePage(3000, true) + (problemBelow ? "\n^bodl^" : ""));
+    QApplication::setActiveWindow(&w);
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    if (w.markupCheck())
+        w.markupCheck()->checkNow();
+    settle();
+    PaintCount count;
+    memo->viewport()->installEventFilter(&count);
+    QSignalSpy caret(memo, &TMemo::caretDisplayChanged);
+    constexpr int Keys = 50;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < Keys; ++i) {
+        QTest::keyClick(memo, Qt::Key(Qt::Key_A + i % 26));
+        settle();
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    const QSize view = memo->viewport()->size();
+    qInfo("per key: %.2f paints covering %.1f %% of the editor (%.1f of its %d px height), "
+          "%.2f caret updates, %.2f ms with the paints",
+          double(count.paints) / Keys,
+          100.0 * double(count.area) / Keys / (view.width() * view.height()),
+          double(count.area) / Keys / view.width(), view.height(), double(caret.count()) / Keys,
+          ns / 1e6 / Keys);
 }
 
 QTEST_MAIN(bench_editor)

@@ -7,8 +7,6 @@
 #include "problemtext.h"
 #include "wordcheck.h"
 
-#include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,11 +14,14 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,19 @@ void makeInvisible(QTextBlock &block)
     f.setForeground(Qt::transparent);
     block.layout()->setFormats({ { 0, block.length(), f } });
     block.layout()->setCacheEnabled(true);
+    block.setUserState(Colored);
+}
+
+// Gives a line its colours. The colours neither widen nor heighten a
+// character, so rows laid out before keep their places: the line needs no
+// layout again, nor a paint beyond its own.
+void colour(QTextBlock &block)
+{
+    if (block.length() > LongLine) {
+        makeInvisible(block);
+        return;
+    }
+    block.layout()->setFormats(Highlight::formats(block.text()));
     block.setUserState(Colored);
 }
 
@@ -116,19 +130,88 @@ void drawWave(QPainter *painter, qreal x1, qreal x2, qreal y)
     painter->drawPolyline(wave);
 }
 
+// The page's layout. Colouring a line (QTextLayout::setFormats) tells the
+// document that the whole line changed, twice over: laid out from that, a
+// key would lay out the lines after its own again and repaint the whole
+// editor. The layout takes the extent of the edit itself instead, and colours
+// given to a line between edits change nothing it laid out.
+class MemoLayout : public QPlainTextDocumentLayout
+{
+public:
+    explicit MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document)
+    {
+        // The edit as the document tells it, before any colouring widens it.
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int from, int removed, int added) {
+                    m_edit = { from, removed, added };
+                });
+    }
+    // Colours set while this lives leave the layout as it is: they neither
+    // widen nor heighten a character.
+    struct Colouring
+    {
+        explicit Colouring(QAbstractTextDocumentLayout *layout)
+            : m_layout(dynamic_cast<MemoLayout *>(layout))
+        {
+            if (m_layout)
+                m_layout->m_colouring = true;
+        }
+        ~Colouring()
+        {
+            if (m_layout)
+                m_layout->m_colouring = false;
+        }
+        Colouring(const Colouring &) = delete;
+        Colouring &operator=(const Colouring &) = delete;
+
+    private:
+        MemoLayout *m_layout;
+    };
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        if (m_colouring)
+            return;
+        if (m_edit) {
+            const Edit e = *m_edit;
+            m_edit.reset();
+            // Colouring only ever widens what the document reports.
+            if (from <= e.from && e.from + e.added <= from + added) {
+                from = e.from;
+                removed = e.removed;
+                added = e.added;
+            }
+        }
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    struct Edit
+    {
+        int from, removed, added;
+    };
+    std::optional<Edit> m_edit;
+    bool m_colouring = false;
+};
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto page = new QTextDocument(this);
+    page->setDocumentLayout(new MemoLayout(page));
+    setDocument(page);
     // The colours are fixed, so the ground under them is too.
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     setFrameShape(QFrame::NoFrame);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::UpdateCaretDisplay);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::UpdateCaretDisplay);
-    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::UpdateCaretDisplay);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemo::caretMayHaveMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TMemo::caretMayHaveMoved);
+    // Text that wraps anew may move the caret to another row.
+    connect(this, &QPlainTextEdit::textChanged, this, &TMemo::caretMayHaveMoved);
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::markChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (m_markupCheck)
@@ -138,14 +221,14 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemo::markChanged(int position, int /*removed*/, int added)
 {
-    if (m_applyingFormats)
-        return;
     const QTextBlock first = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        // Before the change lays the line out, so that it is laid out once.
-        if (b.length() > LongLine)
-            makeInvisible(b);
+        // Before the change lays the line out, so that it is laid out once
+        // and painted once. A change of many lines (a page opened) leaves
+        // them to be coloured as they show.
+        if (first == last || b.length() > LongLine)
+            colour(b);
         else
             b.setUserState(-1);
         if (auto words = static_cast<LineWords *>(b.userData()))
@@ -182,21 +265,17 @@ void TMemo::highlightVisibleBlocks()
 {
     const QPointF offset = contentOffset();
     const qreal bottom = viewport()->height();
-    m_applyingFormats = true;
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        // Coloured before its geometry is asked for, which lays it out.
+        if (block.userState() != Colored) {
+            const MemoLayout::Colouring colouring(document()->documentLayout());
+            colour(block);
+            // Takes back what the colours told the document.
+            document()->markContentsDirty(block.position(), block.length());
+        }
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        if (block.userState() == Colored)
-            continue;
-        if (block.length() > LongLine) {
-            makeInvisible(block);
-        } else {
-            block.layout()->setFormats(Highlight::formats(block.text()));
-            block.setUserState(Colored);
-        }
-        document()->markContentsDirty(block.position(), block.length());
     }
-    m_applyingFormats = false;
 }
 
 void TMemo::paintLongLines(QPainter *painter, const QRect &area)
@@ -288,32 +367,54 @@ void TMemo::setMarkupCheck(MarkupCheck *check)
 
 void TMemo::paintProblems(QPainter *painter, const QRect &area)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
     // Not the spelling's red: a problem of the markup is another kind of slip.
-    painter->setPen(QPen(ProblemColor, 1));
+    paintWaves(painter, area, ProblemColor, [this](const QTextBlock &block, int, int) {
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        QList<Wave> waves;
+        for (const MarkupCheck::Mark &m : m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
+            // An empty span still shows where it stands.
+            waves.append({ qMax(m.start, blockStart) - blockStart,
+                           qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart });
+        }
+        return waves;
+    });
+}
+
+QRegion TMemo::paintWaves(QPainter *painter, const QRect &area, const QColor &color,
+                          const WavesOf &wavesOf) const
+{
+    QRegion pending;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 1));
     forEachRowsIn(area,
                   [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
                       int firstRow, int endRow) {
-                      const int blockStart = block.position();
-                      const int blockEnd = blockStart + block.length() - 1;
-                      for (const MarkupCheck::Mark &m :
-                           m_markupCheck->marksBetween(blockStart, blockEnd + 1)) {
-                          // An empty span still shows where it stands.
-                          const int start = qMax(m.start, blockStart) - blockStart;
-                          const int end = qMin(qMax(m.end, m.start + 1), blockEnd) - blockStart;
+                      const QTextLine last = layout->lineAt(endRow - 1);
+                      const QList<Wave> waves = wavesOf(block, layout->lineAt(firstRow).textStart(),
+                                                        last.textStart() + last.textLength());
+                      for (const Wave &w : waves) {
                           for (int i = firstRow; i < endRow; ++i) {
                               const QTextLine row = layout->lineAt(i);
-                              const int a = qMax(start, row.textStart());
-                              const int b = qMin(end, row.textStart() + row.textLength());
-                              if (a > b || (a == b && start != end))
+                              const int a = qMax(w.start, row.textStart());
+                              const int b = qMin(w.end, row.textStart() + row.textLength());
+                              if (a > b || (a == b && w.start != w.end))
                                   continue;
                               const qreal top = geometry.top() + row.y();
+                              if (w.pending) {
+                                  pending += QRect(0, int(top), viewport()->width(),
+                                                   int(row.height()) + 2);
+                                  continue;
+                              }
                               const qreal x1 = geometry.left() + row.cursorToX(a);
                               const qreal x2 = a == b ? x1 + 4 : geometry.left() + row.cursorToX(b);
                               drawWave(painter, x1, x2, top + row.ascent() + 1);
                           }
                       }
                   });
+    painter->restore();
+    return pending;
 }
 
 void TMemo::forEachRowsIn(const QRect &area, const RowsVisitor &visit) const
@@ -427,41 +528,23 @@ void TMemo::paintMisspelt(QPainter *painter, const QRect &area)
         m_awaited = QRegion();
         m_awaitedScroll = scrollPosition();
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QColor(255, 0, 0), 1));
-    forEachRowsIn(area,
-                  [&](const QTextBlock &block, const QRectF &geometry, const QTextLayout *layout,
-                      int firstRow, int endRow) {
-                      const QTextLine last = layout->lineAt(endRow - 1);
-                      const QList<Words::Word> words = Words::wordsBetween(
-                              checkableWords(block), layout->lineAt(firstRow).textStart(),
-                              last.textStart() + last.textLength());
-                      if (words.isEmpty())
-                          return;
-                      const QString text = block.text();
-                      for (const Words::Word &w : words) {
-                          const auto verdict =
-                                  m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
-                          if (verdict == WordCheck::Verdict::Right)
-                              continue;
-                          const int start = int(w.start), end = int(w.start + w.length);
-                          for (int i = firstRow; i < endRow; ++i) {
-                              const QTextLine row = layout->lineAt(i);
-                              const int a = qMax(start, row.textStart());
-                              const int b = qMin(end, row.textStart() + row.textLength());
-                              if (a >= b)
-                                  continue;
-                              const qreal top = geometry.top() + row.y();
-                              if (verdict == WordCheck::Verdict::Pending)
-                                  m_awaited += QRect(0, int(top), viewport()->width(),
-                                                     int(row.height()) + 2);
-                              else
-                                  drawWave(painter, geometry.left() + row.cursorToX(a),
-                                           geometry.left() + row.cursorToX(b),
-                                           top + row.ascent() + 1);
-                          }
-                      }
-                  });
+    m_awaited += paintWaves(
+            painter, area, QColor(255, 0, 0), [&](const QTextBlock &block, int from, int to) {
+                QList<Wave> waves;
+                const QList<Words::Word> words =
+                        Words::wordsBetween(checkableWords(block), from, to);
+                if (words.isEmpty())
+                    return waves;
+                const QString text = block.text();
+                for (const Words::Word &w : words) {
+                    const auto verdict =
+                            m_spelling->verdictWithin(text.mid(w.start, w.length), deadline);
+                    if (verdict != WordCheck::Verdict::Right)
+                        waves.append({ int(w.start), int(w.start + w.length),
+                                       verdict == WordCheck::Verdict::Pending });
+                }
+                return waves;
+            });
 }
 
 void TMemo::setCaretLabel(QLabel *label)
@@ -497,6 +580,29 @@ int TMemo::lineCount() const
     return last.firstLineNumber() + qMax(1, last.lineCount());
 }
 
+class TMemo::CaretHold
+{
+public:
+    explicit CaretHold(TMemo *memo) : m_memo(memo) { ++m_memo->m_caretHeld; }
+    // Every key and click shows the caret's place when done, whether or not it moved.
+    ~CaretHold()
+    {
+        if (--m_memo->m_caretHeld == 0)
+            m_memo->UpdateCaretDisplay();
+    }
+    CaretHold(const CaretHold &) = delete;
+    CaretHold &operator=(const CaretHold &) = delete;
+
+private:
+    TMemo *m_memo;
+};
+
+void TMemo::caretMayHaveMoved()
+{
+    if (m_caretHeld == 0)
+        UpdateCaretDisplay();
+}
+
 void TMemo::UpdateCaretDisplay()
 {
     if (!m_caretLabel)
@@ -519,28 +625,9 @@ void TMemo::setText(const QString &text)
     setPlainText(text);
 }
 
-namespace {
-
-// About a tenth of a second each on a loaded machine.
-constexpr qsizetype Piece = 1024 * 1024;
-constexpr int PieceSteps = 100;
-
-// Where the piece from `at` ends: at a line's end, since a line cut across
-// pieces would be laid out once for each.
-qsizetype pieceEnd(const QString &text, qsizetype at)
-{
-    const qsizetype to = qMin(text.size(), at + Piece);
-    if (to == text.size())
-        return to;
-    const qsizetype lineEnd = text.indexOf(u'\n', to);
-    return lineEnd < 0 ? text.size() : lineEnd + 1;
-}
-
-} // namespace
-
 bool TMemo::setTextInPieces(const QString &text, const QString &label)
 {
-    if (text.size() <= 2 * Piece) {
+    if (text.size() <= LongStep::TextInPiecesOver) {
         setText(text);
         return true;
     }
@@ -548,26 +635,19 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
     const QString before = this->text();
     const int caret = textCursor().position();
     const bool modified = doc->isModified();
-    LongStep::Pieces progress(window(), label, PieceSteps);
     setText(QString());
     doc->setUndoRedoEnabled(false);
     QTextCursor end(doc);
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype to = pieceEnd(text, at);
-        end.movePosition(QTextCursor::End);
-        end.insertText(text.sliced(at, to - at));
-        at = to;
-        if (!progress.done(int(at * PieceSteps / text.size()))) {
-            doc->setUndoRedoEnabled(true);
-            setText(before);
-            QTextCursor c(doc);
-            c.setPosition(qMin(caret, doc->characterCount() - 1));
-            setTextCursor(c);
-            doc->setModified(modified);
-            return false;
-        }
-    }
+    const bool done = LongStep::insertText(window(), label, end, text);
     doc->setUndoRedoEnabled(true);
+    if (!done) {
+        setText(before);
+        QTextCursor c(doc);
+        c.setPosition(qMin(caret, doc->characterCount() - 1));
+        setTextCursor(c);
+        doc->setModified(modified);
+        return false;
+    }
     doc->setModified(false);
     moveCursor(QTextCursor::Start);
     return true;
@@ -576,21 +656,9 @@ bool TMemo::setTextInPieces(const QString &text, const QString &label)
 bool TMemo::insertInPieces(const QString &text, const QString &label)
 {
     QTextCursor cursor = textCursor();
-    LongStep::Pieces progress(window(), label, PieceSteps);
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype to = pieceEnd(text, at);
-        // Each piece is laid out as it goes in, yet all are one step to undo.
-        if (at == 0)
-            cursor.beginEditBlock();
-        else
-            cursor.joinPreviousEditBlock();
-        cursor.insertText(text.sliced(at, to - at));
-        cursor.endEditBlock();
-        at = to;
-        if (!progress.done(int(at * PieceSteps / text.size()))) {
-            document()->undo();
-            return false;
-        }
+    if (!LongStep::insertText(window(), label, cursor, text)) {
+        document()->undo();
+        return false;
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -666,37 +734,7 @@ void TMemo::repaintHighlighting()
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (m_completer && m_completer->popup()->isVisible()) {
-        const int key = event->key();
-        const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift
-                || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
-        const bool command = !modifierAlone
-                && ((event->modifiers()
-                     & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-                    || (key >= Qt::Key_F1 && key <= Qt::Key_F35));
-        if (command) {
-            // A command key closes the list and goes where it goes without one:
-            // the menus do not see keys while a list is open.
-            m_completer->popup()->hide();
-            QKeyEvent again(event->type(), event->key(), event->modifiers(),
-                            event->nativeScanCode(), event->nativeVirtualKey(),
-                            event->nativeModifiers(), event->text(), event->isAutoRepeat(),
-                            event->count());
-            QCoreApplication::sendEvent(this, &again);
-            event->accept(); // or the completer would take an entry on its own
-            return;
-        }
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-            event->ignore(); // the completer takes the entry or closes the list
-            return;
-        default: break;
-        }
-    }
+    const CaretHold hold(this);
     // Shift+Enter would put a line separator into the page that no page file can hold.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::ShiftModifier) {
@@ -718,14 +756,15 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 void TMemo::keyReleaseEvent(QKeyEvent *event)
 {
     QPlainTextEdit::keyReleaseEvent(event);
-    UpdateCaretDisplay();
     emit keyUp(event->key(), event->modifiers());
 }
 
 void TMemo::mousePressEvent(QMouseEvent *event)
 {
-    QPlainTextEdit::mousePressEvent(event);
-    UpdateCaretDisplay();
+    {
+        const CaretHold hold(this);
+        QPlainTextEdit::mousePressEvent(event);
+    }
     emit mouseDown(event->button());
 }
 
@@ -742,7 +781,7 @@ void TMemo::insertFromMimeData(const QMimeData *source)
         text = m_pasteFilter(*text);
     if (!text)
         return;
-    if (text->size() > 2 * Piece) {
+    if (text->size() > LongStep::TextInPiecesOver) {
         if (!insertInPieces(*text, Catalogue::text("StepPasting")))
             return;
     } else {

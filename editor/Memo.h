@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCompleter>
 #include <QLabel>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -94,9 +93,6 @@ public:
     using PasteFilter = std::function<std::optional<QString>(const QString &)>;
     void setPasteFilter(PasteFilter filter) { m_pasteFilter = std::move(filter); }
     MarkupCheck *markupCheck() const { return m_markupCheck; }
-    // While the completer's list shows, the keys that choose or close it are
-    // left to the completer.
-    void setCompleter(QCompleter *completer) { m_completer = completer; }
 
 signals:
     void caretDisplayChanged(int line, int column);
@@ -123,6 +119,19 @@ private:
     void paintLongLines(QPainter *painter, const QRect &area);
     void paintMisspelt(QPainter *painter, const QRect &area);
     void paintProblems(QPainter *painter, const QRect &area);
+    // A stretch of a line to underline: [start, end) within it; an empty one
+    // shows as a short wave where it stands. One not yet judged is not drawn.
+    struct Wave
+    {
+        int start;
+        int end;
+        bool pending = false;
+    };
+    // The waves of a line that reach into [from, to), its part in the area.
+    using WavesOf = std::function<QList<Wave>(const QTextBlock &block, int from, int to)>;
+    // Draws the waves of the rows in the area; gives back the rows of those not yet judged.
+    QRegion paintWaves(QPainter *painter, const QRect &area, const QColor &color,
+                       const WavesOf &wavesOf) const;
     // Calls visit for each shown line with rows in the area, with those rows.
     using RowsVisitor = std::function<void(const QTextBlock &block, const QRectF &geometry,
                                            const QTextLayout *layout, int firstRow, int endRow)>;
@@ -130,14 +139,17 @@ private:
     // Paints again the rows whose words were still being checked.
     void paintJudged();
     QPoint scrollPosition() const;
+    // The caret display follows the caret, except while a key or a click is
+    // at work: then it is worked out once, when it is done.
+    void caretMayHaveMoved();
+    class CaretHold;
 
     QPointer<QLabel> m_caretLabel;
-    bool m_applyingFormats = false;
+    int m_caretHeld = 0; // keys and clicks at work
     QList<QTextCursor> m_unbrokenRuns; // one in each line that holds one
     QPointer<WordCheck> m_spelling;
     QPointer<MarkupCheck> m_markupCheck;
     PasteFilter m_pasteFilter;
     QRegion m_awaited; // rows on screen with words still being checked
     QPoint m_awaitedScroll; // the scroll position those rows were seen at
-    QPointer<QCompleter> m_completer;
 };

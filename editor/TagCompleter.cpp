@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -102,11 +104,50 @@ TagCompleter::TagCompleter(TMemo *memo)
     m_completer->setWidget(memo);
     m_completer->popup()->setObjectName(QStringLiteral("TagList"));
     m_completer->popup()->setItemDelegate(new WordDelegate(m_completer->popup()));
-    memo->setCompleter(m_completer);
+    // After the completer's own filter, so that it runs first.
+    m_completer->popup()->installEventFilter(this);
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this,
             &TagCompleter::take);
     connect(memo, &TMemo::typed, this, &TagCompleter::typed);
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &TagCompleter::follow);
+}
+
+bool TagCompleter::eventFilter(QObject *watched, QEvent *event)
+{
+    QAbstractItemView *list = m_completer->popup();
+    if (watched != list || event->type() != QEvent::KeyPress || !list->isVisible())
+        return false;
+    const auto key = static_cast<QKeyEvent *>(event);
+    const int k = key->key();
+    const bool modifierAlone = k == Qt::Key_Control || k == Qt::Key_Shift || k == Qt::Key_Alt
+            || k == Qt::Key_Meta || k == Qt::Key_AltGr;
+    const bool command = !modifierAlone
+            && ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                || (k >= Qt::Key_F1 && k <= Qt::Key_F35));
+    if (command) {
+        // A command key closes the list and goes where it goes without one:
+        // the menus do not see keys while a list is open.
+        list->hide();
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                        key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                        key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(m_memo, &again);
+        return true;
+    }
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        const QModelIndex current = list->currentIndex();
+        list->hide();
+        if (current.isValid())
+            take(current.data().toString());
+        return true;
+    }
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: list->hide(); return true;
+    default: return false; // the completer hands it to the memo
+    }
 }
 
 void TagCompleter::retranslate()

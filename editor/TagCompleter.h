@@ -19,6 +19,12 @@ public:
     bool isEnabled() const { return m_enabled; }
     QCompleter *completer() const { return m_completer; }
 
+protected:
+    // The list takes every key while it shows (the toolkit hands the rest to
+    // the memo): here the keys that choose or close it, and the command keys
+    // it would otherwise keep from the menus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void typed(const QString &text);
     void follow();

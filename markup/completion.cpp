@@ -2,6 +2,7 @@
 
 #include "grammar.h"
 #include "tags.h"
+#include "tagwords.h"
 
 namespace Completion {
 
@@ -31,36 +32,28 @@ Insertion runningLine(const QString &type)
 
 Insertion tagFor(QStringView word)
 {
-    const QString w = word.toString().toLower();
-    if (w == u"br")
-        return whole(Tags::br());
-    if (w == u"hr")
-        return whole(Tags::hr());
-    if (w == u"u")
-        return valueAfter(Tags::userLink(QString()), 3);
-    if (w == u"r")
-        return valueAfter(Tags::rubricLink(QString()), 2);
-    if (w == u"f")
-        return valueAfter(Tags::fileLink(QString()), 2);
-    if (w == u"text")
-        return valueAfter(Tags::articleLink(QString()), 5);
-    if (w == u"url")
-        return valueAfter(Tags::link(QString(), QString()), 5);
-    if (w == u"run" || w == u"scroll")
-        return runningLine(QStringLiteral("Scroll"));
-    if (w == u"slide")
-        return runningLine(QStringLiteral("Slide"));
-    if (w == u"alternate")
-        return runningLine(QStringLiteral("Alternate"));
-    for (const char *format : { "jpg", "jpeg", "gif", "png" }) {
-        const QString f = QLatin1String(format);
-        if (w == f || w == f + u'o') {
-            const bool original = w.size() > f.size();
-            return valueAfter(Tags::image(f, original, QString(), QString()), w.size() + 1);
-        }
-    }
-    if (!Grammar::tagWords().contains(w))
+    const TagWords::Word *known = TagWords::find(word);
+    if (!known)
         return {};
+    const QString w = QString::fromUtf16(known->text);
+    switch (known->role) {
+    case TagWords::Role::LineBreak: return whole(Tags::br());
+    case TagWords::Role::Rule: return whole(Tags::hr());
+    case TagWords::Role::UserLink: return valueAfter(Tags::userLink(QString()), 3);
+    case TagWords::Role::RubricLink: return valueAfter(Tags::rubricLink(QString()), 2);
+    case TagWords::Role::FileLink: return valueAfter(Tags::fileLink(QString()), 2);
+    case TagWords::Role::ArticleLink: return valueAfter(Tags::articleLink(QString()), 5);
+    case TagWords::Role::Link: return valueAfter(Tags::link(QString(), QString()), 5);
+    case TagWords::Role::RunningLine: return runningLine(QStringLiteral("Scroll"));
+    case TagWords::Role::RunningType: return runningLine(w.front().toUpper() + w.sliced(1));
+    case TagWords::Role::Picture:
+        return valueAfter(Tags::image(w, false, QString(), QString()), w.size() + 1);
+    case TagWords::Role::OriginalPicture:
+        return valueAfter(Tags::image(w.chopped(1), true, QString(), QString()), w.size() + 1);
+    case TagWords::Role::Alignment:
+    case TagWords::Role::FontStyle:
+    case TagWords::Role::RunningDirection: break;
+    }
     // The format words stand alone between their carets.
     return whole(u'^' + w + u'^');
 }

@@ -2,6 +2,7 @@
 
 #include "markup.h"
 #include "tags.h"
+#include "tagwords.h"
 
 #include <algorithm>
 #include <array>
@@ -25,26 +26,20 @@ struct WordKind
     Kind kind;
 };
 
-constexpr std::array<WordKind, 18> SingleWords = { {
-        { u"br", Kind::LineBreak },
-        { u"hr", Kind::Rule },
-        { u"left", Kind::Alignment },
-        { u"center", Kind::Alignment },
-        { u"right", Kind::Alignment },
-        { u"justify", Kind::Alignment },
-        { u"bolder", Kind::FontStyle },
-        { u"bold", Kind::FontStyle },
-        { u"lighter", Kind::FontStyle },
-        { u"normal", Kind::FontStyle },
-        { u"italic", Kind::FontStyle },
-        { u"underline", Kind::FontStyle },
-        { u"line-throught", Kind::FontStyle },
-        { u"overline", Kind::FontStyle },
-        { u"blink", Kind::FontStyle },
-        { u"serif", Kind::FontStyle },
-        { u"arial", Kind::FontStyle },
-        { u"n", Kind::FontStyle },
-} };
+// The words that stand alone between their carets, from the site's list.
+const QList<WordKind> SingleWords = [] {
+    QList<WordKind> out;
+    for (const TagWords::Word &w : TagWords::All) {
+        switch (w.role) {
+        case TagWords::Role::LineBreak: out.append({ w.text, Kind::LineBreak }); break;
+        case TagWords::Role::Rule: out.append({ w.text, Kind::Rule }); break;
+        case TagWords::Role::Alignment: out.append({ w.text, Kind::Alignment }); break;
+        case TagWords::Role::FontStyle: out.append({ w.text, Kind::FontStyle }); break;
+        default: break;
+        }
+    }
+    return out;
+}();
 
 bool is(QStringView text, const char16_t *word)
 {

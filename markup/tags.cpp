@@ -1,50 +1,19 @@
 #include "tags.h"
 
+#include "tagwords.h"
+
 #include <QUrl>
 
 namespace Tags {
 
 const QStringList &KeywordList()
 {
-    static const QStringList list = {
-        QStringLiteral("br"),
-        QStringLiteral("u"),
-        QStringLiteral("r"),
-        QStringLiteral("f"),
-        QStringLiteral("url"),
-        QStringLiteral("run"),
-        QStringLiteral("scroll"),
-        QStringLiteral("slide"),
-        QStringLiteral("alternate"),
-        QStringLiteral("left"),
-        QStringLiteral("right"),
-        QStringLiteral("jpg"),
-        QStringLiteral("jpeg"),
-        QStringLiteral("gif"),
-        QStringLiteral("png"),
-        QStringLiteral("jpgo"),
-        QStringLiteral("jpego"),
-        QStringLiteral("gifo"),
-        QStringLiteral("pngo"),
-        QStringLiteral("hr"),
-        QStringLiteral("left"),
-        QStringLiteral("right"),
-        QStringLiteral("center"),
-        QStringLiteral("justify"),
-        QStringLiteral("n"),
-        QStringLiteral("bold"),
-        QStringLiteral("italic"),
-        QStringLiteral("underline"),
-        QStringLiteral("serif"),
-        QStringLiteral("arial"),
-        QStringLiteral("text"),
-        QStringLiteral("bolder"),
-        QStringLiteral("lighter"),
-        QStringLiteral("normal"),
-        QStringLiteral("line-throught"),
-        QStringLiteral("blink"),
-        QStringLiteral("overline"),
-    };
+    static const QStringList list = [] {
+        QStringList out;
+        for (const TagWords::Word &w : TagWords::All)
+            out.append(QString::fromUtf16(w.text));
+        return out;
+    }();
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QTextCursor>
 #include <QThread>
 
 #include <QTimer>
@@ -181,6 +182,44 @@ bool Pieces::done(int piece)
     m_dialog->setValue(piece);
     QCoreApplication::processEvents(flags(m_dialog));
     return !m_dialog->wasCanceled();
+}
+
+namespace {
+
+// About a tenth of a second each on a loaded machine.
+constexpr qsizetype TextPiece = 1024 * 1024;
+constexpr int TextPieceSteps = 100;
+
+// Where the piece from `at` ends: at a line's end, since a line cut across
+// pieces would be laid out once for each.
+qsizetype pieceEnd(const QString &text, qsizetype at)
+{
+    const qsizetype to = qMin(text.size(), at + TextPiece);
+    if (to == text.size())
+        return to;
+    const qsizetype lineEnd = text.indexOf(u'\n', to);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+} // namespace
+
+bool insertText(QWidget *parent, const QString &label, QTextCursor &cursor, const QString &text)
+{
+    Pieces progress(parent, label, TextPieceSteps);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype to = pieceEnd(text, at);
+        // Each piece is laid out as it goes in, yet all are one step to undo.
+        if (at == 0)
+            cursor.beginEditBlock();
+        else
+            cursor.joinPreviousEditBlock();
+        cursor.insertText(text.sliced(at, to - at));
+        cursor.endEditBlock();
+        at = to;
+        if (!progress.done(int(at * TextPieceSteps / text.size())))
+            return false;
+    }
+    return true;
 }
 
 } // namespace LongStep

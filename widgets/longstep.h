@@ -8,6 +8,7 @@
 #include <functional>
 
 class QProgressDialog;
+class QTextCursor;
 class QWidget;
 
 // A step that may hold the window for seconds (a huge page broken or put in
@@ -71,5 +72,14 @@ private:
 // How long a step runs before its dialog shows (tests show it at once).
 int shownAfterMs();
 void setShownAfterMs(int ms);
+
+// A text longer than this holds the window while it goes into an editor; it
+// goes in by pieces.
+constexpr qsizetype TextInPiecesOver = 2 * 1024 * 1024;
+
+// Puts text in at cursor (over its selection) a piece at a time under the
+// dialog, all of it one step to undo, the cursor after it. False when the
+// member cancels, with what went in so far left for the caller to take back.
+bool insertText(QWidget *parent, const QString &label, QTextCursor &cursor, const QString &text);
 
 } // namespace LongStep

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolTip>
@@ -150,6 +151,11 @@ struct ShownMemo : TMemo
         resize(300, 200);
         show();
         QVERIFY(QTest::qWaitForWindowExposed(this));
+    }
+    // Where a line shows in the viewport.
+    QRect lineRect(const QTextBlock &block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset()).toAlignedRect();
     }
 };
 
@@ -786,32 +792,76 @@ void tst_memo::keyRepaintsWhatItChanged_data()
     QTest::newRow("caret that makes problems") << "abc\n" + lines << "^" << true;
 }
 
-// A change of the marks paints the whole editor again. Marks that only move
-// with the text are painted with their line, so a key that changes no
-// problem asks for nothing more than without the check.
+// The paint events a widget receives, with the regions they paint.
+struct PaintWatch : QObject
+{
+    QList<QRegion> paints;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+// A key paints once: its own line, or the whole editor when the marks
+// changed. Marks that only move with the text are painted with their line,
+// so a key that changes no problem paints no more than without the check.
+// The caret's place is worked out once a key.
 void tst_memo::keyRepaintsWhatItChanged()
 {
     QFETCH(QString, page);
     QFETCH(QString, typed);
     QFETCH(bool, problemsChange);
-    TMemo memo;
+    // A blink of the caret is no paint of the key's.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto restore = qScopeGuard(
+            [flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    ShownMemo memo;
+    QLabel caretLabel;
+    memo.setCaretLabel(&caretLabel);
     MarkupCheck check(memo.document());
     memo.setMarkupCheck(&check);
     memo.setPlainText(page);
     check.checkNow();
     const QList<MarkupCheck::Mark> before = check.marks();
-    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
-
+    QApplication::setActiveWindow(&memo);
+    memo.setFocus();
+    QTRY_VERIFY(memo.hasFocus());
     QTextCursor c(memo.document());
     c.setPosition(page.startsWith(u'^') ? 2 : 0);
     memo.setTextCursor(c);
+    const auto settle = [] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
+    QSignalSpy changed(&check, &MarkupCheck::marksChanged);
+    QSignalSpy caret(&memo, &TMemo::caretDisplayChanged);
+    PaintWatch watch;
+    memo.viewport()->installEventFilter(&watch);
+
     QTest::keyClicks(&memo, typed);
     check.checkNow(); // as the check's timer does next
+    QTRY_VERIFY(!watch.paints.isEmpty());
+    settle();
+    QCOMPARE(watch.paints.size(), 1);
+    QCOMPARE(caret.size(), typed.size());
     QCOMPARE(!changed.isEmpty(), problemsChange);
-    if (!problemsChange) {
-        QCOMPARE(check.marks().size(), before.size());
-        QCOMPARE(check.marks().front().start, before.front().start + typed.size());
+    const QRegion painted = watch.paints.front();
+    if (problemsChange) {
+        QCOMPARE(painted, QRegion(memo.viewport()->rect()));
+        return;
     }
+    const QRect line = memo.lineRect(memo.textCursor().block());
+    const QRect rows(0, line.top() - 1, memo.viewport()->width(), line.height() + 2);
+    QVERIFY2(painted.subtracted(rows).isEmpty(), "painted beyond the typed line");
+    QVERIFY(painted.contains(memo.cursorRect()));
+    QCOMPARE(check.marks().size(), before.size());
+    QCOMPARE(check.marks().front().start, before.front().start + typed.size());
 }
 
 void tst_memo::hugeTextPutInPieces_data()

@@ -2,9 +2,12 @@
 #include "longstep.h"
 #include "testenv.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSemaphore>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 #include <QtTest>
 
@@ -20,6 +23,7 @@ private slots:
     void stoppableStep_data();
     void stoppableStep();
     void cancelBetweenStepsHolds();
+    void textInPiecesAtLineEnds();
 };
 
 void tst_longstep::backgroundStep_data()
@@ -131,6 +135,37 @@ void tst_longstep::cancelBetweenStepsHolds()
     QVERIFY(!pieces.done(1));
     QCOMPARE(QApplication::activeModalWidget(), shown);
     QVERIFY(!LongStep::inBackground(&window, "Строки разбиваются...", [] {}));
+}
+
+// A text too long to go in at once goes in over the selection piece by
+// piece, each piece ending at a line's end (a line cut across two would be
+// laid out twice), and one undo takes all of it back.
+void tst_longstep::textInPiecesAtLineEnds()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTextDocument page;
+    page.setDocumentLayout(new QPlainTextDocumentLayout(&page)); // as in an editor
+    page.setPlainText("начало\nконец");
+    QString text;
+    for (int i = 0; text.size() <= LongStep::TextInPiecesOver; ++i)
+        text += QStringLiteral("строка %1 ^br^ и слова после неё\n").arg(i);
+    QList<int> pieceStarts;
+    connect(&page, &QTextDocument::contentsChange, &page,
+            [&](int position, int, int) { pieceStarts.append(position); });
+    QTextCursor cursor(&page);
+    cursor.setPosition(2);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    QVERIFY(LongStep::insertText(&window, "Вставка...", cursor, text));
+    QCOMPARE(page.toPlainText(), "на" + text + "о\nконец");
+    QCOMPARE(cursor.position(), 2 + text.size());
+    QVERIFY(pieceStarts.size() > 1);
+    QCOMPARE(pieceStarts.front(), 2);
+    for (qsizetype i = 1; i < pieceStarts.size(); ++i)
+        QCOMPARE(page.characterAt(pieceStarts[i] - 1), QChar(QChar::ParagraphSeparator));
+    page.undo();
+    QCOMPARE(page.toPlainText(), "начало\nконец");
 }
 
 QTEST_MAIN(tst_longstep)
