@@ -9,40 +9,39 @@
 #include "Memo.h"
 #include "ModalFocus.h"
 #include "PageDocument.h"
+#include "PageSplit.h"
+#include "PopupMenus.h"
+#include "PreviewColumn.h"
 #include "PreviewPane.h"
+#include "RecentMenu.h"
 #include "ShortcutRouter.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
 #include "TagCompleter.h"
 #include "TagDialog.h"
+#include "TagPrompts.h"
 #include "WebBrowser.h"
 #include "accelerators.h"
 #include "addresses.h"
 #include "browsing.h"
 #include "catalogue.h"
-#include "colorcode.h"
 #include "dictionaries.h"
 #include "editorfont.h"
 #include "formfont.h"
-#include "inputbox.h"
 #include "messages.h"
 #include "pagefile.h"
 #include "paths.h"
 #include "preview.h"
 #include "profile.h"
 #include "readytext.h"
-#include "recentpages.h"
 #include "settings.h"
 #include "shell.h"
-#include "spellingmenu.h"
-#include "split.h"
 #include "tags.h"
 #include "toolkitlanguage.h"
 #include "windowicons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -53,7 +52,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 
@@ -73,7 +71,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     m_lastChosenFont = ui->Memo1->font();
-    setUpPopupMenus();
     setUpIcons();
     setUpSpelling();
     setUpMarkupCheck();
@@ -86,21 +83,17 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
             [this](QAction *menu) { menu->showStatusText(ui->MainMenu1); });
     Accelerators::assign(ui->MainMenu1);
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
-    m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
-    m_router->setPopupMenu(ui->Memo2, PopupMenu2);
+    setUpPopupMenus();
     ModalFocus::install(this);
-    ui->PreviewSplitter->setStretchFactor(0, 1);
-    ui->PreviewSplitter->setStretchFactor(1, 0);
+    m_previewColumn = new PreviewColumn(ui->PreviewSplitter, ui->PreviewPane1);
     ui->PreviewPane1->setEditor(ui->Memo1);
-    // The width the member drags to is kept, also while another tab is shown.
-    connect(ui->PreviewSplitter, &QSplitter::splitterMoved, this, [this] {
-        if (ui->PreviewPane1->isVisible())
-            m_previewWidth = ui->PreviewPane1->width();
-    });
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
+    m_tagPrompts = new TagPrompts(this);
+    m_split = new PageSplit(ui->Memo1, this);
     connectCommands();
     m_page = new PageDocument(ui->Memo1, this);
+    new RecentMenu(ui->recent1, ui->clearrecent1, m_page);
     connect(m_page, &PageDocument::nameChanged, this, &TForm1::showFileName);
     connect(m_page, &PageDocument::modifiedChanged, this, &QWidget::setWindowModified);
     FormCreate();
@@ -143,28 +136,16 @@ QLabel *TForm1::statusPanel(int index) const
 
 void TForm1::setUpPopupMenus()
 {
-    // Designer has no place for menus outside the menu bar, so these are built here.
-    const auto build = [this](const char *name, std::initializer_list<QAction *> actions) {
-        auto menu = new QMenu(this);
-        menu->setObjectName(QLatin1String(name));
-        for (QAction *action : actions) {
-            if (action)
-                menu->addAction(action);
-            else
-                menu->addSeparator();
-        }
-        return menu;
-    };
-    PopupMenuSel = build("PopupMenuSel",
-                         { ui->cut2, ui->copy2, ui->paste2, ui->delete2, nullptr, ui->find2,
-                           nullptr, ui->link2, ui->runline2 });
-    PopupMenuUnSel = build("PopupMenuUnSel",
-                           { ui->paste3, nullptr, ui->addlink1, ui->addimage1, nullptr, ui->br2,
-                             nullptr, ui->selectall2, ui->refresh2, nullptr, ui->undo2 });
-    PopupMenuUnSel->setDefaultAction(ui->paste3);
-    PopupMenu2 = build("PopupMenu2",
-                       { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1,
-                         nullptr, ui->mselectall1, ui->mundo1 });
+    PopupMenus::Items items;
+    items.selected = { ui->cut2,  ui->copy2, ui->paste2, ui->delete2, nullptr,
+                       ui->find2, nullptr,   ui->link2,  ui->runline2 };
+    items.unselected = { ui->paste3, nullptr,        ui->addlink1, ui->addimage1, nullptr,  ui->br2,
+                         nullptr,    ui->selectall2, ui->refresh2, nullptr,       ui->undo2 };
+    items.unselectedDefault = ui->paste3;
+    items.messages = { ui->mcut1, ui->mcopy1, ui->mpaste1,     ui->mdelete1, nullptr,
+                       ui->mbr1,  nullptr,    ui->mselectall1, ui->mundo1 };
+    items.addWord = ui->AddWord1;
+    m_popups = new PopupMenus(this, m_router, ui->Memo1, ui->Memo2, m_spellChecker, items);
 }
 
 void TForm1::setUpSpelling()
@@ -373,17 +354,6 @@ void TForm1::connectMemos()
             [this](const QString &text) { return m_page->offerToBreakLongLines(text); });
     on(ui->clearrecent1, &TForm1::clearrecent1Click);
     on(ui->TagHints1, &TForm1::TagHints1Click);
-    connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
-    for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
-        connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint &pos) {
-            QMenu *menu = m_router->popupMenu(memo);
-            if (!menu)
-                return;
-            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr,
-                                        pos, ui->AddWord1);
-            menu->exec(memo->viewport()->mapToGlobal(pos));
-        });
-    }
 }
 
 void TForm1::FormCreate()
@@ -462,7 +432,7 @@ void TForm1::readSettings()
     ui->Memo1->setFont(EditorFont::withFixedFallback(font));
     m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
     m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
-    m_previewWidth = v.previewWidth;
+    m_previewColumn->setWidth(v.previewWidth);
 
     // The restored check marks are applied, so a mark never disagrees with what it controls.
     for (const CheckMark &mark : checkMarks()) {
@@ -484,7 +454,7 @@ void TForm1::FormShow()
     ui->BrowserPane1->FormShow();
     // The splitter knows its width only now.
     if (ui->Preview1->isChecked())
-        showPreview(true);
+        m_previewColumn->show(true);
 }
 
 void TForm1::FormDestroy()
@@ -506,7 +476,7 @@ void TForm1::FormDestroy()
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
-        v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
+        v.previewWidth = m_previewColumn->width();
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -660,22 +630,7 @@ void TForm1::showTabHeaders(bool on)
 
 void TForm1::Preview1Click()
 {
-    showPreview(ui->Preview1->isChecked());
-}
-
-void TForm1::showPreview(bool on)
-{
-    constexpr int MinWidth = 120;
-    PreviewPane *pane = ui->PreviewPane1;
-    if (!on && pane->isVisible())
-        m_previewWidth = pane->width();
-    pane->setVisible(on);
-    if (!on)
-        return;
-    QSplitter *splitter = ui->PreviewSplitter;
-    const int total = splitter->width() - splitter->handleWidth();
-    const int width = qBound(MinWidth, m_previewWidth, qMax(MinWidth, total - MinWidth));
-    splitter->setSizes({ total - width, width });
+    m_previewColumn->show(ui->Preview1->isChecked());
 }
 
 void TForm1::Nick1Click()
@@ -805,30 +760,26 @@ void TForm1::openTagDialog(TagDialog *dialog)
 
 void TForm1::LinkUser1Click()
 {
-    if (auto login =
-                inputBox(this, Catalogue::text("UserLinkTitle"), Catalogue::text("UserLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::userLink(*login));
+    if (const auto tag = m_tagPrompts->userLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::LinkPath1Click()
 {
-    if (auto id = inputBox(this, Catalogue::text("RubricLinkTitle"),
-                           Catalogue::text("RubricLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::rubricLink(*id));
+    if (const auto tag = m_tagPrompts->rubricLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::LinkFile1Click()
 {
-    if (auto id =
-                inputBox(this, Catalogue::text("FileLinkTitle"), Catalogue::text("FileLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::fileLink(*id));
+    if (const auto tag = m_tagPrompts->fileLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::Linktext1Click()
 {
-    if (auto id = inputBox(this, Catalogue::text("ArticleLinkTitle"),
-                           Catalogue::text("ArticleLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::articleLink(*id));
+    if (const auto tag = m_tagPrompts->articleLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::br1Click()
@@ -844,12 +795,8 @@ void TForm1::hr1Click()
 
 void TForm1::color1Click()
 {
-    if (!ColorDialogText) {
-        ColorDialogText = new QColorDialog(Qt::black, this);
-        ColorDialogText->setObjectName(QStringLiteral("ColorDialogText"));
-    }
-    if (ColorDialogText->exec() == QDialog::Accepted)
-        ui->Memo1->replaceSelection(ColorCode::html(ColorDialogText->selectedColor()));
+    if (const auto code = m_tagPrompts->color())
+        ui->Memo1->replaceSelection(*code);
 }
 
 namespace {
@@ -1009,8 +956,7 @@ void TForm1::Memo2KeyUp(int key)
 
 void TForm1::Memo1MouseDown()
 {
-    const bool selected = ui->Memo1->textCursor().hasSelection();
-    m_router->setPopupMenu(ui->Memo1, selected ? PopupMenuSel : PopupMenuUnSel);
+    m_popups->followSelection();
 }
 
 void TForm1::DerrowSoftWare1Click()
@@ -1043,69 +989,15 @@ void TForm1::about1Click()
 
 void TForm1::SplitLines1Click()
 {
-    TMemo *memo = ui->Memo1;
-    if (memo->isReadOnly())
-        return;
-    QTextCursor c = memo->textCursor();
-    const bool wholePage = !c.hasSelection();
-    // The caret keeps its place in the ready text, which the split does not change.
-    qsizetype readyAt = c.position() - c.blockNumber();
-    if (wholePage)
-        c.select(QTextCursor::Document);
-    const QStringList lines = c.selectedText().split(QChar::ParagraphSeparator);
-    const QStringList split = Split::atLineBreaks(lines);
-    if (split.size() == lines.size())
-        return;
-    ui->StatusBar1->clearMessage();
-    c.beginEditBlock();
-    c.insertText(split.join(u'\n'));
-    c.endEditBlock();
-    if (wholePage) {
-        int at = 0;
-        for (const QString &line : split) {
-            if (readyAt <= line.size()) {
-                at += int(readyAt);
-                break;
-            }
-            readyAt -= line.size();
-            at += int(line.size()) + 1;
-        }
-        c.setPosition(at);
-    }
-    memo->setTextCursor(c);
+    if (m_split->split())
+        ui->StatusBar1->clearMessage();
 }
 
 void TForm1::offerToSplit(const QString &pasted)
 {
-    if (m_splitOffered)
-        return;
-    TMemo *memo = ui->Memo1;
-    const int perRow =
-            memo->viewport()->width() / qMax(1, memo->fontMetrics().horizontalAdvance(u'x'));
-    if (!Split::worthOffering(pasted, perRow))
-        return;
-    m_splitOffered = true;
     constexpr int ShownMs = 20000;
-    ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
-}
-
-void TForm1::fillRecentMenu()
-{
-    QMenu *menu = ui->recent1;
-    const QList<QAction *> old = menu->actions();
-    for (QAction *a : old)
-        if (a->property("recentPage").isValid())
-            delete a;
-    QAction *before = menu->actions().value(0);
-    const QStringList pages = m_page->recentPages();
-    for (int i = 0; i < pages.size(); ++i) {
-        const QString path = pages[i];
-        auto entry = new QAction(RecentPages::caption(i, path), menu);
-        entry->setProperty("recentPage", path);
-        connect(entry, &QAction::triggered, this, [this, path] { m_page->openRecent(path); });
-        menu->insertAction(before, entry);
-    }
-    ui->clearrecent1->setEnabled(!pages.isEmpty());
+    if (m_split->offerAfterPaste(pasted))
+        ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
 }
 
 void TForm1::clearrecent1Click()
