@@ -9,6 +9,7 @@
 #include "Memo.h"
 #include "ModalFocus.h"
 #include "PageDocument.h"
+#include "PageFileDialogs.h"
 #include "PageSplit.h"
 #include "PopupMenus.h"
 #include "PreviewColumn.h"
@@ -29,7 +30,6 @@
 #include "editorfont.h"
 #include "formfont.h"
 #include "messages.h"
-#include "pagefile.h"
 #include "paths.h"
 #include "preview.h"
 #include "profile.h"
@@ -39,20 +39,17 @@
 #include "tags.h"
 #include "toolkitlanguage.h"
 #include "windowicons.h"
+#include "windowplace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabBar>
 
 #include <exception>
@@ -90,6 +87,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
     m_tagPrompts = new TagPrompts(this);
+    m_fileDialogs = new PageFileDialogs(this);
     m_split = new PageSplit(ui->Memo1, this);
     connectCommands();
     m_page = new PageDocument(ui->Memo1, this);
@@ -104,35 +102,14 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
-void TForm1::replaceSelection(const QString &text)
-{
-    ui->Memo1->replaceSelection(text);
-}
-
-TMemo *TForm1::pageEditor() const
-{
-    return ui->Memo1;
-}
-
-TMemo *TForm1::messageMemo() const
-{
-    return ui->Memo2;
-}
-
-BrowserPane *TForm1::browserPane() const
-{
-    return ui->BrowserPane1;
-}
-
-WebBrowser *TForm1::browser() const
-{
-    return ui->BrowserPane1->browser();
-}
-
-QLabel *TForm1::statusPanel(int index) const
-{
-    return ui->StatusBar1->panel(index);
-}
+// clang-format off
+void TForm1::replaceSelection(const QString &text) { ui->Memo1->replaceSelection(text); }
+TMemo *TForm1::pageEditor() const { return ui->Memo1; }
+TMemo *TForm1::messageMemo() const { return ui->Memo2; }
+BrowserPane *TForm1::browserPane() const { return ui->BrowserPane1; }
+WebBrowser *TForm1::browser() const { return ui->BrowserPane1->browser(); }
+QLabel *TForm1::statusPanel(int index) const { return ui->StatusBar1->panel(index); }
+// clang-format on
 
 void TForm1::setUpPopupMenus()
 {
@@ -205,15 +182,10 @@ void TForm1::selectProblem(bool forward)
     ui->Memo1->setFocus();
 }
 
-void TForm1::NextProblem1Click()
-{
-    selectProblem(true);
-}
-
-void TForm1::PreviousProblem1Click()
-{
-    selectProblem(false);
-}
+// clang-format off
+void TForm1::NextProblem1Click() { selectProblem(true); }
+void TForm1::PreviousProblem1Click() { selectProblem(false); }
+// clang-format on
 
 void TForm1::Spelling1Click()
 {
@@ -230,130 +202,113 @@ void TForm1::setUpIcons()
     Icons::apply(this, WindowIcons::table());
 }
 
+namespace {
+
+// Each handler with the menu items, toolbar buttons and popup items that run it.
+struct Command
+{
+    void (TForm1::*handler)();
+    QAction *Ui::TForm1::*sources[4];
+};
+
+using F = Ui::TForm1;
+using W = TForm1;
+// clang-format off
+const Command commands[] = {
+    { &W::new1Click,             { &F::new1, &F::ToolButton8 } },
+    { &W::Nick1Click,            { &F::Nick1 } },
+    { &W::open1Click,            { &F::open1, &F::ToolButton9 } },
+    { &W::save1Click,            { &F::save1, &F::ToolButton10 } },
+    { &W::saveas1Click,          { &F::saveas1 } },
+    { &W::close1Click,           { &F::close1 } },
+    { &W::font1Click,            { &F::font1 } },
+    { &W::WordWrap1Click,        { &F::WordWrap1 } },
+    { &W::readonly1Click,        { &F::readonly1 } },
+    { &W::visstbar1Click,        { &F::visstbar1 } },
+    { &W::browser1Click,         { &F::browser1 } },
+    { &W::options1Click,         { &F::options1 } },
+    { &W::Preview1Click,         { &F::Preview1 } },
+    { &W::CheckMarkup1Click,     { &F::CheckMarkup1 } },
+    { &W::NextProblem1Click,     { &F::NextProblem1 } },
+    { &W::PreviousProblem1Click, { &F::PreviousProblem1 } },
+    { &W::Convert1Click,         { &F::Convert1 } },
+    { &W::undo1Click,            { &F::undo1, &F::undo2 } },
+    { &W::redo1Click,            { &F::redo1 } },
+    { &W::cut1Click,             { &F::cut1, &F::ToolButton12, &F::cut2 } },
+    { &W::copy1Click,            { &F::copy1, &F::ToolButton13, &F::copy2 } },
+    { &W::paste1Click,           { &F::paste1, &F::ToolButton14, &F::paste2, &F::paste3 } },
+    { &W::delete1Click,          { &F::delete1, &F::delete2 } },
+    { &W::find1Click,            { &F::find1, &F::find2 } },
+    { &W::findnext1Click,        { &F::findnext1 } },
+    { &W::replace1Click,         { &F::replace1 } },
+    { &W::Spelling1Click,        { &F::Spelling1 } },
+    { &W::CheckSpelling1Click,   { &F::CheckSpelling1 } },
+    { &W::CopyAll1Click,         { &F::CopyAll1, &F::ToolButton18 } },
+    { &W::clear1Click,           { &F::clear1 } },
+    { &W::selectall1Click,       { &F::selectall1, &F::selectall2 } },
+    { &W::Link1Click,            { &F::Link1, &F::link2, &F::addlink1 } },
+    { &W::Image1Click,           { &F::Image1, &F::addimage1 } },
+    { &W::ImageSize1Click,       { &F::ImageSize1 } },
+    { &W::Imagelink1Click,       { &F::Imagelink1 } },
+    { &W::runline1Click,         { &F::runline1, &F::runline2 } },
+    { &W::FormatLine1Click,      { &F::FormatLine1 } },
+    { &W::LinkUser1Click,        { &F::LinkUser1 } },
+    { &W::LinkPath1Click,        { &F::LinkPath1 } },
+    { &W::LinkFile1Click,        { &F::LinkFile1 } },
+    { &W::Linktext1Click,        { &F::Linktext1 } },
+    { &W::br1Click,              { &F::br1, &F::br2 } },
+    { &W::hr1Click,              { &F::hr1 } },
+    { &W::color1Click,           { &F::color1 } },
+    { &W::mcut1Click,            { &F::mcut1 } },
+    { &W::mcopy1Click,           { &F::mcopy1 } },
+    { &W::mpaste1Click,          { &F::mpaste1 } },
+    { &W::mdelete1Click,         { &F::mdelete1 } },
+    { &W::mbr1Click,             { &F::mbr1 } },
+    { &W::mselectall1Click,      { &F::mselectall1 } },
+    { &W::mundo1Click,           { &F::mundo1 } },
+    { &W::DerrowSoftWare1Click,  { &F::DerrowSoftWare1 } },
+    { &W::homepage1Click,        { &F::homepage1 } },
+    { &W::Vextori1Click,         { &F::Vextori1 } },
+    { &W::personalpage1Click,    { &F::personalpage1 } },
+    { &W::about1Click,           { &F::about1 } },
+    { &W::refresh2Click,         { &F::refresh2 } },
+    { &W::SplitLines1Click,      { &F::SplitLines1 } },
+    { &W::clearrecent1Click,     { &F::clearrecent1 } },
+    { &W::TagHints1Click,        { &F::TagHints1 } },
+};
+// clang-format on
+
+} // namespace
+
 void TForm1::connectCommands()
 {
-    connect(ui->new1, &QAction::triggered, this, &TForm1::new1Click);
-    connect(ui->Nick1, &QAction::triggered, this, &TForm1::Nick1Click);
-    connect(ui->open1, &QAction::triggered, this, &TForm1::open1Click);
-    connect(ui->save1, &QAction::triggered, this, &TForm1::save1Click);
-    connect(ui->saveas1, &QAction::triggered, this, &TForm1::saveas1Click);
-    connect(ui->close1, &QAction::triggered, this, &TForm1::close1Click);
-    connect(ui->ToolButton8, &QAction::triggered, this, &TForm1::new1Click);
-    connect(ui->ToolButton9, &QAction::triggered, this, &TForm1::open1Click);
-    connect(ui->ToolButton10, &QAction::triggered, this, &TForm1::save1Click);
-
-    connect(ui->font1, &QAction::triggered, this, &TForm1::font1Click);
-    connect(ui->WordWrap1, &QAction::triggered, this, &TForm1::WordWrap1Click);
-    connect(ui->readonly1, &QAction::triggered, this, &TForm1::readonly1Click);
-    connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
-    connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
-    connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
-    connect(ui->Preview1, &QAction::triggered, this, &TForm1::Preview1Click);
-    connect(ui->CheckMarkup1, &QAction::triggered, this, &TForm1::CheckMarkup1Click);
-    connect(ui->NextProblem1, &QAction::triggered, this, &TForm1::NextProblem1Click);
-    connect(ui->PreviousProblem1, &QAction::triggered, this, &TForm1::PreviousProblem1Click);
-    connectEditCommands();
-    connectFormatCommands();
-    connectPopupCommands();
-    connectMemos();
-}
-
-void TForm1::on(QAction *action, void (TForm1::*slot)())
-{
-    connect(action, &QAction::triggered, this, slot);
-}
-
-void TForm1::connectEditCommands()
-{
-    on(ui->Convert1, &TForm1::Convert1Click);
-
-    on(ui->undo1, &TForm1::undo1Click);
+    for (const Command &command : commands) {
+        for (QAction *F::*source : command.sources) {
+            if (source)
+                connect(ui.get()->*source, &QAction::triggered, this, command.handler);
+        }
+    }
     // Ctrl+Y, and the desktop's own redo key beside it.
     QList<QKeySequence> redoKeys{ ui->redo1->shortcut() };
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
         if (!redoKeys.contains(key))
             redoKeys << key;
     ui->redo1->setShortcuts(redoKeys);
-    on(ui->redo1, &TForm1::redo1Click);
-    on(ui->cut1, &TForm1::cut1Click);
-    on(ui->copy1, &TForm1::copy1Click);
-    on(ui->paste1, &TForm1::paste1Click);
-    on(ui->delete1, &TForm1::delete1Click);
-    on(ui->find1, &TForm1::find1Click);
-    on(ui->findnext1, &TForm1::findnext1Click);
-    on(ui->replace1, &TForm1::replace1Click);
-    on(ui->Spelling1, &TForm1::Spelling1Click);
-    on(ui->CheckSpelling1, &TForm1::CheckSpelling1Click);
-    on(ui->CopyAll1, &TForm1::CopyAll1Click);
-    on(ui->clear1, &TForm1::clear1Click);
-    on(ui->selectall1, &TForm1::selectall1Click);
-    on(ui->ToolButton12, &TForm1::cut1Click);
-    on(ui->ToolButton13, &TForm1::copy1Click);
-    on(ui->ToolButton14, &TForm1::paste1Click);
-    on(ui->ToolButton18, &TForm1::CopyAll1Click);
-
-    on(ui->Link1, &TForm1::Link1Click);
-    on(ui->Image1, &TForm1::Image1Click);
-    on(ui->ImageSize1, &TForm1::ImageSize1Click);
-    on(ui->Imagelink1, &TForm1::Imagelink1Click);
-    on(ui->runline1, &TForm1::runline1Click);
-    on(ui->FormatLine1, &TForm1::FormatLine1Click);
-    on(ui->LinkUser1, &TForm1::LinkUser1Click);
-    on(ui->LinkPath1, &TForm1::LinkPath1Click);
-    on(ui->LinkFile1, &TForm1::LinkFile1Click);
-    on(ui->Linktext1, &TForm1::Linktext1Click);
-    on(ui->br1, &TForm1::br1Click);
-    on(ui->hr1, &TForm1::hr1Click);
-    on(ui->color1, &TForm1::color1Click);
-}
-
-void TForm1::connectPopupCommands()
-{
-    // The page editor's popup menus run the main menu's commands.
-    on(ui->cut2, &TForm1::cut1Click);
-    on(ui->copy2, &TForm1::copy1Click);
-    on(ui->paste2, &TForm1::paste1Click);
-    on(ui->delete2, &TForm1::delete1Click);
-    on(ui->find2, &TForm1::find1Click);
-    on(ui->link2, &TForm1::Link1Click);
-    on(ui->runline2, &TForm1::runline1Click);
-    on(ui->paste3, &TForm1::paste1Click);
-    on(ui->addlink1, &TForm1::Link1Click);
-    on(ui->addimage1, &TForm1::Image1Click);
-    on(ui->br2, &TForm1::br1Click);
-    on(ui->selectall2, &TForm1::selectall1Click);
-    on(ui->undo2, &TForm1::undo1Click);
-
-    on(ui->mcut1, &TForm1::mcut1Click);
-    on(ui->mcopy1, &TForm1::mcopy1Click);
-    on(ui->mpaste1, &TForm1::mpaste1Click);
-    on(ui->mdelete1, &TForm1::mdelete1Click);
-    on(ui->mbr1, &TForm1::mbr1Click);
-    on(ui->mselectall1, &TForm1::mselectall1Click);
-    on(ui->mundo1, &TForm1::mundo1Click);
-
-    on(ui->DerrowSoftWare1, &TForm1::DerrowSoftWare1Click);
-    on(ui->homepage1, &TForm1::homepage1Click);
-    on(ui->Vextori1, &TForm1::Vextori1Click);
-    on(ui->personalpage1, &TForm1::personalpage1Click);
-    on(ui->about1, &TForm1::about1Click);
+    connectFormatCommands();
+    connectMemos();
 }
 
 void TForm1::connectMemos()
 {
     connect(ui->refresh1, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
     connect(ui->ToolButton16, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
-    connect(ui->refresh2, &QAction::triggered, this, &TForm1::refresh2Click);
 
     connect(ui->Memo1, &TMemo::keyUp, this, &TForm1::Memo1KeyUp);
     connect(ui->Memo2, &TMemo::keyUp, this, &TForm1::Memo2KeyUp);
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
-    on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
     ui->Memo1->setPasteFilter(
             [this](const QString &text) { return m_page->offerToBreakLongLines(text); });
-    on(ui->clearrecent1, &TForm1::clearrecent1Click);
-    on(ui->TagHints1, &TForm1::TagHints1Click);
 }
 
 void TForm1::FormCreate()
@@ -409,19 +364,8 @@ const QList<TForm1::CheckMark> &TForm1::checkMarks()
 
 void TForm1::readSettings()
 {
-    const Profile::File ini(Paths::settingsFile());
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens()) // the primary first
-        screens << screen->availableGeometry();
-    // The frame is not known before the first show: a title bar is the usual one.
-    const QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    const Settings::Values v =
-            Settings::fitToScreens(Settings::read(ini.document()), screens, frame);
-    // A first start leaves the place to the window manager, which keeps a new
-    // window on the screen at any size and scale.
-    if (v.placed)
-        move(v.left, v.top);
-    resize(v.width, v.height);
+    const Settings::Values v = WindowPlace::readFitted(this);
+    WindowPlace::apply(this, v);
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -466,11 +410,7 @@ void TForm1::FormDestroy()
         ui->BrowserPane1->browser()->stop();
         m_page->end();
         Settings::Values v;
-        const QRect frame = geometry();
-        v.left = x();
-        v.top = y();
-        v.width = frame.width();
-        v.height = frame.height();
+        WindowPlace::keep(this, v);
         for (const CheckMark &mark : checkMarks())
             v.*mark.setting = (ui.get()->*mark.item)->isChecked();
         v.font = ui->Memo1->font().family();
@@ -485,47 +425,13 @@ void TForm1::FormDestroy()
     }
 }
 
-QFileDialog *TForm1::fileDialog(bool save)
-{
-    QFileDialog *&dialog = save ? m_saveDialog : m_openDialog;
-    if (!dialog) {
-        dialog = new QFileDialog(this);
-        dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
-        dialog->setOption(QFileDialog::HideNameFilterDetails);
-        dialog->setNameFilters(PageFile::filter().split(QStringLiteral(";;")));
-        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setOption(QFileDialog::DontConfirmOverwrite);
-        if (save)
-            dialog->setDefaultSuffix(PageFile::defaultSuffix());
-    }
-    return dialog;
-}
-
-void TForm1::offerRecovery()
-{
-    m_page->offerRecovery();
-}
-
-bool TForm1::openPage(const QString &path)
-{
-    return m_page->open(path);
-}
-
-bool TForm1::savePage(const QString &path)
-{
-    return m_page->save(path);
-}
-
-RecoveryCopies *TForm1::recovery() const
-{
-    return m_page->recovery();
-}
-
-QString TForm1::CurrentFileName() const
-{
-    return m_page->fileName();
-}
+// clang-format off
+void TForm1::offerRecovery() { m_page->offerRecovery(); }
+bool TForm1::openPage(const QString &path) { return m_page->open(path); }
+bool TForm1::savePage(const QString &path) { return m_page->save(path); }
+RecoveryCopies *TForm1::recovery() const { return m_page->recovery(); }
+QString TForm1::CurrentFileName() const { return m_page->fileName(); }
+// clang-format on
 
 void TForm1::showFileName(const QString &name)
 {
@@ -540,18 +446,14 @@ void TForm1::new1Click()
 
 void TForm1::open1Click()
 {
-    QFileDialog *dialog = fileDialog(false);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_page->open(dialog->selectedFiles().constFirst());
+    if (const auto path = m_fileDialogs->askOpen())
+        m_page->open(*path);
 }
 
 void TForm1::saveas1Click()
 {
-    QFileDialog *dialog = fileDialog(true);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_page->saveAs(dialog->selectedFiles().constFirst());
+    if (const auto path = m_fileDialogs->askSave())
+        m_page->saveAs(*path);
 }
 
 void TForm1::save1Click()
@@ -585,16 +487,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    const QFont shown = EditorFont::asShown(m_lastChosenFont);
-    QFontDialog dialog(shown, this);
-    dialog.setObjectName(QStringLiteral("FontDialog1"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // Nothing touched: the font stays, with a name this desktop lacks kept as well.
-    if (EditorFont::sameFace(dialog.selectedFont(), shown))
-        return;
-    m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
+    if (const auto chosen = EditorFont::choose(this, m_lastChosenFont)) {
+        m_lastChosenFont = *chosen;
+        ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
+    }
 }
 
 void TForm1::WordWrap1Click()
@@ -604,15 +500,10 @@ void TForm1::WordWrap1Click()
     ui->WordWrap1->setChecked(wrap);
 }
 
-void TForm1::readonly1Click()
-{
-    ui->Memo1->setReadOnly(ui->readonly1->isChecked());
-}
-
-void TForm1::visstbar1Click()
-{
-    ui->StatusBar1->setVisible(ui->visstbar1->isChecked());
-}
+// clang-format off
+void TForm1::readonly1Click() { ui->Memo1->setReadOnly(ui->readonly1->isChecked()); }
+void TForm1::visstbar1Click() { ui->StatusBar1->setVisible(ui->visstbar1->isChecked()); }
+// clang-format on
 
 void TForm1::browser1Click()
 {
@@ -655,25 +546,12 @@ void TForm1::Convert1Click()
         m_dialogs.finish->showReadyText(readyText(ui->Memo1->textLines()));
 }
 
-void TForm1::undo1Click()
-{
-    ui->Memo1->undo();
-}
-
-void TForm1::redo1Click()
-{
-    ui->Memo1->redo();
-}
-
-void TForm1::cut1Click()
-{
-    ui->Memo1->cut();
-}
-
-void TForm1::copy1Click()
-{
-    ui->Memo1->copy();
-}
+// clang-format off
+void TForm1::undo1Click() { ui->Memo1->undo(); }
+void TForm1::redo1Click() { ui->Memo1->redo(); }
+void TForm1::cut1Click() { ui->Memo1->cut(); }
+void TForm1::copy1Click() { ui->Memo1->copy(); }
+// clang-format on
 
 void TForm1::paste1Click()
 {
@@ -712,45 +590,16 @@ void TForm1::CopyAll1Click()
         memo->moveCursor(QTextCursor::End);
 }
 
-void TForm1::clear1Click()
-{
-    ui->Memo1->clearAll();
-}
-
-void TForm1::selectall1Click()
-{
-    ui->Memo1->selectAll();
-}
-
-void TForm1::Link1Click()
-{
-    openTagDialog(m_dialogs.link);
-}
-
-void TForm1::Image1Click()
-{
-    openTagDialog(m_dialogs.image);
-}
-
-void TForm1::ImageSize1Click()
-{
-    openTagDialog(m_dialogs.imageWidth);
-}
-
-void TForm1::Imagelink1Click()
-{
-    openTagDialog(m_dialogs.imageLink);
-}
-
-void TForm1::runline1Click()
-{
-    openTagDialog(m_dialogs.runLine);
-}
-
-void TForm1::FormatLine1Click()
-{
-    openTagDialog(m_dialogs.format);
-}
+// clang-format off
+void TForm1::clear1Click() { ui->Memo1->clearAll(); }
+void TForm1::selectall1Click() { ui->Memo1->selectAll(); }
+void TForm1::Link1Click() { openTagDialog(m_dialogs.link); }
+void TForm1::Image1Click() { openTagDialog(m_dialogs.image); }
+void TForm1::ImageSize1Click() { openTagDialog(m_dialogs.imageWidth); }
+void TForm1::Imagelink1Click() { openTagDialog(m_dialogs.imageLink); }
+void TForm1::runline1Click() { openTagDialog(m_dialogs.runLine); }
+void TForm1::FormatLine1Click() { openTagDialog(m_dialogs.format); }
+// clang-format on
 
 void TForm1::openTagDialog(TagDialog *dialog)
 {
@@ -844,82 +693,26 @@ void TForm1::connectFormatCommands()
     }
 }
 
-void TForm1::left1Click()
-{
-    ui->left1->trigger();
-}
-void TForm1::center1Click()
-{
-    ui->center1->trigger();
-}
-void TForm1::right1Click()
-{
-    ui->right1->trigger();
-}
-void TForm1::justify1Click()
-{
-    ui->justify1->trigger();
-}
-void TForm1::bold1Click()
-{
-    ui->bold1->trigger();
-}
-void TForm1::itallic1Click()
-{
-    ui->itallic1->trigger();
-}
-void TForm1::underline1Click()
-{
-    ui->underline1->trigger();
-}
-void TForm1::strikeout1Click()
-{
-    ui->strikeout1->trigger();
-}
-void TForm1::normal1Click()
-{
-    ui->normal1->trigger();
-}
-void TForm1::light1Click()
-{
-    ui->light1->trigger();
-}
-void TForm1::polybold1Click()
-{
-    ui->polybold1->trigger();
-}
-void TForm1::lineontext1Click()
-{
-    ui->lineontext1->trigger();
-}
-void TForm1::blink1Click()
-{
-    ui->blink1->trigger();
-}
-void TForm1::undoformat1Click()
-{
-    ui->undoformat1->trigger();
-}
-
-void TForm1::mcut1Click()
-{
-    ui->Memo2->cut();
-}
-
-void TForm1::mcopy1Click()
-{
-    ui->Memo2->copy();
-}
-
-void TForm1::mpaste1Click()
-{
-    ui->Memo2->paste();
-}
-
-void TForm1::mdelete1Click()
-{
-    ui->Memo2->deleteSelection();
-}
+// clang-format off
+void TForm1::left1Click() { ui->left1->trigger(); }
+void TForm1::center1Click() { ui->center1->trigger(); }
+void TForm1::right1Click() { ui->right1->trigger(); }
+void TForm1::justify1Click() { ui->justify1->trigger(); }
+void TForm1::bold1Click() { ui->bold1->trigger(); }
+void TForm1::itallic1Click() { ui->itallic1->trigger(); }
+void TForm1::underline1Click() { ui->underline1->trigger(); }
+void TForm1::strikeout1Click() { ui->strikeout1->trigger(); }
+void TForm1::normal1Click() { ui->normal1->trigger(); }
+void TForm1::light1Click() { ui->light1->trigger(); }
+void TForm1::polybold1Click() { ui->polybold1->trigger(); }
+void TForm1::lineontext1Click() { ui->lineontext1->trigger(); }
+void TForm1::blink1Click() { ui->blink1->trigger(); }
+void TForm1::undoformat1Click() { ui->undoformat1->trigger(); }
+void TForm1::mcut1Click() { ui->Memo2->cut(); }
+void TForm1::mcopy1Click() { ui->Memo2->copy(); }
+void TForm1::mpaste1Click() { ui->Memo2->paste(); }
+void TForm1::mdelete1Click() { ui->Memo2->deleteSelection(); }
+// clang-format on
 
 void TForm1::mbr1Click()
 {
@@ -954,25 +747,12 @@ void TForm1::Memo2KeyUp(int key)
         ui->Memo2->repaintHighlighting();
 }
 
-void TForm1::Memo1MouseDown()
-{
-    m_popups->followSelection();
-}
-
-void TForm1::DerrowSoftWare1Click()
-{
-    Shell::open(Addresses::makerSite());
-}
-
-void TForm1::homepage1Click()
-{
-    Shell::open(Addresses::homePage());
-}
-
-void TForm1::Vextori1Click()
-{
-    Shell::open(Addresses::site());
-}
+// clang-format off
+void TForm1::Memo1MouseDown() { m_popups->followSelection(); }
+void TForm1::DerrowSoftWare1Click() { Shell::open(Addresses::makerSite()); }
+void TForm1::homepage1Click() { Shell::open(Addresses::homePage()); }
+void TForm1::Vextori1Click() { Shell::open(Addresses::site()); }
+// clang-format on
 
 void TForm1::personalpage1Click()
 {
@@ -1000,12 +780,7 @@ void TForm1::offerToSplit(const QString &pasted)
         ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
 }
 
-void TForm1::clearrecent1Click()
-{
-    m_page->clearRecent();
-}
-
-void TForm1::TagHints1Click()
-{
-    m_tagCompleter->setEnabled(ui->TagHints1->isChecked());
-}
+// clang-format off
+void TForm1::clearrecent1Click() { m_page->clearRecent(); }
+void TForm1::TagHints1Click() { m_tagCompleter->setEnabled(ui->TagHints1->isChecked()); }
+// clang-format on

@@ -18,10 +18,10 @@ class TForm1;
 class QAction;
 class QDialog;
 class QLabel;
-class QFileDialog;
 class FindReplaceDialog;
 class MarkupCheck;
 class PageDocument;
+class PageFileDialogs;
 class PageSplit;
 class PopupMenus;
 class PreviewColumn;
@@ -202,11 +202,7 @@ private:
     void showFileName(const QString &name);
     void FormCreate();
     void connectCommands();
-    // Runs slot when action is chosen.
-    void on(QAction *action, void (TForm1::*slot)());
-    void connectEditCommands();
     void connectFormatCommands();
-    void connectPopupCommands();
     void connectMemos();
     void setUpPopupMenus();
     void setUpIcons();
@@ -218,7 +214,6 @@ private:
     // makes the window agree with it.
     struct CheckMark;
     static const QList<CheckMark> &checkMarks();
-    QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
@@ -227,10 +222,9 @@ private:
     ShortcutRouter *m_router = nullptr;
     PageDocument *m_page = nullptr;
     QFont m_lastChosenFont;
-    QFileDialog *m_openDialog = nullptr;
     FindReplaceDialog *JvFindReplace1 = nullptr;
     FindReplaceDialog *JvFindReplace2 = nullptr;
-    QFileDialog *m_saveDialog = nullptr;
+    PageFileDialogs *m_fileDialogs = nullptr;
     PopupMenus *m_popups = nullptr;
     TagPrompts *m_tagPrompts = nullptr;
     PageSplit *m_split = nullptr;
