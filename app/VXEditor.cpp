@@ -84,6 +84,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     ModalFocus::install(this);
     m_previewColumn = new PreviewColumn(ui->PreviewSplitter, ui->PreviewPane1);
     ui->PreviewPane1->setEditor(ui->Memo1);
+    ui->PreviewPane1->setMarkupCheck(m_markupCheck);
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
     m_tagPrompts = new TagPrompts(this);
