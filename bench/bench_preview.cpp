@@ -221,8 +221,9 @@ void bench_preview::grammarReadsPerKey()
     if (!shared)
         pane->setMarkupCheck(nullptr); // as it was: the preview reads the page itself
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
-    if (preview)
-        w.findChild<QAction *>("Preview1")->trigger();
+    // The settings file keeps the last run's check mark.
+    if (auto command = w.findChild<QAction *>("Preview1"); command->isChecked() != preview)
+        command->trigger();
     TMemo *memo = w.pageEditor();
     memo->setPlainText(samplePage(size, true));
     if (preview)
@@ -233,6 +234,7 @@ void bench_preview::grammarReadsPerKey()
     memo->setTextCursor(c);
     QTest::qWait(1000);
     const int keys = 10;
+    QSignalSpy rendered(pane, &PreviewPane::rendered);
     const quint64 before = Grammar::readCount();
     const double start = cpuMs();
     for (int i = 0; i < keys; ++i) {
@@ -241,8 +243,10 @@ void bench_preview::grammarReadsPerKey()
         QTest::qWait(1000);
         QVERIFY(!w.markupCheck()->readingPending() && !pane->renderPending());
     }
-    qInfo("grammar reads per key: %.1f, this thread's CPU time per key: %.2f ms",
-          double(Grammar::readCount() - before) / keys, (cpuMs() - start) / keys);
+    qInfo("grammar reads per key: %.1f, this thread's CPU time per key: %.2f ms, renders: %d",
+          double(Grammar::readCount() - before) / keys, (cpuMs() - start) / keys,
+          int(rendered.count()));
+    QCOMPARE(rendered.count(), preview ? keys : 0);
 }
 
 // From a key the X server delivers to the moment the pixels beside the caret
