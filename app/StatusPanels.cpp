@@ -24,6 +24,35 @@ QString toolTipOf(const QString &text)
 
 StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
 {
+    addPanels();
+    // A message may quote the page: shown as it is, never read as markup.
+    m_problemCount = new QLabel(this);
+    // The message takes the room the file name leaves, cut with "…"; the whole
+    // of it shows on hover.
+    m_problemHere = new ElidedLabel(Qt::ElideRight, this);
+    for (QLabel *label : { m_problemCount, m_problemHere }) {
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+    }
+    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
+    m_problemCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
+    addWidget(m_problemCount);
+    addWidget(m_problemHere, 2);
+    m_lengthLabel = new QLabel(this);
+    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
+    m_lengthLabel->setTextFormat(Qt::PlainText);
+    m_lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_lengthLabel->setFrameShape(QFrame::Panel);
+    m_lengthLabel->setFrameShadow(QFrame::Sunken);
+    addPermanentWidget(m_lengthLabel);
+    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), this);
+    m_caretLabel->setObjectName(QStringLiteral("Label1"));
+    m_caretLabel->hide();
+}
+
+void StatusPanels::addPanels()
+{
     // A name this long shows whole before the problem's message takes any room.
     const int NameWhole = fontMetrics().averageCharWidth() * 24;
     const struct
@@ -55,30 +84,6 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         addWidget(label, i == 0 ? 1 : 0);
         m_panels[i] = label;
     }
-    // A message may quote the page: shown as it is, never read as markup.
-    m_problemCount = new QLabel(this);
-    // The message takes the room the file name leaves, cut with "…"; the whole
-    // of it shows on hover.
-    m_problemHere = new ElidedLabel(Qt::ElideRight, this);
-    for (QLabel *label : { m_problemCount, m_problemHere }) {
-        label->setTextFormat(Qt::PlainText);
-        label->hide();
-    }
-    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
-    m_problemCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
-    addWidget(m_problemCount);
-    addWidget(m_problemHere, 2);
-    m_lengthLabel = new QLabel(this);
-    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
-    m_lengthLabel->setTextFormat(Qt::PlainText);
-    m_lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_lengthLabel->setFrameShape(QFrame::Panel);
-    m_lengthLabel->setFrameShadow(QFrame::Sunken);
-    addPermanentWidget(m_lengthLabel);
-    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), this);
-    m_caretLabel->setObjectName(QStringLiteral("Label1"));
-    m_caretLabel->hide();
 }
 
 void StatusPanels::watch(TMemo *page, MarkupCheck *check)
