@@ -1,5 +1,6 @@
 #include "StatusPanels.h"
 
+#include "ElidedLabel.h"
 #include "MarkupCheck.h"
 #include "Memo.h"
 #include "catalogue.h"
@@ -23,6 +24,37 @@ QString toolTipOf(const QString &text)
 
 StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
 {
+    addPanels();
+    // A message may quote the page: shown as it is, never read as markup.
+    m_problemCount = new QLabel(this);
+    // The message takes the room the file name leaves, cut with "…"; the whole
+    // of it shows on hover.
+    m_problemHere = new ElidedLabel(Qt::ElideRight, this);
+    for (QLabel *label : { m_problemCount, m_problemHere }) {
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+    }
+    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
+    m_problemCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
+    addWidget(m_problemCount);
+    addWidget(m_problemHere, 2);
+    m_lengthLabel = new QLabel(this);
+    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
+    m_lengthLabel->setTextFormat(Qt::PlainText);
+    m_lengthLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_lengthLabel->setFrameShape(QFrame::Panel);
+    m_lengthLabel->setFrameShadow(QFrame::Sunken);
+    addPermanentWidget(m_lengthLabel);
+    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), this);
+    m_caretLabel->setObjectName(QStringLiteral("Label1"));
+    m_caretLabel->hide();
+}
+
+void StatusPanels::addPanels()
+{
+    // A name this long shows whole before the problem's message takes any room.
+    const int NameWhole = fontMetrics().averageCharWidth() * 24;
     const struct
     {
         int width;
@@ -33,45 +65,25 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         { 30, Qt::AlignCenter },
         { 50, Qt::AlignRight | Qt::AlignVCenter },
     };
+    // The caret's panels hold a line number of five digits without moving the others.
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 6;
     for (int i = 0; i < 4; ++i) {
-        auto label = new QLabel(this);
+        // Panel 0 shows a file name, whatever it holds: whole where there is
+        // room, and a long path is cut in its middle rather than widening the window.
+        QLabel *label =
+                i == 0 ? new ElidedLabel(Qt::ElideMiddle, this, NameWhole) : new QLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setAlignment(panels[i].alignment);
-        // Panel 0 shows a file name, whatever it holds.
         label->setTextFormat(Qt::PlainText);
-        if (i == 0) {
-            // Panel 0 gives way, so the window keeps its stored width; a long
-            // path is cut rather than widening the window.
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        } else {
-            label->setMinimumWidth(panels[i].width);
-        }
+        if (i == 1 || i == 2)
+            label->setFixedWidth(qMax(panels[i].width, digits));
+        else if (i == 3)
+            label->setFixedWidth(panels[i].width);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         addWidget(label, i == 0 ? 1 : 0);
         m_panels[i] = label;
     }
-    // A message may quote the page: shown as it is, never read as markup.
-    for (QLabel **label : { &m_problemCount, &m_problemHere }) {
-        *label = new QLabel(this);
-        (*label)->setTextFormat(Qt::PlainText);
-        (*label)->hide();
-    }
-    m_problemCount->setObjectName(QStringLiteral("ProblemCount"));
-    m_problemHere->setObjectName(QStringLiteral("ProblemHere"));
-    m_problemHere->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    addWidget(m_problemCount);
-    // The message takes the room the file name leaves; the whole of it shows on hover.
-    addWidget(m_problemHere, 2);
-    m_lengthLabel = new QLabel(this);
-    m_lengthLabel->setObjectName(QStringLiteral("LengthPanel"));
-    m_lengthLabel->setTextFormat(Qt::PlainText);
-    m_lengthLabel->setFrameShape(QFrame::Panel);
-    m_lengthLabel->setFrameShadow(QFrame::Sunken);
-    addPermanentWidget(m_lengthLabel);
-    m_caretLabel = new QLabel(QStringLiteral("(0,0)"), this);
-    m_caretLabel->setObjectName(QStringLiteral("Label1"));
-    m_caretLabel->hide();
 }
 
 void StatusPanels::watch(TMemo *page, MarkupCheck *check)

@@ -32,6 +32,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Panels 0 to 3, as wide as they were designed, the name's as wide as it needs.
+    void addPanels();
     void showCaret(int line, int column);
     // "Символов: N", the ready text's length.
     void showPageLength();

@@ -9,52 +9,47 @@
 #include "Memo.h"
 #include "ModalFocus.h"
 #include "PageDocument.h"
+#include "PageFileDialogs.h"
+#include "PageSplit.h"
+#include "PopupMenus.h"
+#include "PreviewColumn.h"
 #include "PreviewPane.h"
+#include "RecentMenu.h"
 #include "ShortcutRouter.h"
 #include "SpellChecker.h"
 #include "SpellingForm.h"
 #include "TagCompleter.h"
 #include "TagDialog.h"
+#include "TagPrompts.h"
 #include "WebBrowser.h"
 #include "accelerators.h"
 #include "addresses.h"
 #include "browsing.h"
 #include "catalogue.h"
-#include "colorcode.h"
 #include "dictionaries.h"
 #include "editorfont.h"
 #include "formfont.h"
-#include "inputbox.h"
 #include "messages.h"
-#include "pagefile.h"
 #include "paths.h"
 #include "preview.h"
 #include "profile.h"
 #include "readytext.h"
-#include "recentpages.h"
 #include "settings.h"
 #include "shell.h"
-#include "spellingmenu.h"
-#include "split.h"
 #include "tags.h"
 #include "toolkitlanguage.h"
 #include "windowicons.h"
+#include "windowplace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
-#include <QSplitter>
-#include <QStyle>
 #include <QTabBar>
 
 #include <exception>
@@ -73,7 +68,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     m_lastChosenFont = ui->Memo1->font();
-    setUpPopupMenus();
     setUpIcons();
     setUpSpelling();
     setUpMarkupCheck();
@@ -86,21 +80,19 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
             [this](QAction *menu) { menu->showStatusText(ui->MainMenu1); });
     Accelerators::assign(ui->MainMenu1);
     m_router = new ShortcutRouter(this, ui->MainMenu1, ui->Memo1);
-    m_router->setPopupMenu(ui->Memo1, PopupMenuSel);
-    m_router->setPopupMenu(ui->Memo2, PopupMenu2);
+    setUpPopupMenus();
     ModalFocus::install(this);
-    ui->PreviewSplitter->setStretchFactor(0, 1);
-    ui->PreviewSplitter->setStretchFactor(1, 0);
+    m_previewColumn = new PreviewColumn(ui->PreviewSplitter, ui->PreviewPane1);
     ui->PreviewPane1->setEditor(ui->Memo1);
-    // The width the member drags to is kept, also while another tab is shown.
-    connect(ui->PreviewSplitter, &QSplitter::splitterMoved, this, [this] {
-        if (ui->PreviewPane1->isVisible())
-            m_previewWidth = ui->PreviewPane1->width();
-    });
+    ui->PreviewPane1->setMarkupCheck(m_markupCheck);
     ui->PreviewPane1->setLanguageSource(
             [] { return Preview::languageOf(ToolkitLanguage::current()); });
+    m_tagPrompts = new TagPrompts(this);
+    m_fileDialogs = new PageFileDialogs(this);
+    m_split = new PageSplit(ui->Memo1, this);
     connectCommands();
     m_page = new PageDocument(ui->Memo1, this);
+    new RecentMenu(ui->recent1, ui->clearrecent1, m_page);
     connect(m_page, &PageDocument::nameChanged, this, &TForm1::showFileName);
     connect(m_page, &PageDocument::modifiedChanged, this, &QWidget::setWindowModified);
     FormCreate();
@@ -111,60 +103,27 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
-void TForm1::replaceSelection(const QString &text)
-{
-    ui->Memo1->replaceSelection(text);
-}
-
-TMemo *TForm1::pageEditor() const
-{
-    return ui->Memo1;
-}
-
-TMemo *TForm1::messageMemo() const
-{
-    return ui->Memo2;
-}
-
-BrowserPane *TForm1::browserPane() const
-{
-    return ui->BrowserPane1;
-}
-
-WebBrowser *TForm1::browser() const
-{
-    return ui->BrowserPane1->browser();
-}
-
-QLabel *TForm1::statusPanel(int index) const
-{
-    return ui->StatusBar1->panel(index);
-}
+// clang-format off
+void TForm1::replaceSelection(const QString &text) { ui->Memo1->replaceSelection(text); }
+TMemo *TForm1::pageEditor() const { return ui->Memo1; }
+TMemo *TForm1::messageMemo() const { return ui->Memo2; }
+BrowserPane *TForm1::browserPane() const { return ui->BrowserPane1; }
+WebBrowser *TForm1::browser() const { return ui->BrowserPane1->browser(); }
+QLabel *TForm1::statusPanel(int index) const { return ui->StatusBar1->panel(index); }
+// clang-format on
 
 void TForm1::setUpPopupMenus()
 {
-    // Designer has no place for menus outside the menu bar, so these are built here.
-    const auto build = [this](const char *name, std::initializer_list<QAction *> actions) {
-        auto menu = new QMenu(this);
-        menu->setObjectName(QLatin1String(name));
-        for (QAction *action : actions) {
-            if (action)
-                menu->addAction(action);
-            else
-                menu->addSeparator();
-        }
-        return menu;
-    };
-    PopupMenuSel = build("PopupMenuSel",
-                         { ui->cut2, ui->copy2, ui->paste2, ui->delete2, nullptr, ui->find2,
-                           nullptr, ui->link2, ui->runline2 });
-    PopupMenuUnSel = build("PopupMenuUnSel",
-                           { ui->paste3, nullptr, ui->addlink1, ui->addimage1, nullptr, ui->br2,
-                             nullptr, ui->selectall2, ui->refresh2, nullptr, ui->undo2 });
-    PopupMenuUnSel->setDefaultAction(ui->paste3);
-    PopupMenu2 = build("PopupMenu2",
-                       { ui->mcut1, ui->mcopy1, ui->mpaste1, ui->mdelete1, nullptr, ui->mbr1,
-                         nullptr, ui->mselectall1, ui->mundo1 });
+    PopupMenus::Items items;
+    items.selected = { ui->cut2,  ui->copy2, ui->paste2, ui->delete2, nullptr,
+                       ui->find2, nullptr,   ui->link2,  ui->runline2 };
+    items.unselected = { ui->paste3, nullptr,        ui->addlink1, ui->addimage1, nullptr,  ui->br2,
+                         nullptr,    ui->selectall2, ui->refresh2, nullptr,       ui->undo2 };
+    items.unselectedDefault = ui->paste3;
+    items.messages = { ui->mcut1, ui->mcopy1, ui->mpaste1,     ui->mdelete1, nullptr,
+                       ui->mbr1,  nullptr,    ui->mselectall1, ui->mundo1 };
+    items.addWord = ui->AddWord1;
+    m_popups = new PopupMenus(this, m_router, ui->Memo1, ui->Memo2, m_spellChecker, items);
 }
 
 void TForm1::setUpSpelling()
@@ -224,15 +183,10 @@ void TForm1::selectProblem(bool forward)
     ui->Memo1->setFocus();
 }
 
-void TForm1::NextProblem1Click()
-{
-    selectProblem(true);
-}
-
-void TForm1::PreviousProblem1Click()
-{
-    selectProblem(false);
-}
+// clang-format off
+void TForm1::NextProblem1Click() { selectProblem(true); }
+void TForm1::PreviousProblem1Click() { selectProblem(false); }
+// clang-format on
 
 void TForm1::Spelling1Click()
 {
@@ -249,141 +203,113 @@ void TForm1::setUpIcons()
     Icons::apply(this, WindowIcons::table());
 }
 
+namespace {
+
+// Each handler with the menu items, toolbar buttons and popup items that run it.
+struct Command
+{
+    void (TForm1::*handler)();
+    QAction *Ui::TForm1::*sources[4];
+};
+
+using F = Ui::TForm1;
+using W = TForm1;
+// clang-format off
+const Command commands[] = {
+    { &W::new1Click,             { &F::new1, &F::ToolButton8 } },
+    { &W::Nick1Click,            { &F::Nick1 } },
+    { &W::open1Click,            { &F::open1, &F::ToolButton9 } },
+    { &W::save1Click,            { &F::save1, &F::ToolButton10 } },
+    { &W::saveas1Click,          { &F::saveas1 } },
+    { &W::close1Click,           { &F::close1 } },
+    { &W::font1Click,            { &F::font1 } },
+    { &W::WordWrap1Click,        { &F::WordWrap1 } },
+    { &W::readonly1Click,        { &F::readonly1 } },
+    { &W::visstbar1Click,        { &F::visstbar1 } },
+    { &W::browser1Click,         { &F::browser1 } },
+    { &W::options1Click,         { &F::options1 } },
+    { &W::Preview1Click,         { &F::Preview1 } },
+    { &W::CheckMarkup1Click,     { &F::CheckMarkup1 } },
+    { &W::NextProblem1Click,     { &F::NextProblem1 } },
+    { &W::PreviousProblem1Click, { &F::PreviousProblem1 } },
+    { &W::Convert1Click,         { &F::Convert1 } },
+    { &W::undo1Click,            { &F::undo1, &F::undo2 } },
+    { &W::redo1Click,            { &F::redo1 } },
+    { &W::cut1Click,             { &F::cut1, &F::ToolButton12, &F::cut2 } },
+    { &W::copy1Click,            { &F::copy1, &F::ToolButton13, &F::copy2 } },
+    { &W::paste1Click,           { &F::paste1, &F::ToolButton14, &F::paste2, &F::paste3 } },
+    { &W::delete1Click,          { &F::delete1, &F::delete2 } },
+    { &W::find1Click,            { &F::find1, &F::find2 } },
+    { &W::findnext1Click,        { &F::findnext1 } },
+    { &W::replace1Click,         { &F::replace1 } },
+    { &W::Spelling1Click,        { &F::Spelling1 } },
+    { &W::CheckSpelling1Click,   { &F::CheckSpelling1 } },
+    { &W::CopyAll1Click,         { &F::CopyAll1, &F::ToolButton18 } },
+    { &W::clear1Click,           { &F::clear1 } },
+    { &W::selectall1Click,       { &F::selectall1, &F::selectall2 } },
+    { &W::Link1Click,            { &F::Link1, &F::link2, &F::addlink1 } },
+    { &W::Image1Click,           { &F::Image1, &F::addimage1 } },
+    { &W::ImageSize1Click,       { &F::ImageSize1 } },
+    { &W::Imagelink1Click,       { &F::Imagelink1 } },
+    { &W::runline1Click,         { &F::runline1, &F::runline2 } },
+    { &W::FormatLine1Click,      { &F::FormatLine1 } },
+    { &W::LinkUser1Click,        { &F::LinkUser1 } },
+    { &W::LinkPath1Click,        { &F::LinkPath1 } },
+    { &W::LinkFile1Click,        { &F::LinkFile1 } },
+    { &W::Linktext1Click,        { &F::Linktext1 } },
+    { &W::br1Click,              { &F::br1, &F::br2 } },
+    { &W::hr1Click,              { &F::hr1 } },
+    { &W::color1Click,           { &F::color1 } },
+    { &W::mcut1Click,            { &F::mcut1 } },
+    { &W::mcopy1Click,           { &F::mcopy1 } },
+    { &W::mpaste1Click,          { &F::mpaste1 } },
+    { &W::mdelete1Click,         { &F::mdelete1 } },
+    { &W::mbr1Click,             { &F::mbr1 } },
+    { &W::mselectall1Click,      { &F::mselectall1 } },
+    { &W::mundo1Click,           { &F::mundo1 } },
+    { &W::DerrowSoftWare1Click,  { &F::DerrowSoftWare1 } },
+    { &W::homepage1Click,        { &F::homepage1 } },
+    { &W::Vextori1Click,         { &F::Vextori1 } },
+    { &W::personalpage1Click,    { &F::personalpage1 } },
+    { &W::about1Click,           { &F::about1 } },
+    { &W::refresh2Click,         { &F::refresh2 } },
+    { &W::SplitLines1Click,      { &F::SplitLines1 } },
+    { &W::clearrecent1Click,     { &F::clearrecent1 } },
+    { &W::TagHints1Click,        { &F::TagHints1 } },
+};
+// clang-format on
+
+} // namespace
+
 void TForm1::connectCommands()
 {
-    connect(ui->new1, &QAction::triggered, this, &TForm1::new1Click);
-    connect(ui->Nick1, &QAction::triggered, this, &TForm1::Nick1Click);
-    connect(ui->open1, &QAction::triggered, this, &TForm1::open1Click);
-    connect(ui->save1, &QAction::triggered, this, &TForm1::save1Click);
-    connect(ui->saveas1, &QAction::triggered, this, &TForm1::saveas1Click);
-    connect(ui->close1, &QAction::triggered, this, &TForm1::close1Click);
-    connect(ui->ToolButton8, &QAction::triggered, this, &TForm1::new1Click);
-    connect(ui->ToolButton9, &QAction::triggered, this, &TForm1::open1Click);
-    connect(ui->ToolButton10, &QAction::triggered, this, &TForm1::save1Click);
-
-    connect(ui->font1, &QAction::triggered, this, &TForm1::font1Click);
-    connect(ui->WordWrap1, &QAction::triggered, this, &TForm1::WordWrap1Click);
-    connect(ui->readonly1, &QAction::triggered, this, &TForm1::readonly1Click);
-    connect(ui->visstbar1, &QAction::triggered, this, &TForm1::visstbar1Click);
-    connect(ui->browser1, &QAction::triggered, this, &TForm1::browser1Click);
-    connect(ui->options1, &QAction::triggered, this, &TForm1::options1Click);
-    connect(ui->Preview1, &QAction::triggered, this, &TForm1::Preview1Click);
-    connect(ui->CheckMarkup1, &QAction::triggered, this, &TForm1::CheckMarkup1Click);
-    connect(ui->NextProblem1, &QAction::triggered, this, &TForm1::NextProblem1Click);
-    connect(ui->PreviousProblem1, &QAction::triggered, this, &TForm1::PreviousProblem1Click);
-    connectEditCommands();
-    connectFormatCommands();
-    connectPopupCommands();
-    connectMemos();
-}
-
-void TForm1::on(QAction *action, void (TForm1::*slot)())
-{
-    connect(action, &QAction::triggered, this, slot);
-}
-
-void TForm1::connectEditCommands()
-{
-    on(ui->Convert1, &TForm1::Convert1Click);
-
-    on(ui->undo1, &TForm1::undo1Click);
+    for (const Command &command : commands) {
+        for (QAction *F::*source : command.sources) {
+            if (source)
+                connect(ui.get()->*source, &QAction::triggered, this, command.handler);
+        }
+    }
     // Ctrl+Y, and the desktop's own redo key beside it.
     QList<QKeySequence> redoKeys{ ui->redo1->shortcut() };
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
         if (!redoKeys.contains(key))
             redoKeys << key;
     ui->redo1->setShortcuts(redoKeys);
-    on(ui->redo1, &TForm1::redo1Click);
-    on(ui->cut1, &TForm1::cut1Click);
-    on(ui->copy1, &TForm1::copy1Click);
-    on(ui->paste1, &TForm1::paste1Click);
-    on(ui->delete1, &TForm1::delete1Click);
-    on(ui->find1, &TForm1::find1Click);
-    on(ui->findnext1, &TForm1::findnext1Click);
-    on(ui->replace1, &TForm1::replace1Click);
-    on(ui->Spelling1, &TForm1::Spelling1Click);
-    on(ui->CheckSpelling1, &TForm1::CheckSpelling1Click);
-    on(ui->CopyAll1, &TForm1::CopyAll1Click);
-    on(ui->clear1, &TForm1::clear1Click);
-    on(ui->selectall1, &TForm1::selectall1Click);
-    on(ui->ToolButton12, &TForm1::cut1Click);
-    on(ui->ToolButton13, &TForm1::copy1Click);
-    on(ui->ToolButton14, &TForm1::paste1Click);
-    on(ui->ToolButton18, &TForm1::CopyAll1Click);
-
-    on(ui->Link1, &TForm1::Link1Click);
-    on(ui->Image1, &TForm1::Image1Click);
-    on(ui->ImageSize1, &TForm1::ImageSize1Click);
-    on(ui->Imagelink1, &TForm1::Imagelink1Click);
-    on(ui->runline1, &TForm1::runline1Click);
-    on(ui->FormatLine1, &TForm1::FormatLine1Click);
-    on(ui->LinkUser1, &TForm1::LinkUser1Click);
-    on(ui->LinkPath1, &TForm1::LinkPath1Click);
-    on(ui->LinkFile1, &TForm1::LinkFile1Click);
-    on(ui->Linktext1, &TForm1::Linktext1Click);
-    on(ui->br1, &TForm1::br1Click);
-    on(ui->hr1, &TForm1::hr1Click);
-    on(ui->color1, &TForm1::color1Click);
-}
-
-void TForm1::connectPopupCommands()
-{
-    // The page editor's popup menus run the main menu's commands.
-    on(ui->cut2, &TForm1::cut1Click);
-    on(ui->copy2, &TForm1::copy1Click);
-    on(ui->paste2, &TForm1::paste1Click);
-    on(ui->delete2, &TForm1::delete1Click);
-    on(ui->find2, &TForm1::find1Click);
-    on(ui->link2, &TForm1::Link1Click);
-    on(ui->runline2, &TForm1::runline1Click);
-    on(ui->paste3, &TForm1::paste1Click);
-    on(ui->addlink1, &TForm1::Link1Click);
-    on(ui->addimage1, &TForm1::Image1Click);
-    on(ui->br2, &TForm1::br1Click);
-    on(ui->selectall2, &TForm1::selectall1Click);
-    on(ui->undo2, &TForm1::undo1Click);
-
-    on(ui->mcut1, &TForm1::mcut1Click);
-    on(ui->mcopy1, &TForm1::mcopy1Click);
-    on(ui->mpaste1, &TForm1::mpaste1Click);
-    on(ui->mdelete1, &TForm1::mdelete1Click);
-    on(ui->mbr1, &TForm1::mbr1Click);
-    on(ui->mselectall1, &TForm1::mselectall1Click);
-    on(ui->mundo1, &TForm1::mundo1Click);
-
-    on(ui->DerrowSoftWare1, &TForm1::DerrowSoftWare1Click);
-    on(ui->homepage1, &TForm1::homepage1Click);
-    on(ui->Vextori1, &TForm1::Vextori1Click);
-    on(ui->personalpage1, &TForm1::personalpage1Click);
-    on(ui->about1, &TForm1::about1Click);
+    connectFormatCommands();
+    connectMemos();
 }
 
 void TForm1::connectMemos()
 {
     connect(ui->refresh1, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
     connect(ui->ToolButton16, &QAction::triggered, ui->Memo1, &TMemo::repaintHighlighting);
-    connect(ui->refresh2, &QAction::triggered, this, &TForm1::refresh2Click);
 
     connect(ui->Memo1, &TMemo::keyUp, this, &TForm1::Memo1KeyUp);
     connect(ui->Memo2, &TMemo::keyUp, this, &TForm1::Memo2KeyUp);
     connect(ui->Memo1, &TMemo::mouseDown, this, &TForm1::Memo1MouseDown);
-    on(ui->SplitLines1, &TForm1::SplitLines1Click);
     connect(ui->Memo1, &TMemo::pasted, this, &TForm1::offerToSplit);
     ui->Memo1->setPasteFilter(
             [this](const QString &text) { return m_page->offerToBreakLongLines(text); });
-    on(ui->clearrecent1, &TForm1::clearrecent1Click);
-    on(ui->TagHints1, &TForm1::TagHints1Click);
-    connect(ui->recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
-    for (TMemo *memo : { ui->Memo1, ui->Memo2 }) {
-        connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint &pos) {
-            QMenu *menu = m_router->popupMenu(memo);
-            if (!menu)
-                return;
-            const SpellingMenu spelling(menu, memo, memo->spelling() ? m_spellChecker : nullptr,
-                                        pos, ui->AddWord1);
-            menu->exec(memo->viewport()->mapToGlobal(pos));
-        });
-    }
 }
 
 void TForm1::FormCreate()
@@ -439,19 +365,8 @@ const QList<TForm1::CheckMark> &TForm1::checkMarks()
 
 void TForm1::readSettings()
 {
-    const Profile::File ini(Paths::settingsFile());
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens()) // the primary first
-        screens << screen->availableGeometry();
-    // The frame is not known before the first show: a title bar is the usual one.
-    const QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    const Settings::Values v =
-            Settings::fitToScreens(Settings::read(ini.document()), screens, frame);
-    // A first start leaves the place to the window manager, which keeps a new
-    // window on the screen at any size and scale.
-    if (v.placed)
-        move(v.left, v.top);
-    resize(v.width, v.height);
+    const Settings::Values v = WindowPlace::readFitted(this);
+    WindowPlace::apply(this, v);
 
     QFont font = ui->Memo1->font();
     if (!v.font.isEmpty())
@@ -462,7 +377,7 @@ void TForm1::readSettings()
     ui->Memo1->setFont(EditorFont::withFixedFallback(font));
     m_spellChecker->setDictionaries(v.dictionaries.split(u',', Qt::SkipEmptyParts));
     m_spellChecker->setUserWordsFile(Dictionaries::userWordsFile());
-    m_previewWidth = v.previewWidth;
+    m_previewColumn->setWidth(v.previewWidth);
 
     // The restored check marks are applied, so a mark never disagrees with what it controls.
     for (const CheckMark &mark : checkMarks()) {
@@ -484,7 +399,7 @@ void TForm1::FormShow()
     ui->BrowserPane1->FormShow();
     // The splitter knows its width only now.
     if (ui->Preview1->isChecked())
-        showPreview(true);
+        m_previewColumn->show(true);
 }
 
 void TForm1::FormDestroy()
@@ -496,17 +411,13 @@ void TForm1::FormDestroy()
         ui->BrowserPane1->browser()->stop();
         m_page->end();
         Settings::Values v;
-        const QRect frame = geometry();
-        v.left = x();
-        v.top = y();
-        v.width = frame.width();
-        v.height = frame.height();
+        WindowPlace::keep(this, v);
         for (const CheckMark &mark : checkMarks())
             v.*mark.setting = (ui.get()->*mark.item)->isChecked();
         v.font = ui->Memo1->font().family();
         v.size = ui->Memo1->font().pointSize();
         v.dictionaries = m_spellChecker->dictionaries().join(u',');
-        v.previewWidth = ui->PreviewPane1->isVisible() ? ui->PreviewPane1->width() : m_previewWidth;
+        v.previewWidth = m_previewColumn->width();
         Profile::File ini(Paths::settingsFile());
         if (!Settings::write(ini, v))
             Messages::error(this, Settings::writeError(ini.path()));
@@ -515,47 +426,13 @@ void TForm1::FormDestroy()
     }
 }
 
-QFileDialog *TForm1::fileDialog(bool save)
-{
-    QFileDialog *&dialog = save ? m_saveDialog : m_openDialog;
-    if (!dialog) {
-        dialog = new QFileDialog(this);
-        dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
-        dialog->setOption(QFileDialog::HideNameFilterDetails);
-        dialog->setNameFilters(PageFile::filter().split(QStringLiteral(";;")));
-        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setOption(QFileDialog::DontConfirmOverwrite);
-        if (save)
-            dialog->setDefaultSuffix(PageFile::defaultSuffix());
-    }
-    return dialog;
-}
-
-void TForm1::offerRecovery()
-{
-    m_page->offerRecovery();
-}
-
-bool TForm1::openPage(const QString &path)
-{
-    return m_page->open(path);
-}
-
-bool TForm1::savePage(const QString &path)
-{
-    return m_page->save(path);
-}
-
-RecoveryCopies *TForm1::recovery() const
-{
-    return m_page->recovery();
-}
-
-QString TForm1::CurrentFileName() const
-{
-    return m_page->fileName();
-}
+// clang-format off
+void TForm1::offerRecovery() { m_page->offerRecovery(); }
+bool TForm1::openPage(const QString &path) { return m_page->open(path); }
+bool TForm1::savePage(const QString &path) { return m_page->save(path); }
+RecoveryCopies *TForm1::recovery() const { return m_page->recovery(); }
+QString TForm1::CurrentFileName() const { return m_page->fileName(); }
+// clang-format on
 
 void TForm1::showFileName(const QString &name)
 {
@@ -570,18 +447,14 @@ void TForm1::new1Click()
 
 void TForm1::open1Click()
 {
-    QFileDialog *dialog = fileDialog(false);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_page->open(dialog->selectedFiles().constFirst());
+    if (const auto path = m_fileDialogs->askOpen())
+        m_page->open(*path);
 }
 
 void TForm1::saveas1Click()
 {
-    QFileDialog *dialog = fileDialog(true);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_page->saveAs(dialog->selectedFiles().constFirst());
+    if (const auto path = m_fileDialogs->askSave())
+        m_page->saveAs(*path);
 }
 
 void TForm1::save1Click()
@@ -617,16 +490,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::font1Click()
 {
-    const QFont shown = EditorFont::asShown(m_lastChosenFont);
-    QFontDialog dialog(shown, this);
-    dialog.setObjectName(QStringLiteral("FontDialog1"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // Nothing touched: the font stays, with a name this desktop lacks kept as well.
-    if (EditorFont::sameFace(dialog.selectedFont(), shown))
-        return;
-    m_lastChosenFont = dialog.selectedFont();
-    ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
+    if (const auto chosen = EditorFont::choose(this, m_lastChosenFont)) {
+        m_lastChosenFont = *chosen;
+        ui->Memo1->setFont(EditorFont::withFixedFallback(m_lastChosenFont));
+    }
 }
 
 void TForm1::WordWrap1Click()
@@ -636,15 +503,10 @@ void TForm1::WordWrap1Click()
     ui->WordWrap1->setChecked(wrap);
 }
 
-void TForm1::readonly1Click()
-{
-    ui->Memo1->setReadOnly(ui->readonly1->isChecked());
-}
-
-void TForm1::visstbar1Click()
-{
-    ui->StatusBar1->setVisible(ui->visstbar1->isChecked());
-}
+// clang-format off
+void TForm1::readonly1Click() { ui->Memo1->setReadOnly(ui->readonly1->isChecked()); }
+void TForm1::visstbar1Click() { ui->StatusBar1->setVisible(ui->visstbar1->isChecked()); }
+// clang-format on
 
 void TForm1::browser1Click()
 {
@@ -662,22 +524,7 @@ void TForm1::showTabHeaders(bool on)
 
 void TForm1::Preview1Click()
 {
-    showPreview(ui->Preview1->isChecked());
-}
-
-void TForm1::showPreview(bool on)
-{
-    constexpr int MinWidth = 120;
-    PreviewPane *pane = ui->PreviewPane1;
-    if (!on && pane->isVisible())
-        m_previewWidth = pane->width();
-    pane->setVisible(on);
-    if (!on)
-        return;
-    QSplitter *splitter = ui->PreviewSplitter;
-    const int total = splitter->width() - splitter->handleWidth();
-    const int width = qBound(MinWidth, m_previewWidth, qMax(MinWidth, total - MinWidth));
-    splitter->setSizes({ total - width, width });
+    m_previewColumn->show(ui->Preview1->isChecked());
 }
 
 void TForm1::Nick1Click()
@@ -702,25 +549,12 @@ void TForm1::Convert1Click()
         m_dialogs.finish->showReadyText(readyText(ui->Memo1->textLines()));
 }
 
-void TForm1::undo1Click()
-{
-    ui->Memo1->undo();
-}
-
-void TForm1::redo1Click()
-{
-    ui->Memo1->redo();
-}
-
-void TForm1::cut1Click()
-{
-    ui->Memo1->cut();
-}
-
-void TForm1::copy1Click()
-{
-    ui->Memo1->copy();
-}
+// clang-format off
+void TForm1::undo1Click() { ui->Memo1->undo(); }
+void TForm1::redo1Click() { ui->Memo1->redo(); }
+void TForm1::cut1Click() { ui->Memo1->cut(); }
+void TForm1::copy1Click() { ui->Memo1->copy(); }
+// clang-format on
 
 void TForm1::paste1Click()
 {
@@ -759,45 +593,16 @@ void TForm1::CopyAll1Click()
         memo->moveCursor(QTextCursor::End);
 }
 
-void TForm1::clear1Click()
-{
-    ui->Memo1->clearAll();
-}
-
-void TForm1::selectall1Click()
-{
-    ui->Memo1->selectAll();
-}
-
-void TForm1::Link1Click()
-{
-    openTagDialog(m_dialogs.link);
-}
-
-void TForm1::Image1Click()
-{
-    openTagDialog(m_dialogs.image);
-}
-
-void TForm1::ImageSize1Click()
-{
-    openTagDialog(m_dialogs.imageWidth);
-}
-
-void TForm1::Imagelink1Click()
-{
-    openTagDialog(m_dialogs.imageLink);
-}
-
-void TForm1::runline1Click()
-{
-    openTagDialog(m_dialogs.runLine);
-}
-
-void TForm1::FormatLine1Click()
-{
-    openTagDialog(m_dialogs.format);
-}
+// clang-format off
+void TForm1::clear1Click() { ui->Memo1->clearAll(); }
+void TForm1::selectall1Click() { ui->Memo1->selectAll(); }
+void TForm1::Link1Click() { openTagDialog(m_dialogs.link); }
+void TForm1::Image1Click() { openTagDialog(m_dialogs.image); }
+void TForm1::ImageSize1Click() { openTagDialog(m_dialogs.imageWidth); }
+void TForm1::Imagelink1Click() { openTagDialog(m_dialogs.imageLink); }
+void TForm1::runline1Click() { openTagDialog(m_dialogs.runLine); }
+void TForm1::FormatLine1Click() { openTagDialog(m_dialogs.format); }
+// clang-format on
 
 void TForm1::openTagDialog(TagDialog *dialog)
 {
@@ -807,30 +612,26 @@ void TForm1::openTagDialog(TagDialog *dialog)
 
 void TForm1::LinkUser1Click()
 {
-    if (auto login =
-                inputBox(this, Catalogue::text("UserLinkTitle"), Catalogue::text("UserLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::userLink(*login));
+    if (const auto tag = m_tagPrompts->userLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::LinkPath1Click()
 {
-    if (auto id = inputBox(this, Catalogue::text("RubricLinkTitle"),
-                           Catalogue::text("RubricLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::rubricLink(*id));
+    if (const auto tag = m_tagPrompts->rubricLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::LinkFile1Click()
 {
-    if (auto id =
-                inputBox(this, Catalogue::text("FileLinkTitle"), Catalogue::text("FileLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::fileLink(*id));
+    if (const auto tag = m_tagPrompts->fileLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::Linktext1Click()
 {
-    if (auto id = inputBox(this, Catalogue::text("ArticleLinkTitle"),
-                           Catalogue::text("ArticleLinkPrompt")))
-        ui->Memo1->replaceSelection(Tags::articleLink(*id));
+    if (const auto tag = m_tagPrompts->articleLink())
+        ui->Memo1->replaceSelection(*tag);
 }
 
 void TForm1::br1Click()
@@ -846,12 +647,8 @@ void TForm1::hr1Click()
 
 void TForm1::color1Click()
 {
-    if (!ColorDialogText) {
-        ColorDialogText = new QColorDialog(Qt::black, this);
-        ColorDialogText->setObjectName(QStringLiteral("ColorDialogText"));
-    }
-    if (ColorDialogText->exec() == QDialog::Accepted)
-        ui->Memo1->replaceSelection(ColorCode::html(ColorDialogText->selectedColor()));
+    if (const auto code = m_tagPrompts->color())
+        ui->Memo1->replaceSelection(*code);
 }
 
 namespace {
@@ -899,82 +696,26 @@ void TForm1::connectFormatCommands()
     }
 }
 
-void TForm1::left1Click()
-{
-    ui->left1->trigger();
-}
-void TForm1::center1Click()
-{
-    ui->center1->trigger();
-}
-void TForm1::right1Click()
-{
-    ui->right1->trigger();
-}
-void TForm1::justify1Click()
-{
-    ui->justify1->trigger();
-}
-void TForm1::bold1Click()
-{
-    ui->bold1->trigger();
-}
-void TForm1::itallic1Click()
-{
-    ui->itallic1->trigger();
-}
-void TForm1::underline1Click()
-{
-    ui->underline1->trigger();
-}
-void TForm1::strikeout1Click()
-{
-    ui->strikeout1->trigger();
-}
-void TForm1::normal1Click()
-{
-    ui->normal1->trigger();
-}
-void TForm1::light1Click()
-{
-    ui->light1->trigger();
-}
-void TForm1::polybold1Click()
-{
-    ui->polybold1->trigger();
-}
-void TForm1::lineontext1Click()
-{
-    ui->lineontext1->trigger();
-}
-void TForm1::blink1Click()
-{
-    ui->blink1->trigger();
-}
-void TForm1::undoformat1Click()
-{
-    ui->undoformat1->trigger();
-}
-
-void TForm1::mcut1Click()
-{
-    ui->Memo2->cut();
-}
-
-void TForm1::mcopy1Click()
-{
-    ui->Memo2->copy();
-}
-
-void TForm1::mpaste1Click()
-{
-    ui->Memo2->paste();
-}
-
-void TForm1::mdelete1Click()
-{
-    ui->Memo2->deleteSelection();
-}
+// clang-format off
+void TForm1::left1Click() { ui->left1->trigger(); }
+void TForm1::center1Click() { ui->center1->trigger(); }
+void TForm1::right1Click() { ui->right1->trigger(); }
+void TForm1::justify1Click() { ui->justify1->trigger(); }
+void TForm1::bold1Click() { ui->bold1->trigger(); }
+void TForm1::itallic1Click() { ui->itallic1->trigger(); }
+void TForm1::underline1Click() { ui->underline1->trigger(); }
+void TForm1::strikeout1Click() { ui->strikeout1->trigger(); }
+void TForm1::normal1Click() { ui->normal1->trigger(); }
+void TForm1::light1Click() { ui->light1->trigger(); }
+void TForm1::polybold1Click() { ui->polybold1->trigger(); }
+void TForm1::lineontext1Click() { ui->lineontext1->trigger(); }
+void TForm1::blink1Click() { ui->blink1->trigger(); }
+void TForm1::undoformat1Click() { ui->undoformat1->trigger(); }
+void TForm1::mcut1Click() { ui->Memo2->cut(); }
+void TForm1::mcopy1Click() { ui->Memo2->copy(); }
+void TForm1::mpaste1Click() { ui->Memo2->paste(); }
+void TForm1::mdelete1Click() { ui->Memo2->deleteSelection(); }
+// clang-format on
 
 void TForm1::mbr1Click()
 {
@@ -1009,26 +750,12 @@ void TForm1::Memo2KeyUp(int key)
         ui->Memo2->repaintHighlighting();
 }
 
-void TForm1::Memo1MouseDown()
-{
-    const bool selected = ui->Memo1->textCursor().hasSelection();
-    m_router->setPopupMenu(ui->Memo1, selected ? PopupMenuSel : PopupMenuUnSel);
-}
-
-void TForm1::DerrowSoftWare1Click()
-{
-    Shell::open(Addresses::makerSite());
-}
-
-void TForm1::homepage1Click()
-{
-    Shell::open(Addresses::homePage());
-}
-
-void TForm1::Vextori1Click()
-{
-    Shell::open(Addresses::site());
-}
+// clang-format off
+void TForm1::Memo1MouseDown() { m_popups->followSelection(); }
+void TForm1::DerrowSoftWare1Click() { Shell::open(Addresses::makerSite()); }
+void TForm1::homepage1Click() { Shell::open(Addresses::homePage()); }
+void TForm1::Vextori1Click() { Shell::open(Addresses::site()); }
+// clang-format on
 
 void TForm1::personalpage1Click()
 {
@@ -1045,77 +772,18 @@ void TForm1::about1Click()
 
 void TForm1::SplitLines1Click()
 {
-    TMemo *memo = ui->Memo1;
-    if (memo->isReadOnly())
-        return;
-    QTextCursor c = memo->textCursor();
-    const bool wholePage = !c.hasSelection();
-    // The caret keeps its place in the ready text, which the split does not change.
-    qsizetype readyAt = c.position() - c.blockNumber();
-    if (wholePage)
-        c.select(QTextCursor::Document);
-    const QStringList lines = c.selectedText().split(QChar::ParagraphSeparator);
-    const QStringList split = Split::atLineBreaks(lines);
-    if (split.size() == lines.size())
-        return;
-    ui->StatusBar1->clearMessage();
-    c.beginEditBlock();
-    c.insertText(split.join(u'\n'));
-    c.endEditBlock();
-    if (wholePage) {
-        int at = 0;
-        for (const QString &line : split) {
-            if (readyAt <= line.size()) {
-                at += int(readyAt);
-                break;
-            }
-            readyAt -= line.size();
-            at += int(line.size()) + 1;
-        }
-        c.setPosition(at);
-    }
-    memo->setTextCursor(c);
+    if (m_split->split())
+        ui->StatusBar1->clearMessage();
 }
 
 void TForm1::offerToSplit(const QString &pasted)
 {
-    if (m_splitOffered)
-        return;
-    TMemo *memo = ui->Memo1;
-    const int perRow =
-            memo->viewport()->width() / qMax(1, memo->fontMetrics().horizontalAdvance(u'x'));
-    if (!Split::worthOffering(pasted, perRow))
-        return;
-    m_splitOffered = true;
     constexpr int ShownMs = 20000;
-    ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
+    if (m_split->offerAfterPaste(pasted))
+        ui->StatusBar1->showMessage(Catalogue::text("SplitOffer"), ShownMs);
 }
 
-void TForm1::fillRecentMenu()
-{
-    QMenu *menu = ui->recent1;
-    const QList<QAction *> old = menu->actions();
-    for (QAction *a : old)
-        if (a->property("recentPage").isValid())
-            delete a;
-    QAction *before = menu->actions().value(0);
-    const QStringList pages = m_page->recentPages();
-    for (int i = 0; i < pages.size(); ++i) {
-        const QString path = pages[i];
-        auto entry = new QAction(RecentPages::caption(i, path), menu);
-        entry->setProperty("recentPage", path);
-        connect(entry, &QAction::triggered, this, [this, path] { m_page->openRecent(path); });
-        menu->insertAction(before, entry);
-    }
-    ui->clearrecent1->setEnabled(!pages.isEmpty());
-}
-
-void TForm1::clearrecent1Click()
-{
-    m_page->clearRecent();
-}
-
-void TForm1::TagHints1Click()
-{
-    m_tagCompleter->setEnabled(ui->TagHints1->isChecked());
-}
+// clang-format off
+void TForm1::clearrecent1Click() { m_page->clearRecent(); }
+void TForm1::TagHints1Click() { m_tagCompleter->setEnabled(ui->TagHints1->isChecked()); }
+// clang-format on

@@ -18,11 +18,13 @@ class TForm1;
 class QAction;
 class QDialog;
 class QLabel;
-class QColorDialog;
-class QFileDialog;
 class FindReplaceDialog;
 class MarkupCheck;
 class PageDocument;
+class PageFileDialogs;
+class PageSplit;
+class PopupMenus;
+class PreviewColumn;
 class QMenu;
 class RecoveryCopies;
 class ShortcutRouter;
@@ -30,6 +32,7 @@ class SpellChecker;
 class TSpellingF;
 class TagCompleter;
 class TagDialog;
+class TagPrompts;
 class TFinishF;
 class TMemo;
 class WebBrowser;
@@ -199,11 +202,7 @@ private:
     void showFileName(const QString &name);
     void FormCreate();
     void connectCommands();
-    // Runs slot when action is chosen.
-    void on(QAction *action, void (TForm1::*slot)());
-    void connectEditCommands();
     void connectFormatCommands();
-    void connectPopupCommands();
     void connectMemos();
     void setUpPopupMenus();
     void setUpIcons();
@@ -215,34 +214,26 @@ private:
     // makes the window agree with it.
     struct CheckMark;
     static const QList<CheckMark> &checkMarks();
-    // Shows or hides the preview beside the page editor at its kept width.
-    void showPreview(bool on);
-    QFileDialog *fileDialog(bool save);
     // Opens a tag dialog with the page editor's selection in its field.
     void openTagDialog(TagDialog *dialog);
     void offerToSplit(const QString &pasted);
-    // The recent pages' menu entries, made afresh each time it opens.
-    void fillRecentMenu();
 
     std::unique_ptr<Ui::TForm1> ui;
     ShortcutRouter *m_router = nullptr;
     PageDocument *m_page = nullptr;
     QFont m_lastChosenFont;
-    QFileDialog *m_openDialog = nullptr;
     FindReplaceDialog *JvFindReplace1 = nullptr;
     FindReplaceDialog *JvFindReplace2 = nullptr;
-    QColorDialog *ColorDialogText = nullptr;
-    QFileDialog *m_saveDialog = nullptr;
-    QMenu *PopupMenuSel = nullptr;
-    QMenu *PopupMenuUnSel = nullptr;
-    QMenu *PopupMenu2 = nullptr;
+    PageFileDialogs *m_fileDialogs = nullptr;
+    PopupMenus *m_popups = nullptr;
+    TagPrompts *m_tagPrompts = nullptr;
+    PageSplit *m_split = nullptr;
+    PreviewColumn *m_previewColumn = nullptr;
     Dialogs m_dialogs;
     AccountSource m_account;
     SpellChecker *m_spellChecker = nullptr;
     TSpellingF *m_spellingForm = nullptr;
     MarkupCheck *m_markupCheck = nullptr;
-    int m_previewWidth = Settings::Values().previewWidth;
     bool m_destroyed = false;
-    bool m_splitOffered = false; // the offer after a paste is made once a run
     TagCompleter *m_tagCompleter = nullptr;
 };

@@ -1,9 +1,11 @@
 // Figures for the page preview: the rendering function on pages of growing
 // size, and a typed key with the preview on; not run by CI.
+#include "MarkupCheck.h"
 #include "Memo.h"
 #include "PreviewPane.h"
 #include "VXEditor.h"
 #include "WebBrowser.h"
+#include "grammar.h"
 #include "preview.h"
 #include "samplepage.h"
 
@@ -34,6 +36,8 @@ private slots:
     void renderInThePane();
     void typeOneCharacter_data();
     void typeOneCharacter();
+    void grammarReadsPerKey_data();
+    void grammarReadsPerKey();
     void keyToPixelBesideThePreview();
     void memoryOverManyRenders();
 };
@@ -184,6 +188,65 @@ void bench_preview::typeOneCharacter()
     }
     qInfo("CPU time per key: %.2f ms", (cpuMs() - start) / 20);
     QCOMPARE(pane->renderPending(), preview);
+}
+
+void bench_preview::grammarReadsPerKey_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("shared"); // the preview renders from the check's reading
+    for (qsizetype size : { qsizetype(16 * 1024), qsizetype(200 * 1024) }) {
+        const QByteArray kb = QByteArray::number(size / 1024) + " KB";
+        QTest::newRow(kb + ", preview off") << size << false << true;
+        QTest::newRow(kb + ", preview on, read again") << size << true << false;
+        QTest::newRow(kb + ", preview on, the check's reading") << size << true << true;
+    }
+}
+
+// How often the grammar reads a text for one typed key, until the check and
+// the preview both show the page as it is (spelling off: it reads the lines
+// it paints). A 16 KB page is read at once after the key, a 200 KB one on
+// another thread once typing pauses.
+void bench_preview::grammarReadsPerKey()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, preview);
+    QFETCH(bool, shared);
+    TForm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (auto spelling = w.findChild<QAction *>("CheckSpelling1"); spelling->isChecked())
+        spelling->trigger();
+    PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
+    if (!shared)
+        pane->setMarkupCheck(nullptr); // as it was: the preview reads the page itself
+    QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
+    // The settings file keeps the last run's check mark.
+    if (auto command = w.findChild<QAction *>("Preview1"); command->isChecked() != preview)
+        command->trigger();
+    TMemo *memo = w.pageEditor();
+    memo->setPlainText(samplePage(size, true));
+    if (preview)
+        QVERIFY(loaded.wait(30000));
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    QTest::qWait(1000);
+    const int keys = 10;
+    QSignalSpy rendered(pane, &PreviewPane::rendered);
+    const quint64 before = Grammar::readCount();
+    const double start = cpuMs();
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(memo, Qt::Key_A);
+        // Time enough for the check's pause and reading and for the preview's render.
+        QTest::qWait(1000);
+        QVERIFY(!w.markupCheck()->readingPending() && !pane->renderPending());
+    }
+    qInfo("grammar reads per key: %.1f, this thread's CPU time per key: %.2f ms, renders: %d",
+          double(Grammar::readCount() - before) / keys, (cpuMs() - start) / keys,
+          int(rendered.count()));
+    QCOMPARE(rendered.count(), preview ? keys : 0);
 }
 
 // From a key the X server delivers to the moment the pixels beside the caret

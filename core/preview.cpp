@@ -222,17 +222,24 @@ private:
     {
         const qsizetype end = m_text.size();
         m_out.reserve(qMin(end * 2, m_options.htmlBudget + 4096));
-        Grammar::Reader reader(m_text);
-        Grammar::Tag tag;
         qsizetype pos = 0;
-        while (!overBudget() && reader.next(tag)) {
+        const auto each = [&](const Grammar::Tag &tag) {
             text(pos, tag.whole.start);
             if (overBudget())
-                break;
+                return false;
             caretMark(tag.whole.start);
             pos = tag.whole.end();
-            if (!render(tag))
-                break;
+            return render(tag);
+        };
+        // Tags read over more than the text shown would differ at the cut.
+        if (m_options.tags && !m_truncated) {
+            for (const Grammar::Tag &tag : *m_options.tags)
+                if (overBudget() || !each(tag))
+                    break;
+        } else {
+            Grammar::Reader reader(m_text);
+            Grammar::Tag tag;
+            while (!overBudget() && reader.next(tag) && each(tag)) { }
         }
         if (!overBudget())
             text(pos, end);

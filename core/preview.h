@@ -25,6 +25,9 @@ struct Options
     // When set, receives the stretches of the text the document marks as
     // problems, in order: what the member sees marked, for comparing with the check.
     QList<Grammar::Span> *marks = nullptr;
+    // The text's tags as a reading of the whole text left them, when one was
+    // made already: the text is not read again. Taken only for a text shown whole.
+    const QList<Grammar::Tag> *tags = nullptr;
 };
 
 // The element at the caret's place, for scrolling the preview to it.

@@ -16,8 +16,10 @@ namespace {
 constexpr int PauseMs = 300;
 
 // The problems of the page whose raw text (lines between paragraph
-// separators) is given, at their places in that text.
-QList<MarkupCheck::Mark> marksOf(const QString &raw)
+// separators) is given, at their places in that text; with a ready text of
+// at most keepUpTo characters, the reading itself too, every tag of it.
+QList<MarkupCheck::Mark> marksOf(const QString &raw, qsizetype keepUpTo,
+                                 std::shared_ptr<const Grammar::Reading> *kept)
 {
     // The site takes the lines joined: the grammar reads them so.
     QString ready;
@@ -39,15 +41,26 @@ QList<MarkupCheck::Mark> marksOf(const QString &raw)
         return int(pagePlace(offset, it - breaks.begin()));
     };
     QList<MarkupCheck::Mark> marks;
+    std::shared_ptr<Grammar::Reading> reading;
+    if (ready.size() <= keepUpTo)
+        reading = std::make_shared<Grammar::Reading>();
     Grammar::Reader reader(ready);
     Grammar::Tag tag;
-    // One more than kept tells that there are more.
-    while (marks.size() <= MarkupCheck::Kept && reader.next(tag)) {
+    // One more than kept tells that there are more; a reading kept goes on to the end.
+    while ((reading || marks.size() <= MarkupCheck::Kept) && reader.next(tag)) {
+        if (reading)
+            reading->tags.append(tag);
+        if (marks.size() > MarkupCheck::Kept)
+            continue;
         const int tagStart = place(tag.whole.start, false);
         const int tagEnd = place(tag.whole.end(), true);
         for (const Grammar::Finding &f : tag.findings)
             marks.append(
                     { place(f.span.start, false), place(f.span.end(), true), f, tagStart, tagEnd });
+    }
+    if (reading) {
+        reading->text = std::move(ready);
+        *kept = std::move(reading);
     }
     std::stable_sort(marks.begin(), marks.end(),
                      [](const MarkupCheck::Mark &a, const MarkupCheck::Mark &b) {
@@ -127,6 +140,8 @@ void MarkupCheck::setEnabled(bool on)
     m_found.clear();
     m_more = false;
     showMarks();
+    m_reading.reset();
+    emit readingChanged(); // none is on its way
 }
 
 void MarkupCheck::setCaret(int position)
@@ -215,9 +230,10 @@ void MarkupCheck::readNow()
     QElapsedTimer took;
     took.start();
     const QString raw = m_document->toRawText();
-    QList<Mark> marks = marksOf(raw);
+    std::shared_ptr<const Grammar::Reading> reading;
+    QList<Mark> marks = marksOf(raw, m_keepUpTo, &reading);
     notePace(took.nsecsElapsed(), raw.size());
-    takeResult(m_generation, std::move(marks));
+    takeResult(m_generation, std::move(marks), std::move(reading));
 }
 
 void MarkupCheck::notePace(qint64 nanoseconds, qsizetype characters)
@@ -249,27 +265,30 @@ void MarkupCheck::check()
     m_running = true;
     const quint64 generation = m_generation;
     QPointer<MarkupCheck> self(this);
-    QThreadPool::globalInstance()->start([self, generation, raw = m_document->toRawText()] {
-        QElapsedTimer took;
-        took.start();
-        QList<Mark> marks = marksOf(raw);
-        const qint64 nanoseconds = took.nsecsElapsed();
-        if (!self)
-            return;
-        QMetaObject::invokeMethod(
-                self.data(),
-                [self, generation, nanoseconds, size = raw.size(),
-                 marks = std::move(marks)]() mutable {
-                    if (!self)
-                        return;
-                    self->notePace(nanoseconds, size);
-                    self->takeResult(generation, std::move(marks));
-                },
-                Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+            [self, generation, keepUpTo = m_keepUpTo, raw = m_document->toRawText()] {
+                QElapsedTimer took;
+                took.start();
+                std::shared_ptr<const Grammar::Reading> reading;
+                QList<Mark> marks = marksOf(raw, keepUpTo, &reading);
+                const qint64 nanoseconds = took.nsecsElapsed();
+                if (!self)
+                    return;
+                QMetaObject::invokeMethod(
+                        self.data(),
+                        [self, generation, nanoseconds, size = raw.size(), marks = std::move(marks),
+                         reading = std::move(reading)]() mutable {
+                            if (!self)
+                                return;
+                            self->notePace(nanoseconds, size);
+                            self->takeResult(generation, std::move(marks), std::move(reading));
+                        },
+                        Qt::QueuedConnection);
+            });
 }
 
-void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks)
+void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks,
+                             std::shared_ptr<const Grammar::Reading> reading)
 {
     m_running = false;
     if (generation != m_generation || !m_enabled)
@@ -279,6 +298,35 @@ void MarkupCheck::takeResult(quint64 generation, QList<Mark> marks)
         marks.resize(Kept);
     m_found = std::move(marks);
     showMarks(); // as they were moved: nothing to paint
+    if (reading) {
+        m_reading = std::move(reading);
+        m_readingGeneration = generation;
+        emit readingChanged();
+    }
+}
+
+void MarkupCheck::setKeepsReading(qsizetype upTo)
+{
+    m_keepUpTo = upTo;
+    if (upTo == 0 && m_reading) {
+        m_reading.reset();
+        emit readingChanged();
+    }
+}
+
+std::shared_ptr<const Grammar::Reading> MarkupCheck::reading() const
+{
+    if (!m_enabled || !m_reading || m_readingGeneration != m_generation)
+        return nullptr;
+    return m_reading;
+}
+
+bool MarkupCheck::readingPending() const
+{
+    if (!m_enabled || !m_document || m_keepUpTo == 0 || !(m_timer.isActive() || m_running))
+        return false;
+    // The ready text's length: the document counts a separator after each line.
+    return m_document->characterCount() - m_document->blockCount() <= m_keepUpTo;
 }
 
 QList<MarkupCheck::Mark> MarkupCheck::marksBetween(int from, int to) const

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QTextDocument;
 
 // The page's markup problems, kept as the page changes: the check follows
@@ -73,16 +75,28 @@ public:
     // The next reading is made at once, on this thread.
     bool readsAtOnce() const;
 
+    // Keeps the text and tags of each reading of a page whose ready text is
+    // at most upTo characters long (none with 0), for the preview to render
+    // from instead of reading the page again.
+    void setKeepsReading(qsizetype upTo);
+    // The last reading kept, when it is of the page as it is now; else none.
+    std::shared_ptr<const Grammar::Reading> reading() const;
+    // A reading of the page as it is now, which will be kept, is on its way.
+    bool readingPending() const;
+
 signals:
     // The marks changed: paint them again and show their count.
     void marksChanged();
+    // A reading was kept, or the one kept went: reading() tells which.
+    void readingChanged();
 
 private:
     void check();
     void readNow();
     void contentsChanged(int position, int removed, int added);
     void notePace(qint64 nanoseconds, qsizetype characters);
-    void takeResult(quint64 generation, QList<Mark> marks);
+    void takeResult(quint64 generation, QList<Mark> marks,
+                    std::shared_ptr<const Grammar::Reading> reading);
     void showMarks(bool changed = false);
     bool held(const Mark &m) const;
 
@@ -100,4 +114,7 @@ private:
     bool m_running = false;
     int m_revision = 0; // the document's, when its text last changed
     double m_nsPerCharacter = 0; // the last reading's pace
+    qsizetype m_keepUpTo = 0;
+    std::shared_ptr<const Grammar::Reading> m_reading;
+    quint64 m_readingGeneration = 0;
 };

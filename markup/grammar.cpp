@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace Grammar {
 
@@ -562,6 +563,20 @@ void Reader::readLineFormat(Tag &tag, qsizetype close)
             add(tag, Problem::Color, v.length ? v : tag.head);
     }
     Q_UNUSED(close);
+}
+
+namespace {
+std::atomic<quint64> readers{ 0 };
+} // namespace
+
+Reader::Reader(QStringView text) : m_text(text)
+{
+    readers.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 readCount()
+{
+    return readers.load(std::memory_order_relaxed);
 }
 
 QList<Tag> read(QStringView text)

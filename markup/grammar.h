@@ -100,7 +100,7 @@ struct Tag
 class Reader
 {
 public:
-    explicit Reader(QStringView text) : m_text(text) { }
+    explicit Reader(QStringView text);
 
     // The next tag, lone colour codes included; false at the end. What lies
     // between two tags is plain text.
@@ -128,6 +128,18 @@ private:
 
 // Every tag of the text, in order.
 QList<Tag> read(QStringView text);
+
+// A text and every tag of it, as one reading left them: what reads a page
+// once hands this on to what would read it again.
+struct Reading
+{
+    QString text;
+    QList<Tag> tags;
+};
+
+// How many texts have been read since the start (each Reader made counts one):
+// the benchmarks and tests count the readings of a page with it.
+quint64 readCount();
 
 // Every problem of the text, in order of their spans.
 QList<Finding> problems(QStringView text);

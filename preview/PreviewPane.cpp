@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include "MarkupCheck.h"
 #include "WebBrowser.h"
 #include "addresses.h"
 #include "preview.h"
@@ -29,7 +30,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent), m_browser(new WebBr
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(RenderDelay);
-    connect(&m_timer, &QTimer::timeout, this, &PreviewPane::renderNow);
+    connect(&m_timer, &QTimer::timeout, this, &PreviewPane::renderWhenRead);
     connect(m_browser, &WebBrowser::linkClicked, this, &PreviewPane::openLink);
     connect(m_browser, &WebBrowser::loadFinished, this, [this] { scrollToCaret(); });
     // A click in the page gives the focus straight back: the editor keeps it.
@@ -53,6 +54,23 @@ void PreviewPane::setEditor(QPlainTextEdit *editor)
     changed();
 }
 
+void PreviewPane::setMarkupCheck(MarkupCheck *check)
+{
+    if (m_check) {
+        disconnect(m_check, nullptr, this, nullptr);
+        m_check->setKeepsReading(0);
+    }
+    m_check = check;
+    if (!check)
+        return;
+    connect(check, &MarkupCheck::readingChanged, this, [this] {
+        if (m_waitsForCheck && isVisible())
+            renderNow();
+    });
+    if (isVisible())
+        check->setKeepsReading(Preview::ShownChars);
+}
+
 void PreviewPane::changed()
 {
     m_stale = true;
@@ -64,9 +82,12 @@ void PreviewPane::changed()
 void PreviewPane::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The check keeps its readings only while they are looked at.
+    if (m_check)
+        m_check->setKeepsReading(Preview::ShownChars);
     // From the event loop: the engine starts once the window is up.
     if (m_stale)
-        QMetaObject::invokeMethod(this, &PreviewPane::renderNow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &PreviewPane::renderWhenRead, Qt::QueuedConnection);
 }
 
 QString PreviewPane::readyTextStart(const QPlainTextEdit *editor, qsizetype *caret)
@@ -83,15 +104,43 @@ QString PreviewPane::readyTextStart(const QPlainTextEdit *editor, qsizetype *car
     return text;
 }
 
+void PreviewPane::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_check)
+        m_check->setKeepsReading(0);
+}
+
+void PreviewPane::renderWhenRead()
+{
+    // The check is reading the page as it is now: its reading serves both.
+    m_waitsForCheck = m_editor && m_check && !m_check->reading() && m_check->readingPending();
+    if (m_waitsForCheck)
+        m_timer.stop();
+    else
+        renderNow();
+}
+
 void PreviewPane::renderNow()
 {
     m_timer.stop();
+    m_waitsForCheck = false;
+    const std::shared_ptr<const Grammar::Reading> reading =
+            m_editor && m_check ? m_check->reading() : nullptr;
     m_stale = false;
     Preview::Options options;
     options.imageStore = Addresses::imageStore();
     if (m_language)
         options.language = m_language();
-    const QString text = m_editor ? readyTextStart(m_editor, &options.caret) : QString();
+    QString text;
+    if (reading) {
+        text = reading->text;
+        options.tags = &reading->tags;
+        const QTextCursor cursor = m_editor->textCursor();
+        options.caret = readyPlace(cursor.position(), cursor.blockNumber());
+    } else if (m_editor) {
+        text = readyTextStart(m_editor, &options.caret);
+    }
     m_html = Preview::render(text, options);
     m_lastScroll = m_browser->scrollPosition().y();
     m_scrollWaiting = true;

@@ -3,6 +3,7 @@
 #include "fontsetup.h"
 
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QStringList>
 
@@ -41,6 +42,16 @@ bool sameFace(const QFont &a, const QFont &b)
     return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.weight() == b.weight()
             && a.italic() == b.italic() && a.underline() == b.underline()
             && a.strikeOut() == b.strikeOut();
+}
+
+std::optional<QFont> choose(QWidget *parent, const QFont &last)
+{
+    const QFont shown = asShown(last);
+    QFontDialog dialog(shown, parent);
+    dialog.setObjectName(QStringLiteral("FontDialog1"));
+    if (dialog.exec() != QDialog::Accepted || sameFace(dialog.selectedFont(), shown))
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 } // namespace EditorFont

@@ -2,6 +2,10 @@
 
 #include <QFont>
 
+#include <optional>
+
+class QWidget;
+
 // The page editor's font: drawn in a fixed-pitch face whatever this desktop
 // lacks, and offered to the font dialog as the dialog lists it.
 namespace EditorFont {
@@ -18,5 +22,10 @@ QFont asShown(QFont font);
 // Whether the dialog would give back the same face: family, size, weight,
 // slant and lines.
 bool sameFace(const QFont &a, const QFont &b);
+
+// The font dialog over parent, offering last as the desktop shows it; the font
+// chosen, or nothing when it was cancelled or left at the face offered (so a
+// name this desktop lacks is kept).
+std::optional<QFont> choose(QWidget *parent, const QFont &last);
 
 } // namespace EditorFont

@@ -1,7 +1,10 @@
+#include "ElidedLabel.h"
 #include "MarkupCheck.h"
 #include "Memo.h"
 #include "StatusPanels.h"
 #include "catalogue.h"
+#include "pagefile.h"
+#include "settings.h"
 #include "testenv.h"
 
 #include <QLabel>
@@ -24,6 +27,7 @@ private slots:
     void messageShownAsItIs_data();
     void messageShownAsItIs();
     void textsFollowTheLanguage();
+    void nameWholeAtTheFirstWidth();
 
 private:
     QLabel *label(const char *name) { return TestEnv::child<QLabel>(m_bar, name); }
@@ -158,6 +162,46 @@ void tst_statuspanels::textsFollowTheLanguage()
     QCOMPARE(label("LengthPanel")->text(), "Characters: 6");
     QCOMPARE(label("ProblemCount")->text(), "Markup problems: 1");
     QCOMPARE(label("ProblemHere")->text(), "Unknown tag; ^bold^, maybe?");
+}
+
+// At the window's first size, with a problem's message beside it, the page's
+// name shows whole; the caret's panels keep their width whatever the line; the
+// message is cut with "…" and whole in its tool tip.
+void tst_statuspanels::nameWholeAtTheFirstWidth()
+{
+    m_window->layout()->setContentsMargins(0, 0, 0, 0);
+    m_window->resize(Settings::Values().width, Settings::Values().height);
+    const QString name = PageFile::untitledName();
+    m_bar->showFileName(name);
+    type("ok ^bodl^ text");
+    QTextCursor c = m_page->textCursor();
+    c.setPosition(5);
+    m_page->setTextCursor(c);
+    QLabel *here = label("ProblemHere");
+    QTRY_VERIFY(here->isVisibleTo(m_window));
+    QTRY_COMPARE(m_bar->width(), Settings::Values().width);
+    QLabel *panel = m_bar->panel(0);
+    QTRY_VERIFY2(QFontMetrics(panel->font()).horizontalAdvance(name)
+                         <= panel->contentsRect().width(),
+                 qPrintable(QString::number(panel->contentsRect().width())));
+    QCOMPARE(panel->text(), name);
+
+    const QString message = here->text();
+    QVERIFY(QFontMetrics(here->font()).horizontalAdvance(message) > here->contentsRect().width());
+    auto elided = qobject_cast<ElidedLabel *>(here);
+    QVERIFY(elided);
+    QVERIFY(elided->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(message.startsWith(elided->shownText().chopped(1)));
+    QVERIFY(here->toolTip().contains(message.toHtmlEscaped()));
+
+    const int caretWidth = m_bar->panel(1)->width();
+    m_bar->panel(1)->setText(QStringLiteral("12345"));
+    m_bar->panel(2)->setText(QStringLiteral("12345"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(m_bar->panel(1)->width(), caretWidth);
+    QCOMPARE(m_bar->panel(2)->width(), caretWidth);
+    QVERIFY(QFontMetrics(m_bar->panel(1)->font()).horizontalAdvance(QStringLiteral("12345"))
+            <= m_bar->panel(1)->contentsRect().width());
 }
 
 QTEST_MAIN(tst_statuspanels)

@@ -134,6 +134,7 @@ private slots:
     void wordsOfTheInterface();
     void marksWhereTheCheckFindsProblems();
     void longTitleStaysWithinTheBudget();
+    void rendersFromAReadingAsFromTheText();
 };
 
 void tst_preview::tags_data()
@@ -596,6 +597,40 @@ void tst_preview::marksWhereTheCheckFindsProblems()
                                 + page));
         QCOMPARE(html.count(QLatin1String("class=\"slip\"")), marks.size());
     }
+}
+
+// Tags a reading of the page left give the document reading the page itself
+// would, without reading it again; a text cut short is read afresh.
+void tst_preview::rendersFromAReadingAsFromTheText()
+{
+    const QStringList pieces = { "^",   "^",    ":",       " ",       "url",      "br",
+                                 "run", "jpg",  "12",      "FF0000",  "http://x", "слово",
+                                 "u:",  "bodl", "center:", "#FFFFFF", "<&>" };
+    QRandomGenerator random(1812);
+    for (int round = 0; round < 2000; ++round) {
+        QString page;
+        const int count = random.bounded(1, 24);
+        for (int i = 0; i < count; ++i)
+            page += pieces[random.bounded(int(pieces.size()))];
+        Preview::Options o = options();
+        o.caret = random.bounded(int(page.size()) + 1);
+        const QString expected = Preview::render(page, o);
+        const QList<Grammar::Tag> tags = Grammar::read(page);
+        o.tags = &tags;
+        const quint64 before = Grammar::readCount();
+        QCOMPARE(Preview::render(page, o), expected);
+        QCOMPARE(Grammar::readCount(), before);
+    }
+    // Tags read over the whole page would not end where the shown part is cut.
+    Preview::Options o = options();
+    o.moreFollows = true;
+    const QString page = "a ^url^http://x^";
+    const QList<Grammar::Tag> whole = Grammar::read(page + "text^");
+    const QString expected = Preview::render(page, o);
+    o.tags = &whole;
+    const quint64 before = Grammar::readCount();
+    QCOMPARE(Preview::render(page, o), expected);
+    QCOMPARE(Grammar::readCount(), before + 1);
 }
 
 // A head of a quarter million quotes: its message quotes a little of it, and

@@ -3,6 +3,7 @@
 #include "VXEditor.h"
 #include "WebBrowser.h"
 #include "accelerators.h"
+#include "grammar.h"
 #include "messagelog.h"
 #include "messages.h"
 #include "pagearea.h"
@@ -39,6 +40,7 @@ private slots:
     void rendersKeepNoHistory();
     void longPageShowsItsStart();
     void commandAndItsSettings();
+    void readsThePageOncePerChange();
 
 private:
     static QAction *previewCommand(TForm1 &w) { return TestEnv::child<QAction>(&w, "Preview1"); }
@@ -301,6 +303,38 @@ void tst_previewpane::commandAndItsSettings()
                      .document()
                      .readString("Settings", "PreviewWidth", ""),
              "333");
+}
+
+// The preview renders from the check's reading of the page: a typed key has
+// the page read once, by the check; with the check off, the preview reads it.
+void tst_previewpane::readsThePageOncePerChange()
+{
+    TForm1 w;
+    QVERIFY(showWithPreview(w));
+    // Spelling reads the lines it paints.
+    auto spelling = TestEnv::child<QAction>(&w, "CheckSpelling1");
+    if (spelling->isChecked())
+        spelling->trigger();
+    TMemo *page = w.pageEditor();
+    page->setFocus();
+    QTest::keyClicks(page, "ok ^bodl^ ");
+    QSignalSpy rendered(pane(w), &PreviewPane::rendered);
+    QVERIFY(rendered.wait());
+    const quint64 before = Grammar::readCount();
+    QTest::keyClick(page, Qt::Key_A);
+    QVERIFY(rendered.wait());
+    QCOMPARE(Grammar::readCount() - before, 1u);
+    QVERIFY(pane(w)->html().contains("ok "));
+    QVERIFY(pane(w)->html().contains("a<span id=\"" + Preview::caretId() + "\"></span>"));
+
+    auto check = TestEnv::child<QAction>(&w, "CheckMarkup1");
+    check->trigger();
+    QVERIFY(!check->isChecked());
+    const quint64 off = Grammar::readCount();
+    QTest::keyClick(page, Qt::Key_B);
+    QVERIFY(rendered.wait());
+    QCOMPARE(Grammar::readCount() - off, 1u);
+    QVERIFY(pane(w)->html().contains("ab<span id=\"" + Preview::caretId() + "\"></span>"));
 }
 
 QTEST_MAIN(tst_previewpane)
