@@ -94,7 +94,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TForm1)
     m_page = new PageDocument(ui->Memo1, this);
     new RecentMenu(ui->recent1, ui->clearrecent1, m_page);
     connect(m_page, &PageDocument::nameChanged, this, &TForm1::showFileName);
-    connect(m_page, &PageDocument::modifiedChanged, this, &QWidget::setWindowModified);
     FormCreate();
 }
 
