@@ -104,6 +104,29 @@ void paintChecked(TForm1 &w)
     w.pageEditor()->viewport()->repaint();
 }
 
+// The page opened in a shown window without spelling, the caret in the middle of the page
+// and of the view; null when the page does not open.
+TMemo *openInTheMiddle(TForm1 &w, const QString &path, bool check)
+{
+    setSpelling(w, false);
+    setMarkupCheck(w, check);
+    w.show();
+    // A long line stays as it is: the offer to break it is answered with its last choice.
+    Messages::setChooser(
+            [](const QString &, const QStringList &choices) { return int(choices.size()) - 1; });
+    const bool opened = QTest::qWaitForWindowExposed(&w) && w.openPage(path);
+    Messages::setChooser({});
+    if (!opened)
+        return nullptr;
+    TMemo *memo = w.pageEditor();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+    return memo;
+}
+
 } // namespace
 
 class bench_editor : public QObject
@@ -547,17 +570,8 @@ void bench_editor::markupTypeOneCharacter()
 {
     QFETCH(bool, check);
     TForm1 w;
-    setSpelling(w, false);
-    setMarkupCheck(w, check);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.openPage(m_path));
-    TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    TMemo *memo = openInTheMiddle(w, m_path, check);
+    QVERIFY(memo);
     w.markupCheck()->checkNow();
     memo->viewport()->repaint();
     QBENCHMARK
@@ -603,17 +617,8 @@ void bench_editor::markupLongLineKey()
 {
     QFETCH(bool, check);
     TForm1 w;
-    setSpelling(w, false);
-    setMarkupCheck(w, check);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.openPage(longLinePath("ready text")));
-    TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    TMemo *memo = openInTheMiddle(w, longLinePath("ready text"), check);
+    QVERIFY(memo);
     memo->viewport()->repaint();
     QBENCHMARK
     {
@@ -698,17 +703,8 @@ void bench_editor::markupCaretPageKey()
     }
     const double before = residentMb();
     TForm1 w;
-    setSpelling(w, false);
-    setMarkupCheck(w, check);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.openPage(path));
-    TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    TMemo *memo = openInTheMiddle(w, path, check);
+    QVERIFY(memo);
     QElapsedTimer read;
     read.start();
     w.markupCheck()->checkNow();
