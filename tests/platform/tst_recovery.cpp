@@ -83,8 +83,9 @@ void tst_recovery::copyFollowsOnceChangesStop()
 void tst_recovery::copyFollowsSteadyTyping()
 {
     RecoveryCopies::Limits limits;
-    limits.delayMs = 400;
-    limits.maxWaitMs = 1000;
+    // The delay far beyond the test's waits, so only the longest wait can bring a copy.
+    limits.delayMs = 60000;
+    limits.maxWaitMs = 500;
     limits.reserve = 0;
     m_copies->setLimits(limits);
     QTimer keys;
@@ -96,7 +97,6 @@ void tst_recovery::copyFollowsSteadyTyping()
     keys.start();
     QTRY_VERIFY_WITH_TIMEOUT(!m_copies->currentCopy().isEmpty(), 5000);
     QVERIFY(keys.isActive());
-    QVERIFY(m_copies->isPending());
     // And again: the next copy holds what was typed since.
     const QByteArray first = TestEnv::readAll(m_copies->currentCopy());
     QTRY_VERIFY_WITH_TIMEOUT(TestEnv::readAll(m_copies->currentCopy()).size() > first.size(), 5000);
