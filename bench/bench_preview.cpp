@@ -93,6 +93,22 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
+// The preview on or off, whatever the settings file of an earlier window kept.
+void setPreview(TForm1 &w, bool on)
+{
+    QAction *command = w.findChild<QAction *>("Preview1");
+    if (command->isChecked() != on)
+        command->trigger();
+}
+
+// The caret in the middle of the page.
+void caretToTheMiddle(TMemo *memo)
+{
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+}
+
 } // namespace
 
 void bench_preview::render_data()
@@ -135,7 +151,7 @@ void bench_preview::renderInThePane()
     PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
     w.show();
-    w.findChild<QAction *>("Preview1")->trigger();
+    setPreview(w, true);
     QVERIFY(loaded.wait(30000));
     QBENCHMARK
     {
@@ -164,16 +180,13 @@ void bench_preview::typeOneCharacter()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     PreviewPane *pane = w.findChild<PreviewPane *>("PreviewPane1");
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
-    if (preview)
-        w.findChild<QAction *>("Preview1")->trigger();
+    setPreview(w, preview);
     TMemo *memo = w.pageEditor();
     memo->setPlainText(samplePage(64 * 1024, true));
     if (preview)
         QVERIFY(loaded.wait(30000));
     memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
+    caretToTheMiddle(memo);
     memo->centerCursor();
     memo->viewport()->repaint();
     QBENCHMARK
@@ -221,17 +234,13 @@ void bench_preview::grammarReadsPerKey()
     if (!shared)
         pane->setMarkupCheck(nullptr); // as it was: the preview reads the page itself
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
-    // The settings file keeps the last run's check mark.
-    if (auto command = w.findChild<QAction *>("Preview1"); command->isChecked() != preview)
-        command->trigger();
+    setPreview(w, preview);
     TMemo *memo = w.pageEditor();
     memo->setPlainText(samplePage(size, true));
     if (preview)
         QVERIFY(loaded.wait(30000));
     memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
+    caretToTheMiddle(memo);
     QTest::qWait(1000);
     const int keys = 10;
     QSignalSpy rendered(pane, &PreviewPane::rendered);
@@ -272,7 +281,7 @@ void bench_preview::keyToPixelBesideThePreview()
         QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
         w.pageEditor()->setPlainText(samplePage(2 * 1024, true));
         if (on) {
-            w.findChild<QAction *>("Preview1")->trigger();
+            setPreview(w, true);
             QVERIFY(loaded.wait(30000));
         }
         w.pageEditor()->moveCursor(QTextCursor::End);
@@ -326,7 +335,7 @@ void bench_preview::memoryOverManyRenders()
     QSignalSpy loaded(pane->browser(), &WebBrowser::loadFinished);
     TMemo *memo = w.pageEditor();
     memo->setPlainText(samplePage(10 * 1024 * 1024, true));
-    w.findChild<QAction *>("Preview1")->trigger();
+    setPreview(w, true);
     QVERIFY(loaded.wait(30000));
     const auto renderOnce = [&](int i) {
         QTextCursor c(memo->document());
