@@ -3,8 +3,9 @@
 #include "filename.h"
 
 #ifdef Q_OS_WIN
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h> // needs windows.h first
 #endif
 
 namespace ProcessArgs {
