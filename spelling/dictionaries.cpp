@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -25,12 +26,40 @@ QStringList defaultNames()
 
 QString packages()
 {
+#ifdef Q_OS_WIN
+    return defaultNames().join(QStringLiteral(", ")); // files, not packages, there
+#else
     return QStringLiteral("hunspell-ru, hunspell-uk, hunspell-en-us");
+#endif
 }
 
 QString missingHint()
 {
+#ifdef Q_OS_WIN
+    return Catalogue::text("SpellingNoDictionariesFolder")
+            .arg(QDir::toNativeSeparators(besideProgram()));
+#else
     return Catalogue::text("SpellingNoDictionaries").arg(packages());
+#endif
+}
+
+QString besideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries");
+}
+
+QByteArray hunspellPath(const QString &file)
+{
+#ifdef Q_OS_WIN
+    // Hunspell opens a name of this form by its UTF-8, any other in the ANSI
+    // code page, which cannot spell every user's folder.
+    const QString full =
+            QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    return (full.startsWith(QLatin1String("\\\\")) ? "\\\\?\\UNC\\" + full.mid(2).toUtf8()
+                                                   : "\\\\?\\" + full.toUtf8());
+#else
+    return QFile::encodeName(file);
+#endif
 }
 
 QString userWordsFile()
@@ -46,7 +75,11 @@ QStringList folders()
     for (const QString &data :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         out << data + QStringLiteral("/hunspell");
+    // Shipped with the program (on Windows), then the system's.
+    out << besideProgram();
+#ifndef Q_OS_WIN
     out << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell/dicts");
+#endif
     out.removeDuplicates();
     return out;
 }
