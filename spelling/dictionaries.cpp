@@ -9,6 +9,12 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#ifdef Q_OS_WIN
+#include <string>
+
+#include <windows.h>
+#endif
+
 namespace Dictionaries {
 
 namespace {
@@ -51,12 +57,19 @@ QString besideProgram()
 QByteArray hunspellPath(const QString &file)
 {
 #ifdef Q_OS_WIN
-    // Hunspell opens a name of this form by its UTF-8, any other in the ANSI
-    // code page, which cannot spell every user's folder.
-    const QString full =
-            QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
-    return (full.startsWith(QLatin1String("\\\\")) ? "\\\\?\\UNC\\" + full.mid(2).toUtf8()
-                                                   : "\\\\?\\" + full.toUtf8());
+    // Hunspell built with MinGW opens a name in the ANSI code page only. A
+    // name that page cannot spell goes by its short alias, which is ASCII.
+    const QByteArray ansi = QFile::encodeName(file);
+    if (QFile::decodeName(ansi) == file)
+        return ansi;
+    const std::wstring full =
+            QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString();
+    std::wstring alias(MAX_PATH, L'\0');
+    const DWORD n = ::GetShortPathNameW(full.c_str(), alias.data(), DWORD(alias.size()));
+    if (n == 0 || n >= alias.size())
+        return ansi;
+    alias.resize(n);
+    return QString::fromStdWString(alias).toLocal8Bit();
 #else
     return QFile::encodeName(file);
 #endif

@@ -23,7 +23,8 @@ QString missingHint();
 // brings its own dictionaries (the Windows one) keeps them.
 QString besideProgram();
 
-// A dictionary file's name as Hunspell takes it, every character of it kept.
+// A dictionary file's name as Hunspell opens it (on Windows, in the ANSI code
+// page, or the file's short alias where that page cannot spell it).
 QByteArray hunspellPath(const QString &file);
 
 // The member's own words: a UTF-8 file beside the settings file, one word a line.
