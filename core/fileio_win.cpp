@@ -66,6 +66,10 @@ std::wstring nativeName(const QString &path)
 // reparse points (files kept in the cloud, deduplicated ones) are files.
 bool isLink(const std::wstring &name)
 {
+    // The search below would take these for wildcards; no file is named so.
+    const size_t prefix = name.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+    if (name.find_first_of(L"*?", prefix) != std::wstring::npos)
+        return false;
     WIN32_FIND_DATAW data;
     const HANDLE found = ::FindFirstFileW(name.c_str(), &data);
     if (found == INVALID_HANDLE_VALUE)
