@@ -265,6 +265,10 @@ const std::vector<Entry> &entries()
         // The markup check, added
         { "MarkupAddressScheme", "Адрес ссылки должен начинаться с http:// или https://" },
         { "MarkupProblemsMore", "Ошибок разметки: более %L1" },
+        // The password at rest on Windows
+        { "SecretBoxNotSealed", "система не защитила данные: %1" },
+        { "SpellingNoDictionariesFolder",
+          "Нет словарей для проверки правописания. Положите их файлы (.aff и .dic) в папку %1." },
     };
     return table;
 }

@@ -13,7 +13,9 @@ class QLockFile;
 // password's key: the secret box checks its owner and mode on the descriptor it
 // reads and creates it readable by the user alone. Reads take regular files
 // only, so a FIFO cannot hang the program and /dev/zero cannot eat its memory;
-// writes replace the file atomically or leave it as it was.
+// writes replace the file atomically or leave it as it was. On Windows the
+// same holds for its devices ("CON", "NUL") and pipes, its symbolic links and
+// junctions; a folder under the user's profile is the user's alone already.
 namespace FileIO {
 
 struct Failure

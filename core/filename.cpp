@@ -1,5 +1,7 @@
 #include "filename.h"
 
+#include <QStringList>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -82,6 +84,48 @@ QByteArray encode(const QString &name)
 bool isPlain(const QString &name)
 {
     return encode(name) == name.toUtf8();
+}
+
+} // namespace FileName
+
+namespace FileName {
+
+bool isWindowsDevice(const QString &name)
+{
+    // The device is named by what comes before the first dot, trailing blanks
+    // and dots aside ("con .txt" too).
+    QString stem = name.section(u'.', 0, 0);
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    static const QStringList plain = { QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                       QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                       QStringLiteral("CONIN$"), QStringLiteral("CONOUT$") };
+    if (plain.contains(stem, Qt::CaseInsensitive))
+        return true;
+    // COM1..COM9 and LPT1..LPT9, the superscript digits included.
+    if (stem.size() != 4)
+        return false;
+    const QString kind = stem.left(3).toUpper();
+    const QChar digit = stem[3];
+    return (kind == QLatin1String("COM") || kind == QLatin1String("LPT"))
+            && ((digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2'
+                || digit == u'\u00B3');
+}
+
+QString windowsSafe(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        if (c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c))
+            c = u'_';
+    }
+    while (out.endsWith(u'.') || out.endsWith(u' '))
+        out.chop(1);
+    if (out.isEmpty() && !name.isEmpty())
+        out = QStringLiteral("_");
+    if (isWindowsDevice(out))
+        out.insert(0, u'_');
+    return out;
 }
 
 } // namespace FileName

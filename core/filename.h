@@ -16,4 +16,12 @@ QByteArray encode(const QString &name);
 // Whether the toolkit's own file functions can use the name as it stands.
 bool isPlain(const QString &name);
 
+// Whether Windows takes `name` (one component, no folder) for a device of its
+// own ("CON", "nul.txt", "COM1"): writing there would reach the device.
+bool isWindowsDevice(const QString &name);
+
+// `name` (one component) made fit for a Windows folder: the characters it
+// refuses become '_', trailing dots and blanks go, a device name gets a '_'.
+QString windowsSafe(const QString &name);
+
 } // namespace FileName

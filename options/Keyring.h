@@ -28,9 +28,10 @@ public:
 };
 
 // The desktop's keyring through QtKeychain (Secret Service on Linux, the
-// system's own store elsewhere). Its jobs are asynchronous; each is waited for
-// in a local event loop bounded by a timeout, so a keyring that hangs costs
-// two seconds at most, never a frozen program; the secret box takes over then.
+// system's own store elsewhere). On Windows none is asked: it is never
+// available there, and the secret box keeps the password. Its jobs are asynchronous; each is waited
+// for in a local event loop bounded by a timeout, so a keyring that hangs costs two seconds at
+// most, never a frozen program; the secret box takes over then.
 class DesktopKeyring : public Keyring
 {
 public:

@@ -9,6 +9,12 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <string>
+
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString organization = QStringLiteral("VX DodiRaderi");
@@ -31,6 +37,60 @@ QVariant readValue(QSettings &s, const QString &key, std::initializer_list<QMeta
     const QString name = key.section(u'/', -1);
     throw std::runtime_error(QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
 }
+
+#ifdef Q_OS_WIN
+// The password is binary data of the registry's own type (REG_BINARY): the
+// system's sealed blob as it stands. QSettings reads such a value as text and
+// writes bytes as text of its own making, so this one value is read and
+// written here. Below HKEY_CURRENT_USER, as QSettings places `key`.
+struct RegistryValue
+{
+    std::wstring subkey;
+    std::wstring name;
+};
+
+RegistryValue registryValue(const QString &store, const QString &key)
+{
+    QString subkey = store.section(u'\\', 1);
+    if (key.contains(u'/'))
+        subkey += u'\\' + key.section(u'/', 0, -2).replace(u'/', u'\\');
+    return { subkey.toStdWString(), key.section(u'/', -1).toStdWString() };
+}
+
+// Nothing when the value is absent or of another type.
+std::optional<QByteArray> readBinary(const QString &store, const QString &key)
+{
+    const RegistryValue v = registryValue(store, key);
+    DWORD size = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, v.subkey.c_str(), v.name.c_str(), RRF_RT_REG_BINARY,
+                       nullptr, nullptr, &size)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(size), '\0');
+    if (::RegGetValueW(HKEY_CURRENT_USER, v.subkey.c_str(), v.name.c_str(), RRF_RT_REG_BINARY,
+                       nullptr, bytes.data(), &size)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    bytes.truncate(qsizetype(size));
+    return bytes;
+}
+
+bool writeBinary(const QString &store, const QString &key, const QByteArray &bytes)
+{
+    const RegistryValue v = registryValue(store, key);
+    HKEY h = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, v.subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                          nullptr, &h, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    const bool ok =
+            ::RegSetValueExW(h, v.name.c_str(), 0, REG_BINARY,
+                             reinterpret_cast<const BYTE *>(bytes.constData()), DWORD(bytes.size()))
+            == ERROR_SUCCESS;
+    ::RegCloseKey(h);
+    return ok;
+}
+#endif
 
 } // namespace
 
@@ -89,6 +149,10 @@ PasswordVault::Opened OptionsStore::readPassword(const QString &key)
     QSettings *s = settings();
     if (!s)
         return m_vault->open(QVariant(), false);
+#ifdef Q_OS_WIN
+    if (const auto blob = readBinary(fileName(), key))
+        return m_vault->open(*blob, s->value(keyringMark(key)).toBool());
+#endif
     const QVariant stored = readValue(*s, key, { QMetaType::QString, QMetaType::QByteArray });
     return m_vault->open(stored, s->value(keyringMark(key)).toBool());
 }
@@ -116,8 +180,13 @@ void OptionsStore::writePassword(const QString &key, const QString &password)
     switch (kept.action) {
     case PasswordVault::Action::Store:
         if (s) {
+#ifdef Q_OS_WIN
+            if (!writeBinary(fileName(), key, kept.blob))
+                m_unwritten = true;
+#else
             s->setValue(key, kept.blob);
             m_values.insert(key, kept.blob);
+#endif
             s->remove(keyringMark(key));
             m_values.insert(keyringMark(key), QVariant());
         }
@@ -168,6 +237,8 @@ QString OptionsStore::close()
         for (auto it = m_values.cbegin(); !failed && it != m_values.cend(); ++it)
             failed = check.value(it.key()) != it.value();
     }
+    failed = failed || m_unwritten;
+    m_unwritten = false;
     m_written = false;
     m_values.clear();
     return failed ? QStringLiteral("Unable to write to %1").arg(path) : QString();

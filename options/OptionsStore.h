@@ -53,5 +53,6 @@ private:
     QString m_refused; // why the store file cannot be used, until close()
     bool m_written = false;
     QVariantHash m_values; // what was set since the store was opened; invalid: removed
+    bool m_unwritten = false; // a value written past QSettings failed
     QString m_notice;
 };

@@ -9,7 +9,9 @@
 // file only the user can read (folder 0700, file 0600). A key file that is a
 // link, belongs to someone else or is open to others is never used: sealing
 // puts a new key in its place. A sealed blob is the random nonce followed by
-// the authenticated ciphertext.
+// the authenticated ciphertext. On Windows the system's data protection seals
+// for the user instead: its key lives with the user's account, the blob is the
+// system's own, and no key file is made or read there.
 class SecretBox
 {
 public:
@@ -22,7 +24,9 @@ public:
 
     explicit SecretBox(QString keyFile = defaultKeyFile());
 
-    static QString defaultKeyFile(); // <user data folder>/VX DodiRaderi/options.key
+    // <user data folder>/VX DodiRaderi/options.key; empty on Windows, where
+    // the key is the system's and a key file given is not used.
+    static QString defaultKeyFile();
 
     // Makes the key on first use.
     Result seal(const QByteArray &plain);

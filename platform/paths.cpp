@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#endif
+
 namespace {
 QString &languageFolderOverride()
 {
@@ -19,6 +23,21 @@ namespace Paths {
 
 QString systemFolder()
 {
+#ifdef Q_OS_WIN
+    // The user's application data folder (roaming), where a program keeps
+    // its settings without a right to the system's own folders. Tests keep
+    // theirs apart, in the toolkit's test folders.
+    if (QStandardPaths::isTestModeEnabled())
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    PWSTR known = nullptr;
+    QString folder;
+    if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &known)
+        == S_OK)
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(known));
+    ::CoTaskMemFree(known);
+    if (!folder.isEmpty())
+        return folder;
+#endif
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
@@ -61,9 +80,13 @@ QString languageFolder()
         return languageFolderOverride();
     const QString bin = QCoreApplication::applicationDirPath();
     const QString beside = bin + QStringLiteral("/Language");
+#ifdef Q_OS_WIN
+    return beside; // installed beside the executable too
+#else
     const QString installed =
             QDir::cleanPath(bin + QStringLiteral("/../share/vextori-dodi-raderi/Language"));
     return QFileInfo(beside).isDir() || !QFileInfo(installed).isDir() ? beside : installed;
+#endif
 }
 
 void setLanguageFolder(const QString &folder)

@@ -6,7 +6,8 @@
 #include <optional>
 
 // Where the program keeps its files. The per-user configuration folder plays
-// the part of the system folder the settings tree has always lived under.
+// the part of the system folder the settings tree has always lived under; on
+// Windows it is the user's application data folder.
 namespace Paths {
 
 QString systemFolder();
@@ -19,7 +20,8 @@ QString tempFolder(); // beside Settings; holds the recovery copies of unsaved p
 void ensureSettingsFolders();
 
 // The interface language files: "Language" beside the executable (the build
-// tree), else the shared data folder of an installed program.
+// tree, and an installed program on Windows), else the shared data folder of
+// an installed program.
 QString languageFolder();
 // Tests point it at a folder of their own; empty brings back the real one.
 void setLanguageFolder(const QString &folder);

@@ -255,7 +255,9 @@ QString RecoveryCopies::newCopyPath() const
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     // The page's own name may hold bytes that are no UTF-8; the copy's name
     // shows them as the toolkit does, so the copy can be listed and removed.
-    QString page = QString::fromUtf8(FileName::encode(QFileInfo(m_name).completeBaseName()));
+    // Its characters that Windows (or a disk of its kind) refuses are put aside.
+    QString page = FileName::windowsSafe(
+            QString::fromUtf8(FileName::encode(QFileInfo(m_name).completeBaseName())));
     // A file name holds 255 bytes; the copy's adds the time, a number, the
     // note's a dot and ".page". The note keeps the page's whole name.
     constexpr qsizetype Room = 255 - 1 - qsizetype(sizeof(" 2026-12-17 14-05-09 (99).vx.page") - 1);

@@ -29,10 +29,14 @@ void use(const QString &locale)
     QLocale::setDefault(l);
     if (l.language() == QLocale::English || l.language() == QLocale::C)
         return;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // A program that brings the toolkit along (on Windows) has its
+    // translations beside it; elsewhere they are the toolkit's own.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    const QString toolkit = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalogue : { "qtbase", "qtwebengine" }) {
         auto t = std::make_unique<QTranslator>();
-        if (t->load(l, QLatin1String(catalogue), QStringLiteral("_"), folder)) {
+        if (t->load(l, QLatin1String(catalogue), QStringLiteral("_"), beside)
+            || t->load(l, QLatin1String(catalogue), QStringLiteral("_"), toolkit)) {
             QCoreApplication::installTranslator(t.get());
             installed.push_back(std::move(t));
         }

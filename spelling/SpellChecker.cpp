@@ -74,11 +74,10 @@ std::shared_ptr<LoadedDictionary> load(const QString &name)
     d->encode = QStringEncoder(codec.constData());
     if (!d->encode.isValid() || !QStringDecoder(codec.constData()).isValid())
         return nullptr;
-    // Hunspell reads its files by name in the system's encoding.
     auto promise = std::make_shared<std::promise<std::shared_ptr<Hunspell>>>();
     d->hunspell = promise->get_future().share();
-    const QByteArray affPath = QFile::encodeName(files->aff),
-                     dicPath = QFile::encodeName(files->dic);
+    const QByteArray affPath = Dictionaries::hunspellPath(files->aff),
+                     dicPath = Dictionaries::hunspellPath(files->dic);
     d->codec = codec;
     workers().start([promise, affPath, dicPath] {
         promise->set_value(std::make_shared<Hunspell>(affPath.constData(), dicPath.constData()));

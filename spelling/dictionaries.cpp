@@ -3,10 +3,17 @@
 #include "catalogue.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+
+#ifdef Q_OS_WIN
+#include <string>
+
+#include <windows.h>
+#endif
 
 namespace Dictionaries {
 
@@ -25,12 +32,47 @@ QStringList defaultNames()
 
 QString packages()
 {
+#ifdef Q_OS_WIN
+    return defaultNames().join(QStringLiteral(", ")); // files, not packages, there
+#else
     return QStringLiteral("hunspell-ru, hunspell-uk, hunspell-en-us");
+#endif
 }
 
 QString missingHint()
 {
+#ifdef Q_OS_WIN
+    return Catalogue::text("SpellingNoDictionariesFolder")
+            .arg(QDir::toNativeSeparators(besideProgram()));
+#else
     return Catalogue::text("SpellingNoDictionaries").arg(packages());
+#endif
+}
+
+QString besideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries");
+}
+
+QByteArray hunspellPath(const QString &file)
+{
+#ifdef Q_OS_WIN
+    // Hunspell built with MinGW opens a name in the ANSI code page only. A
+    // name that page cannot spell goes by its short alias, which is ASCII.
+    const QByteArray ansi = QFile::encodeName(file);
+    if (QFile::decodeName(ansi) == file)
+        return ansi;
+    const std::wstring full =
+            QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString();
+    std::wstring alias(MAX_PATH, L'\0');
+    const DWORD n = ::GetShortPathNameW(full.c_str(), alias.data(), DWORD(alias.size()));
+    if (n == 0 || n >= alias.size())
+        return ansi;
+    alias.resize(n);
+    return QString::fromStdWString(alias).toLocal8Bit();
+#else
+    return QFile::encodeName(file);
+#endif
 }
 
 QString userWordsFile()
@@ -46,7 +88,11 @@ QStringList folders()
     for (const QString &data :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         out << data + QStringLiteral("/hunspell");
+    // Shipped with the program (on Windows), then the system's.
+    out << besideProgram();
+#ifndef Q_OS_WIN
     out << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell/dicts");
+#endif
     out.removeDuplicates();
     return out;
 }

@@ -12,11 +12,20 @@ namespace Dictionaries {
 
 // Russian, Ukrainian and US English, the languages members write in.
 QStringList defaultNames();
-// The Debian packages that give them, for a member who has none.
+// The Debian packages that give them, for a member who has none (on Windows
+// the dictionaries' names).
 QString packages();
 
 // What the member is told where none of them is installed.
 QString missingHint();
+
+// The folder "dictionaries" beside the executable, where a program that
+// brings its own dictionaries (the Windows one) keeps them.
+QString besideProgram();
+
+// A dictionary file's name as Hunspell opens it (on Windows, in the ANSI code
+// page, or the file's short alias where that page cannot spell it).
+QByteArray hunspellPath(const QString &file);
 
 // The member's own words: a UTF-8 file beside the settings file, one word a line.
 QString userWordsFile();

@@ -614,6 +614,10 @@ void tst_options::writeFailureIsReported()
 
 void tst_options::passwordThatCannotBeSealed()
 {
+    // Where the system keeps the key there is no folder to spoil, and the
+    // empty name would stand for the working folder.
+    if (SecretBox::defaultKeyFile().isEmpty())
+        QSKIP("the system keeps the key");
     const QString folder = QFileInfo(SecretBox::defaultKeyFile()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(TestEnv::writeAll(folder, "a file where the key's folder was"));

@@ -5,8 +5,10 @@
 
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class tst_passwordvault : public QObject
 {
@@ -61,8 +63,10 @@ void tst_passwordvault::sealAndOpen()
     const auto first = box.seal(password.toUtf8());
     const auto second = box.seal(password.toUtf8());
     QVERIFY2(first.bytes && second.bytes, qPrintable(first.error));
+#ifndef Q_OS_WIN
     // Nonce, then the ciphertext with its tag; a fresh nonce each time.
     QCOMPARE(first.bytes->size(), 24 + 16 + password.toUtf8().size());
+#endif
     QVERIFY(*first.bytes != *second.bytes);
     if (password.size() > 3)
         QVERIFY(!first.bytes->contains(password.toUtf8()));
@@ -73,6 +77,9 @@ void tst_passwordvault::sealAndOpen()
 
 void tst_passwordvault::keyIsTheUsersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the system keeps the key with the user's account: there is no key file");
+#else
     SecretBox box(keyFile());
     QVERIFY(box.open(QByteArray(64, 'x'))
                     .error.contains("нет файла ключа")); // opening makes no key
@@ -87,6 +94,7 @@ void tst_passwordvault::keyIsTheUsersAlone()
     QCOMPARE(folder.st_mode & 0777, 0700u);
     QCOMPARE(QFileInfo(keyFile()).size(), 32);
     QCOMPARE(QDir(m_dir.filePath("box")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+#endif
 }
 
 void tst_passwordvault::blobsThatDoNotOpen_data()
@@ -95,10 +103,12 @@ void tst_passwordvault::blobsThatDoNotOpen_data()
     QTest::newRow("one byte changed") << "flip";
     QTest::newRow("cut short") << "short";
     QTest::newRow("empty") << "empty";
+#ifndef Q_OS_WIN // the system keeps the key there
     QTest::newRow("key lost") << "lose key";
     QTest::newRow("another key") << "new key";
     QTest::newRow("key is a FIFO") << "fifo";
     QTest::newRow("key is a folder") << "folder";
+#endif
 }
 
 void tst_passwordvault::blobsThatDoNotOpen()
@@ -116,9 +126,11 @@ void tst_passwordvault::blobsThatDoNotOpen()
         QVERIFY(QFile::remove(keyFile()));
     if (damage == "new key")
         QVERIFY(box.seal("other").bytes);
+#ifndef Q_OS_WIN
     // Neither may stop the program waiting for a writer.
     if (damage == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(keyFile()).constData(), 0600), 0);
+#endif
     if (damage == "folder")
         QVERIFY(QDir().mkpath(keyFile()));
     const auto opened = box.open(blob);
@@ -128,6 +140,9 @@ void tst_passwordvault::blobsThatDoNotOpen()
 
 void tst_passwordvault::damagedKeyIsReplacedWhenSealing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the system keeps the key with the user's account: there is no key file");
+#else
     SecretBox box(keyFile());
     QVERIFY(box.seal("x").bytes);
     QVERIFY(TestEnv::writeAll(keyFile(), "short"));
@@ -136,6 +151,7 @@ void tst_passwordvault::damagedKeyIsReplacedWhenSealing()
     QVERIFY2(sealed.bytes, qPrintable(sealed.error));
     QCOMPARE(QFileInfo(keyFile()).size(), 32);
     QCOMPARE(*box.open(*sealed.bytes).bytes, "y");
+#endif
 }
 
 void tst_passwordvault::noKeyring()
@@ -307,6 +323,9 @@ void tst_passwordvault::unsafeKeyIsReplaced_data()
 // it, sealing makes a new key and says so; the folder is closed each time.
 void tst_passwordvault::unsafeKeyIsReplaced()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the system keeps the key with the user's account: there is no key file");
+#else
     QFETCH(QString, how);
     SecretBox box(keyFile());
     const QByteArray blob = *box.seal("s3cret").bytes;
@@ -345,10 +364,14 @@ void tst_passwordvault::unsafeKeyIsReplaced()
     QCOMPARE(dir.st_mode & 0777, 0700u);
     if (how == "link")
         QVERIFY(QFileInfo(elsewhere).size() == 32); // the file the link pointed to is untouched
+#endif
 }
 
 void tst_passwordvault::unsafeKeyIsReportedOnSealing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the system keeps the key with the user's account: there is no key file");
+#else
     // No blob to open this run, so sealing is the first to meet the bad key.
     SecretBox box(keyFile());
     QVERIFY(box.seal("x").bytes);
@@ -358,6 +381,7 @@ void tst_passwordvault::unsafeKeyIsReportedOnSealing()
     QVERIFY2(sealed.notice.contains("создан новый ключ"), qPrintable(sealed.notice));
     QCOMPARE(*box.open(*sealed.bytes).bytes, "y");
     QVERIFY(box.seal("z").notice.isEmpty());
+#endif
 }
 
 QTEST_MAIN(tst_passwordvault)

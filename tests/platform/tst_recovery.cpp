@@ -1,3 +1,4 @@
+#include "filename.h"
 #include "recovery.h"
 #include "recoveryclaim.h"
 #include "testenv.h"
@@ -9,7 +10,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 class tst_recovery : public QObject
 {
@@ -20,6 +23,8 @@ private slots:
     void copyFollowsSteadyTyping();
     void noteNamesThePageAndHowItStayed();
     void longPageNameStillGetsACopy();
+    void copyNameFitsEveryDisk_data();
+    void copyNameFitsEveryDisk();
     void copyLifecycle_data();
     void copyLifecycle();
     void copiesStayWithinBounds_data();
@@ -155,6 +160,36 @@ void tst_recovery::longPageNameStillGetsACopy()
     QCOMPARE(TestEnv::readAll(m_copies->currentCopy()), QByteArray("\xEF\xBB\xBFtyped again"));
 }
 
+void tst_recovery::copyNameFitsEveryDisk_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("refused characters") << "/home/m/a<b>c:d\"e\\f|g?h*i.vx";
+    QTest::newRow("control characters") << "/home/m/dnev\nnik\t.vx";
+    QTest::newRow("trailing dot") << "/home/m/page..vx";
+    QTest::newRow("device") << "/home/m/con.vx";
+}
+
+// The folder of copies may lie on a disk that takes Windows names only, or on Windows.
+void tst_recovery::copyNameFitsEveryDisk()
+{
+    QFETCH(QString, page);
+    QSignalSpy failed(m_copies.get(), &RecoveryCopies::failed);
+    m_copies->begin("", page);
+    m_text = "typed";
+    m_copies->flush();
+    QCOMPARE(failed.size(), 0);
+    const QString copy = m_copies->currentCopy();
+    QVERIFY(!copy.isEmpty());
+    const QString name = QFileInfo(copy).fileName();
+    for (const QChar c : name)
+        QVERIFY2(c.unicode() >= 0x20 && !QStringLiteral("<>:\"/\\|?*").contains(c),
+                 qPrintable(name));
+    QCOMPARE(FileName::windowsSafe(name), name);
+    QVERIFY(!FileName::isWindowsDevice(name));
+    // The note still names the page whole.
+    QCOMPARE(RecoveryCopies::note(copy).page, page);
+}
+
 void tst_recovery::copyLifecycle_data()
 {
     QTest::addColumn<QString>("step"); // after a change and a copy of it
@@ -262,6 +297,9 @@ void tst_recovery::failureIsReportedOnce()
 // A page from a file only its owner reads must not become readable through its copy.
 void tst_recovery::copiesAreTheUsersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a folder under the user's profile is the user's alone already");
+#else
     const mode_t mask = ::umask(022);
     const auto modeOf = [](const QString &path) {
         struct stat st;
@@ -276,6 +314,7 @@ void tst_recovery::copiesAreTheUsersAlone()
     QVERIFY(!m_copies->currentCopy().isEmpty());
     QCOMPARE(modeOf(m_copies->currentCopy()), 0600);
     QCOMPARE(modeOf(m_copies->folder()), 0700);
+#endif
 }
 
 // The disk stands still while the copy is written: the interface does not.
@@ -325,21 +364,17 @@ void tst_recovery::copiesOfRunningInstancesAreNotOffered()
         // No other instance runs: every copy was left behind, the newest first.
         QCOMPARE(alone.orphanedCopies(), QStringList({ newer, older }));
     }
-    // Another instance started half an hour ago and still runs: what was
-    // written since may be its own.
+    // Another instance started and still runs: what was written since may be
+    // its own. (Its lock is not touched: on Windows the holder alone writes it.)
     RecoveryClaim running(folder);
     const QString lock = QDir(folder)
                                  .entryInfoList({ ".instance-*.lock" }, QDir::Files | QDir::Hidden)
                                  .value(0)
                                  .absoluteFilePath();
     QVERIFY(!lock.isEmpty());
-    QFile lockFile(lock);
-    QVERIFY(lockFile.open(QIODevice::ReadWrite));
-    QVERIFY(lockFile.setFileTime(now.addSecs(-1800), QFileDevice::FileModificationTime));
-    lockFile.close();
-    const QString itsOwn = copyAt(folder, "c 3.vx", now);
+    const QString itsOwn = copyAt(folder, "c 3.vx", QFileInfo(lock).lastModified().addSecs(60));
     RecoveryClaim starting(folder);
-    QCOMPARE(starting.orphanedCopies(), QStringList({ older }));
+    QCOMPARE(starting.orphanedCopies(), QStringList({ newer, older }));
     QVERIFY(QFileInfo::exists(itsOwn));
     QVERIFY(QFileInfo::exists(lock)); // a live instance's lock stays
 }
@@ -350,7 +385,7 @@ void tst_recovery::lockOfAnEndedInstanceIsCleared()
     const QString copy = copyAt(folder, "a.vx", QDateTime::currentDateTime());
     // A lock naming a process that has ended, as a crash or kill -9 leaves it.
     QProcess ended;
-    ended.start("true");
+    ended.start(QCoreApplication::applicationFilePath(), { "-functions" }); // lists, and ends
     QVERIFY(ended.waitForStarted());
     const qint64 pid = ended.processId();
     QVERIFY(ended.waitForFinished());
