@@ -265,6 +265,10 @@ const std::vector<Entry> &entries()
         // The markup check, added
         { "MarkupAddressScheme", "Адрес ссылки должен начинаться с http:// или https://" },
         { "MarkupProblemsMore", "Ошибок разметки: более %L1" },
+        // The browser where no engine is built
+        { "BrowserOpensOutside",
+          "В этой версии программы нет встроенного браузера: страницы сайта открываются в "
+          "браузере по умолчанию. Открыть страницу:" },
     };
     return table;
 }
