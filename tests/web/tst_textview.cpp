@@ -58,6 +58,7 @@ private slots:
     void browserHandsSitePagesToTheDesktop();
     void previewKeepsTheReadersPlace();
     void facadeReportsPreviewLinks();
+    void facadeOpensOnlyWhatTheUserAsks();
 
 private:
     QTextBrowser *area() const { return qobject_cast<QTextBrowser *>(m_view->widget()); }
@@ -329,6 +330,29 @@ void tst_textview::facadeReportsPreviewLinks()
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toUrl(), QUrl("http://a.invalid/"));
     QCOMPARE(m_opened, QStringList{});
+}
+
+void tst_textview::facadeOpensOnlyWhatTheUserAsks()
+{
+    WebEngine::useTextModule();
+    WebBrowser browser(m_window.get());
+    QSignalSpy before(&browser, &WebBrowser::beforeNavigate);
+    QSignalSpy finished(&browser, &WebBrowser::loadFinished);
+    const QString first = m_elsewhere.address() + "/first";
+    const QString asked = m_elsewhere.address() + "/asked";
+    // The start-up page waits for the tab, which then only offers it.
+    browser.navigate(first);
+    browser.resize(300, 200);
+    browser.show();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(m_opened, QStringList{});
+    QCOMPARE(before.size(), 1);
+    QCOMPARE(before.at(0).at(0).toString(), first);
+    browser.navigate(asked);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(m_opened, QStringList{ asked });
+    QCOMPARE(browser.url(), QUrl(asked));
+    QCOMPARE(m_elsewhere.requests(), QStringList{});
 }
 
 QTEST_MAIN(tst_textview)
