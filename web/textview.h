@@ -12,8 +12,8 @@ namespace WebEngine {
 // Lives as long as the program.
 Module *textModule();
 
-// Makes module() give the text view rather than load the engine; the build
-// without an engine always does.
+// Makes module() give the text view rather than load the engine, from its
+// first call on (as the build without an engine always does).
 void useTextModule();
 
 } // namespace WebEngine

@@ -32,6 +32,7 @@ namespace {
 struct State
 {
     bool tried = false;
+    bool text = false;
     WebEngine::Module *module = nullptr;
     bool foldersSet = false;
     QStringList folders;
@@ -126,10 +127,14 @@ Module *module(QWidget *parent)
         Q_UNUSED(parent);
         s.module = textModule();
 #else
-        QString error;
-        s.module = load(&error);
-        if (!s.module)
-            Messages::error(parent, error);
+        if (s.text) {
+            s.module = textModule();
+        } else {
+            QString error;
+            s.module = load(&error);
+            if (!s.module)
+                Messages::error(parent, error);
+        }
 #endif
     }
     return s.module;
@@ -137,8 +142,10 @@ Module *module(QWidget *parent)
 
 void useTextModule()
 {
-    state().tried = true;
-    state().module = textModule();
+    State &s = state();
+    s.text = true;
+    if (s.tried)
+        s.module = textModule();
 }
 
 bool moduleLoaded()
