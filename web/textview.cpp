@@ -6,8 +6,10 @@
 #include "shell.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -136,8 +138,30 @@ public:
 
     // Whether the link just activated came by a plain click (or a key alone).
     bool plain() const { return m_plain; }
+    void setPlainMenu(bool on) { m_plainMenu = on; }
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (!m_plainMenu) {
+            QTextBrowser::contextMenuEvent(event);
+            return;
+        }
+        // Copying the selection or the link's address, and nothing else.
+        QMenu *menu = createStandardContextMenu(event->pos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction *action : menu->actions()) {
+            const QString name = action->objectName();
+            if (!(name == u"link-copy" || (name == u"edit-copy" && action->isEnabled())))
+                menu->removeAction(action);
+        }
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(event->globalPos());
+    }
+
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         m_plain = event->button() == Qt::LeftButton && !held(event->modifiers());
@@ -157,6 +181,7 @@ private:
 
     const QHash<QUrl, QVariant> *m_pictures;
     bool m_plain = true;
+    bool m_plainMenu = false;
 };
 
 class TextView : public QObject, public WebEngine::View
@@ -237,7 +262,11 @@ public:
                        m_area->verticalScrollBar()->value());
     }
 
-    void setPlainMenu(bool on) override { m_plainMenu = on; }
+    void setPlainMenu(bool on) override
+    {
+        m_plainMenu = on;
+        m_area->setPlainMenu(on);
+    }
 
 private:
     void go(const QUrl &url, bool asked)

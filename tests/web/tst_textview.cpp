@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -57,6 +58,8 @@ private slots:
     void browserHandsSitePagesToTheDesktop_data();
     void browserHandsSitePagesToTheDesktop();
     void previewKeepsTheReadersPlace();
+    void plainMenuOnlyCopies_data();
+    void plainMenuOnlyCopies();
     void facadeReportsPreviewLinks();
     void facadeOpensOnlyWhatTheUserAsks();
 
@@ -303,6 +306,38 @@ void tst_textview::previewKeepsTheReadersPlace()
     // Where it is in sight, the reader's place stays.
     m_view->runScript(script.arg(middle - 20).arg(Preview::caretId()));
     QCOMPARE(m_view->scrollPosition().y(), middle - 20);
+}
+
+void tst_textview::plainMenuOnlyCopies_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("items");
+    QTest::newRow("on a link") << false << 1;
+    QTest::newRow("on a link with text selected") << true << 2;
+}
+
+void tst_textview::plainMenuOnlyCopies()
+{
+    QFETCH(bool, selected);
+    QFETCH(int, items);
+    const QString link = "http://example.invalid/";
+    m_view->setHtml(Preview::render("слово ^url^" + link + "^ссылка^", Preview::Options()));
+    QTRY_COMPARE(m_events.finished.size(), 1);
+    if (selected)
+        area()->selectAll();
+    QTextCursor cursor(area()->document());
+    cursor.setPosition(shown().indexOf("ссылка") + 2);
+    const QPoint at = area()->cursorRect(cursor).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area()->viewport(), &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QStringList names;
+    for (QAction *a : menu->actions())
+        names << a->objectName();
+    menu->close();
+    QCOMPARE(names.size(), items);
+    QVERIFY(names.contains("link-copy"));
 }
 
 void tst_textview::facadeReportsPreviewLinks()
