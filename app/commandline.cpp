@@ -1,9 +1,9 @@
 #include "commandline.h"
 
 #include "catalogue.h"
-#include "filename.h"
 #include "language.h"
 #include "paths.h"
+#include "processargs.h"
 #include "profile.h"
 #include "toolkitlanguage.h"
 
@@ -82,22 +82,13 @@ void speakTheDesktopsLanguage()
             Catalogue::set(a.object, a.text);
 }
 
-void print(FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 namespace CommandLine {
 
 QStringList arguments(int argc, char **argv)
 {
-    QStringList list;
-    for (int i = 0; i < argc; ++i)
-        list << FileName::decode(argv[i]); // every byte of a file name kept
-    return list;
+    return ProcessArgs::arguments(argc, argv);
 }
 
 Request parse(const QStringList &arguments)
@@ -144,15 +135,17 @@ int answer(const Request &request, int &argc, char **argv)
         speakTheDesktopsLanguage();
         QCommandLineParser parser;
         setUp(parser);
-        print(stdout, parser.helpText() + u'\n' + Catalogue::text("HelpManual") + u'\n');
+        ProcessArgs::print(stdout,
+                           parser.helpText() + u'\n' + Catalogue::text("HelpManual") + u'\n');
         return EXIT_SUCCESS;
     }
-    case Action::Version: print(stdout, versionText() + u'\n'); return EXIT_SUCCESS;
+    case Action::Version: ProcessArgs::print(stdout, versionText() + u'\n'); return EXIT_SUCCESS;
     case Action::Fail:
-        print(stderr,
-              QStringLiteral("%1: %2\nTry '%1 --help'.\n")
-                      .arg(QFileInfo(QCoreApplication::arguments().value(0)).fileName(),
-                           request.error));
+        ProcessArgs::print(
+                stderr,
+                QStringLiteral("%1: %2\nTry '%1 --help'.\n")
+                        .arg(QFileInfo(QCoreApplication::arguments().value(0)).fileName(),
+                             request.error));
         return EXIT_FAILURE;
     case Action::Run: break;
     }

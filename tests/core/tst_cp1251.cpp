@@ -1,31 +1,28 @@
+#include "codepage.h"
 #include "cp1251.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 
 class tst_cp1251 : public QObject
 {
     Q_OBJECT
 private slots:
-    void everyByteAgreesWithIcu();
+    void everyByteAgreesWithTheSystem();
     void everyByteRoundTrips();
     void firstUnencodable_data();
     void firstUnencodable();
 };
 
-void tst_cp1251::everyByteAgreesWithIcu()
+void tst_cp1251::everyByteAgreesWithTheSystem()
 {
-    QStringDecoder icu("windows-1251");
-    QVERIFY(icu.isValid());
+    QCOMPARE(SystemCodePage::decode("\xC0"), QStringLiteral("А"));
     for (int b = 0; b < 256; ++b) {
         const QByteArray byte(1, char(b));
-        const QString expected = icu.decode(byte);
+        const QString expected = SystemCodePage::decode(byte);
         if (expected == QString(QChar::ReplacementCharacter))
             continue; // unassigned in the code page
         QCOMPARE(Cp1251::decode(byte), expected);
-        QStringEncoder back("windows-1251");
-        QCOMPARE(Cp1251::encode(expected), QByteArray(back.encode(expected)));
+        QCOMPARE(Cp1251::encode(expected), SystemCodePage::encode(expected));
     }
 }
 

@@ -1,7 +1,7 @@
+#include "codepage.h"
 #include "markup.h"
 #include "tags.h"
 
-#include <QStringDecoder>
 #include <QtTest>
 
 using Markup::Run;
@@ -43,10 +43,9 @@ void tst_markup::delimitersAreThe30CodePageCharacters()
 {
     const QList<int> codes = { 32, 33, 34, 37, 39, 40, 41, 42,  43,  44,  45,  46,  47,  58,  59,
                                61, 63, 91, 92, 93, 94, 96, 123, 125, 161, 168, 170, 183, 186, 191 };
-    QStringDecoder icu("windows-1251");
-    QVERIFY(icu.isValid());
+    QCOMPARE(SystemCodePage::decode("\xC0"), QStringLiteral("А"));
     for (int b = 0; b < 256; ++b) {
-        const QString c = icu.decode(QByteArray(1, char(b)));
+        const QString c = SystemCodePage::decode(QByteArray(1, char(b)));
         if (c.size() != 1)
             continue;
         QVERIFY2(Markup::IsDelimiter(c[0]) == codes.contains(b), qPrintable(QString::number(b)));
