@@ -269,6 +269,10 @@ const std::vector<Entry> &entries()
         { "SecretBoxNotSealed", "система не защитила данные: %1" },
         { "SpellingNoDictionariesFolder",
           "Нет словарей для проверки правописания. Положите их файлы (.aff и .dic) в папку %1." },
+        // The browser where no engine is built
+        { "BrowserOpensOutside",
+          "В этой версии программы нет встроенного браузера: страницы сайта открываются в "
+          "браузере по умолчанию. Открыть страницу:" },
     };
     return table;
 }

@@ -6,13 +6,16 @@
 #include "webengine.h"
 
 #include <QEvent>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#endif
 
 namespace {
 
@@ -198,7 +201,7 @@ void WebBrowser::start()
     const QString waiting = std::exchange(m_waiting, QString());
     const std::optional<QString> html = std::exchange(m_waitingHtml, std::nullopt);
     if (v && !waiting.isEmpty())
-        v->load(QUrl(waiting));
+        v->loadUnasked(QUrl(waiting));
     else if (v && html)
         v->setHtml(*html);
 }
@@ -335,6 +338,7 @@ QWidget *WebBrowser::pageArea() const
 
 void WebBrowser::prepareWindow()
 {
+#ifndef Q_OS_WIN
     // Where the desktop has no OpenGL the engine draws without it, and the
     // window is not made anew.
     static const bool openGL = [] {
@@ -348,4 +352,5 @@ void WebBrowser::prepareWindow()
     auto ready = new QOpenGLWidget(this);
     ready->setObjectName(QStringLiteral("WebBrowserWindowReady"));
     ready->hide();
+#endif
 }

@@ -33,7 +33,8 @@ public:
     bool goForward();
     void reload();
     void stop();
-    // Starts the engine now and begins the address waiting, if any.
+    // Starts the engine now and begins the address waiting, if any: a load of
+    // the program's own, which a browser without an engine only offers.
     void start();
 
     // A document of the program's own instead of an address; it waits like one.

@@ -2,10 +2,13 @@
 
 #include "catalogue.h"
 #include "messages.h"
+#include "textview.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#ifndef Q_OS_WIN
 #include <QOpenGLContext>
 #include <QPluginLoader>
 
@@ -15,19 +18,21 @@
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#ifndef Q_OS_WIN
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 QT_END_NAMESPACE
+#endif
 
 namespace {
-
-constexpr auto ModuleName = "vxwebengine";
 
 struct State
 {
     bool tried = false;
+    bool text = false;
     WebEngine::Module *module = nullptr;
     bool foldersSet = false;
     QStringList folders;
@@ -38,6 +43,9 @@ State &state()
     static State s;
     return s;
 }
+
+#ifndef Q_OS_WIN
+constexpr auto ModuleName = "vxwebengine";
 
 QOpenGLContext *ownShareContext = nullptr;
 QtMessageHandler previousHandler = nullptr;
@@ -103,6 +111,7 @@ WebEngine::Module *load(QString *error)
     }
     return module;
 }
+#endif
 
 } // namespace
 
@@ -113,12 +122,30 @@ Module *module(QWidget *parent)
     State &s = state();
     if (!s.tried) {
         s.tried = true;
-        QString error;
-        s.module = load(&error);
-        if (!s.module)
-            Messages::error(parent, error);
+#ifdef Q_OS_WIN
+        // No engine is built for Windows: its pages are shown as text.
+        Q_UNUSED(parent);
+        s.module = textModule();
+#else
+        if (s.text) {
+            s.module = textModule();
+        } else {
+            QString error;
+            s.module = load(&error);
+            if (!s.module)
+                Messages::error(parent, error);
+        }
+#endif
     }
     return s.module;
+}
+
+void useTextModule()
+{
+    State &s = state();
+    s.text = true;
+    if (s.tried)
+        s.module = textModule();
 }
 
 bool moduleLoaded()
@@ -164,6 +191,7 @@ QString sandboxObstacle(bool root, bool userNamespaces)
     return QString();
 }
 
+#ifndef Q_OS_WIN
 namespace {
 
 // The engine's sandbox is built on user namespaces; a child tries to make one.
@@ -188,8 +216,14 @@ bool sandboxAlreadyOff()
 
 } // namespace
 
+#endif
+
 QString avoidSandboxFailure()
 {
+#ifdef Q_OS_WIN
+    // No engine, no sandbox to fail.
+    return QString();
+#else
     if (sandboxAlreadyOff())
         return QString();
     const bool root = ::geteuid() == 0;
@@ -203,6 +237,7 @@ QString avoidSandboxFailure()
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     return line;
+#endif
 }
 
 } // namespace WebEngine

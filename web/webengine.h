@@ -62,6 +62,9 @@ public:
     // A view that shows only the program's own documents: its context menu
     // offers copying and nothing that would open or fetch anything.
     virtual void setPlainMenu(bool on) = 0;
+    // A load the program begins by itself, not at the user's asking: a view
+    // that hands pages to the desktop only offers this one.
+    virtual void loadUnasked(const QUrl &url) { load(url); }
 };
 
 // The module's root object.
@@ -74,7 +77,8 @@ public:
 };
 
 // The engine module, loaded on the first call; null when it cannot be loaded,
-// in which case the reason is shown once, over `parent`.
+// in which case the reason is shown once, over `parent`. A build without the
+// engine gives the text view (textview.h) instead.
 Module *module(QWidget *parent);
 bool moduleLoaded();
 
@@ -99,5 +103,5 @@ QString avoidSandboxFailure();
 
 } // namespace WebEngine
 
-#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.2"
+#define VX_WEBENGINE_MODULE_IID "org.derrow.VextoriDodiRaderi.WebEngine/1.3"
 Q_DECLARE_INTERFACE(WebEngine::Module, VX_WEBENGINE_MODULE_IID)
