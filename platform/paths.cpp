@@ -25,10 +25,12 @@ QString systemFolder()
 {
 #ifdef Q_OS_WIN
     // The user's application data folder (roaming), where a program keeps
-    // its settings without a right to the system's own folders. Tests keep
-    // theirs apart, in the toolkit's test folders.
-    if (QStandardPaths::isTestModeEnabled())
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // its settings without a right to the system's own folders: as the
+    // session names it (so a test can give each run its own), else as the
+    // shell knows it.
+    const QString named = qEnvironmentVariable("APPDATA");
+    if (!named.isEmpty() && QDir::isAbsolutePath(named))
+        return QDir::fromNativeSeparators(named);
     PWSTR known = nullptr;
     QString folder;
     if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &known)

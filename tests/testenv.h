@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +25,18 @@ inline QString isolate()
         QDir().mkpath(dir);
         qputenv(var, QFile::encodeName(dir));
     }
+#ifdef Q_OS_WIN
+    // The application data folder as the session names it; the options'
+    // registry key is cleared where the run has a Wine prefix of its own.
+    const QString appData = home.path() + QStringLiteral("/appdata");
+    QDir().mkpath(appData);
+    qputenv("APPDATA", QDir::toNativeSeparators(appData).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    if (qEnvironmentVariableIsSet("VX_TEST_WINE_PREFIX"))
+        QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\VX DodiRaderi"),
+                  QSettings::NativeFormat)
+                .clear();
+#endif
     // No test reaches the desktop's keyring: the session bus points nowhere.
     qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + home.path() + "/no-bus"));
     // The browser engine, where a test starts it, runs headless and, as root, unsandboxed.

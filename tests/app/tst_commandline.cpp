@@ -19,6 +19,7 @@ private slots:
 void tst_commandline::parse_data()
 {
     const QString here = QDir::currentPath();
+    const QString absolute = QDir::rootPath() + "tmp/Мои страницы/a b.vx"; // "C:/..." on Windows
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("file");
@@ -26,8 +27,7 @@ void tst_commandline::parse_data()
     QTest::newRow("nothing") << QStringList() << Action::Run << "";
     QTest::newRow("relative page made absolute")
             << QStringList{ "page.vx" } << Action::Run << here + "/page.vx";
-    QTest::newRow("absolute page") << QStringList{ "/tmp/Мои страницы/a b.vx" } << Action::Run
-                                   << "/tmp/Мои страницы/a b.vx";
+    QTest::newRow("absolute page") << QStringList{ absolute } << Action::Run << absolute;
     QTest::newRow("dots cleaned") << QStringList{ "sub/../page.vx" } << Action::Run
                                   << here + "/page.vx";
     QTest::newRow("name like an option after --")
@@ -69,6 +69,9 @@ void tst_commandline::parse()
 // Every byte of the name reaches the file functions as it was typed.
 void tst_commandline::fileNameThatIsNoUtf8()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows hands the program its names in UTF-16, read from the wide command line");
+#endif
     QByteArray program("vextori-dodi-raderi");
     QByteArray file("/tmp/\xF1\xF2\xF0.vx");
     char *argv[] = { program.data(), file.data(), nullptr };

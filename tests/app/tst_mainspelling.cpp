@@ -183,11 +183,17 @@ void tst_mainspelling::noDictionaryInstalled()
     TForm1 w;
     QAction *check = action(w, "CheckSpelling1");
     QVERIFY(!check->isEnabled());
-    QVERIFY(check->toolTip().contains("hunspell-ru"));
+    // Where to get them: the packages, or on Windows the folder to put them in.
+#ifdef Q_OS_WIN
+    const QString where = QDir::toNativeSeparators(Dictionaries::besideProgram());
+#else
+    const QString where = "hunspell-ru";
+#endif
+    QVERIFY(check->toolTip().contains(where));
     QCOMPARE(w.pageEditor()->spelling(), nullptr);
     w.Spelling1Click();
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages[0].second.contains("hunspell-ru"));
+    QVERIFY(m_messages[0].second.contains(where));
 }
 
 QTEST_MAIN(tst_mainspelling)

@@ -442,7 +442,7 @@ void tst_mainwindow::startupProgress()
     QCOMPARE(options, forms->OptionsF.get());
     forms.reset();
     QVERIFY(QFileInfo::exists(Paths::settingsFile()));
-    QVERIFY(QFileInfo::exists(QSettings("VX DodiRaderi", "Options").fileName()));
+    QVERIFY(!QSettings("VX DodiRaderi", "Options").allKeys().isEmpty()); // a file or a registry key
 }
 
 void tst_mainwindow::openSaveAndNew()
@@ -537,7 +537,7 @@ void tst_mainwindow::pageSurvivesTheEditorByteForByte()
                            "c\r\n\xCF\xF0\xE8\xE2\xE5\xF2 ^br^\r\n",
                            20);
     QTemporaryDir dir;
-    const QString path = dir.filePath("nul.vx");
+    const QString path = dir.filePath("zero.vx"); // "nul" names a device on Windows
     QVERIFY(TestEnv::writeAll(path, bytes));
     TForm1 w;
     QVERIFY(w.openPage(path));
@@ -786,7 +786,7 @@ void tst_mainwindow::namedPageComesBackWhole()
     TForm1 w;
     w.offerRecovery();
     QCOMPARE(questions.size(), 1);
-    QVERIFY2(questions[0].contains(path), qPrintable(questions[0]));
+    QVERIFY2(questions[0].contains(QDir::toNativeSeparators(path)), qPrintable(questions[0]));
     QCOMPARE(w.CurrentFileName(), path);
     QCOMPARE(w.windowTitle(), "dnevnik.vx - Vextori Dodi Raderi");
     QCOMPARE(w.pageEditor()->text(), "saved text and typed");
@@ -874,6 +874,9 @@ void tst_mainwindow::reopenedPageKeepsItsPlace()
 
 void tst_mainwindow::settingsFoldersAreTheUsersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the user's application data is the user's alone by its access list");
+#endif
     const QString top = Paths::systemFolder() + "/Derrow SoftWare";
     QVERIFY(QDir(top).removeRecursively());
     const mode_t mask = ::umask(022);

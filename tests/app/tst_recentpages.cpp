@@ -167,6 +167,9 @@ void tst_recentpages::instancesMergeTheirPages()
 // A link in the list's place is refused, as the settings file refuses it; the file behind stays.
 void tst_recentpages::linkIsNotWrittenThrough()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a link made here is a shortcut file on Windows, which the system does not follow");
+#endif
     QTemporaryDir dir;
     QByteArray twenty;
     for (int i = 0; i < 20; ++i)

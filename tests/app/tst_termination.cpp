@@ -49,23 +49,44 @@ template<typename Form> Form *window(const char *name)
     return nullptr;
 }
 
-bool handled(int signal)
+#ifdef Q_OS_WIN
+// On Windows the end from outside is the session's end; the console's Ctrl+C
+// reaches a test under Wine, which has no console, as a debugger's exception.
+bool listening()
+{
+    return true;
+}
+
+void endFromOutside(int)
+{
+    emit qApp->commitDataRequest(*qApp->findChild<QSessionManager *>());
+}
+#else
+bool listening()
 {
     struct sigaction current
     {
     };
-    ::sigaction(signal, nullptr, &current);
+    ::sigaction(SIGTERM, nullptr, &current);
     return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
 }
+
+void endFromOutside(int signal)
+{
+    ::raise(signal);
+}
+#endif
 
 } // namespace
 
 void tst_termination::endsLikeTheCloseBox_data()
 {
     QTest::addColumn<int>("signal"); // 0: the session manager's end of session
+#ifndef Q_OS_WIN
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
     QTest::newRow("SIGINT") << int(SIGINT);
+#endif
     QTest::newRow("end of session") << 0;
 }
 
@@ -90,13 +111,13 @@ void tst_termination::endsLikeTheCloseBox()
     connect(&poll, &QTimer::timeout, this, [&] {
         auto *main = window<TForm1>("TForm1");
         auto *options = window<TOptionsF>("TOptionsF");
-        if (sent || !main || !options || !main->isVisible() || !handled(SIGTERM))
+        if (sent || !main || !options || !main->isVisible() || !listening())
             return;
         sent = true;
         main->pageEditor()->insertPlainText(QStringLiteral("несохранённый текст"));
         TestEnv::child<QLineEdit>(options, "Edit1")->setText(QStringLiteral("member"));
         if (signal)
-            ::raise(signal);
+            endFromOutside(signal);
         else
             emit qApp->commitDataRequest(*session);
     });
@@ -119,7 +140,11 @@ void tst_termination::endsAfterTheWebViews_data()
 {
     QTest::addColumn<bool>("bySignal");
     QTest::newRow("Выход") << false;
+#ifdef Q_OS_WIN
+    QTest::newRow("end of session") << true;
+#else
     QTest::newRow("SIGTERM") << true;
+#endif
 }
 
 // The nick builder and the image dialog have each shown a page and been
@@ -142,7 +167,7 @@ void tst_termination::endsAfterTheWebViews()
         auto *options = window<TOptionsF>("TOptionsF");
         auto *nick = window<TNickF>("TNickF");
         auto *image = window<TImageF>("TImageF");
-        if (sent || !main || !options || !nick || !image || !main->isVisible() || !handled(SIGTERM))
+        if (sent || !main || !options || !nick || !image || !main->isVisible() || !listening())
             return;
         sent = true;
         poll.stop();
@@ -173,7 +198,7 @@ void tst_termination::endsAfterTheWebViews()
             QCoreApplication::exit(1);
         });
         if (bySignal)
-            ::raise(SIGTERM);
+            endFromOutside(SIGTERM);
         else
             main->findChild<QAction *>("close1")->trigger();
     });

@@ -731,7 +731,7 @@ void tst_language::missingFolderAtStart()
 {
     // Reported once; the list keeps its built-in entry and nothing was applied.
     QCOMPARE(m_startMessages.size(), 1);
-    QVERIFY(m_startMessages[0].contains(m_folder.filePath("none")));
+    QVERIFY(m_startMessages[0].contains(QDir::toNativeSeparators(m_folder.filePath("none"))));
     QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->count(), 1);
     QCOMPARE(TestEnv::child<QComboBox>(m_forms->OptionsF.get(), "ComboBox1")->itemText(0),
              "Русский");

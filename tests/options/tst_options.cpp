@@ -24,6 +24,9 @@
 #include <memory>
 
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 // The options dialog against its store, with no keyring on the bus: the
 // password rests in the secret box.
@@ -84,10 +87,71 @@ private:
     static void put(const QString &key, const QVariant &value);
     static QVariant stored(const QString &key);
     static QString storeFile() { return QSettings("VX DodiRaderi", "Options").fileName(); }
+    // Every byte the store holds: its file, or on Windows its registry values.
+    static QByteArray storeBytes();
+    // Whether the value is kept as bytes (the password sealed), not as text.
+    static bool storedAsBytes(const QString &key);
 
     QStringList m_messages;
     QStringList m_opened;
 };
+
+#ifdef Q_OS_WIN
+namespace {
+const wchar_t StoreKey[] = L"Software\\VX DodiRaderi\\Options";
+}
+
+QByteArray tst_options::storeBytes()
+{
+    QByteArray all;
+    for (const wchar_t *group : { L"Program", L"Language" }) {
+        HKEY key = nullptr;
+        const std::wstring path = std::wstring(StoreKey) + L"\\" + group;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[256];
+            DWORD nameSize = 256, type = 0, size = 0;
+            if (RegEnumValueW(key, i, name, &nameSize, nullptr, &type, nullptr, &size)
+                != ERROR_SUCCESS)
+                break;
+            QByteArray data(int(size), '\0');
+            nameSize = 256;
+            RegEnumValueW(key, i, name, &nameSize, nullptr, &type,
+                          reinterpret_cast<BYTE *>(data.data()), &size);
+            // Text as the file would hold it, so a test looks for the same words.
+            all += type == REG_SZ
+                    ? QString::fromWCharArray(reinterpret_cast<const wchar_t *>(data.constData()),
+                                              int(size / sizeof(wchar_t)))
+                              .toUtf8()
+                    : data;
+        }
+        RegCloseKey(key);
+    }
+    return all;
+}
+
+bool tst_options::storedAsBytes(const QString &key)
+{
+    const QString group = key.section(u'/', 0, 0), name = key.section(u'/', 1);
+    const std::wstring path = std::wstring(StoreKey) + L"\\" + group.toStdWString();
+    DWORD type = 0;
+    return RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.toStdWString().c_str(), RRF_RT_ANY,
+                        &type, nullptr, nullptr)
+            == ERROR_SUCCESS
+            && type == REG_BINARY;
+}
+#else
+QByteArray tst_options::storeBytes()
+{
+    return TestEnv::readAll(storeFile());
+}
+
+bool tst_options::storedAsBytes(const QString &key)
+{
+    return stored(key).typeId() == QMetaType::QByteArray;
+}
+#endif
 
 void tst_options::init()
 {
@@ -197,8 +261,10 @@ void tst_options::freshStore()
     QCOMPARE(stored("Program/RefreshBrowser"), QVariant("0"));
     QCOMPARE(stored("Language/Current"), QVariant("Ukrainian.lng"));
     // Even an empty password is kept sealed.
-    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    QVERIFY(storedAsBytes("Program/P"));
+#ifndef Q_OS_WIN // the system's own blob there
     QCOMPARE(stored("Program/P").toByteArray().size(), 24 + 16);
+#endif
 }
 
 void tst_options::imagesFlag_data()
@@ -255,16 +321,16 @@ void tst_options::plainPasswordIsSealedAtExit()
 {
     const QString password = QStringLiteral("Plain-s3cret-Пароль");
     put("Program/P", password);
-    QVERIFY(TestEnv::readAll(storeFile()).contains("Plain-s3cret"));
+    QVERIFY(storeBytes().contains("Plain-s3cret"));
     {
         TOptionsF f(nullptr);
         QCOMPARE(TestEnv::child<QLineEdit>(&f, "Edit2")->text(), password);
     }
-    const QByteArray bytes = TestEnv::readAll(storeFile());
+    const QByteArray bytes = storeBytes();
     QVERIFY(!bytes.isEmpty());
     QVERIFY(!bytes.contains("Plain-s3cret"));
     QVERIFY(!bytes.contains(password.toUtf8()));
-    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    QVERIFY(storedAsBytes("Program/P"));
     TOptionsF again(nullptr);
     QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), password);
     QCOMPARE(m_messages, QStringList());
@@ -534,7 +600,7 @@ void tst_options::exitNeverAsksTheKeyring()
         keyring.calls = 0;
     }
     QCOMPARE(keyring.calls, 0);
-    QCOMPARE(stored("Program/P").typeId(), QMetaType::QByteArray);
+    QVERIFY(storedAsBytes("Program/P"));
     QCOMPARE(keyring.entries.value("Options/Program/P"), "held");
     TOptionsF again(nullptr, nullptr, &keyring);
     QCOMPARE(TestEnv::child<QLineEdit>(&again, "Edit2")->text(), "changed");
@@ -601,6 +667,9 @@ void tst_options::startMessageIsCentred()
 
 void tst_options::writeFailureIsReported()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the store is a registry key on Windows, which a file cannot stand in the way of");
+#endif
     const QString folder = QFileInfo(storeFile()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(TestEnv::writeAll(folder, "a file where the folder was"));
@@ -634,7 +703,7 @@ void tst_options::passwordThatCannotBeSealed()
     QCOMPARE(stored("Program/L"), QVariant("member"));
     QVERIFY(!stored("Program/P").isValid());
     QVERIFY(!stored("Program/RefreshBrowser").isValid());
-    QVERIFY(!TestEnv::readAll(storeFile()).contains("s3cret"));
+    QVERIFY(!storeBytes().contains("s3cret"));
 }
 
 QTEST_MAIN(tst_options)
@@ -648,6 +717,9 @@ void tst_options::storeThatIsNoFile_data()
 // Such a store reads as empty without waiting for a writer, and is left as it is.
 void tst_options::storeThatIsNoFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the store is a registry key on Windows");
+#else
     QFETCH(bool, fifo);
     const QString file = storeFile();
     QVERIFY(QDir().mkpath(QFileInfo(file).path()));
@@ -673,6 +745,7 @@ void tst_options::storeThatIsNoFile()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().startsWith("Unable to write to " + file + ". "),
              qPrintable(m_messages.first()));
+#endif
 }
 
 #include "tst_options.moc"

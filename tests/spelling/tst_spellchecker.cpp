@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -145,6 +146,8 @@ void tst_spellchecker::readAffix()
     QFETCH(bool, cyrillic);
     QFETCH(bool, latin);
     QFETCH(bool, io);
+    if (!QStringDecoder(Dictionaries::codecName(encoding).constData()).isValid())
+        QSKIP("this build of the toolkit has no converter for it (no ICU on Windows)");
     const Dictionaries::Affix a = Dictionaries::readAffix(aff);
     QCOMPARE(a.io, io);
     QCOMPARE(a.encoding, encoding);

@@ -22,6 +22,8 @@ void tst_editorfont::fixedFaceStandsIn()
 {
     const QString fixed = FontSetup::installedFamily(
             QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    if (!QFontDatabase::hasFamily(fixed))
+        QSKIP("the platform names no installed fixed-pitch family");
     const QFont font = EditorFont::withFixedFallback(QFont("Lucida Console", 10));
     QCOMPARE(font.family(), "Lucida Console");
     QCOMPARE(font.families(), QStringList({ "Lucida Console", fixed }));

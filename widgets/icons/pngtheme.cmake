@@ -10,16 +10,19 @@ foreach(entry IN LISTS entries)
     string(REGEX MATCH "alias=\"[^\"]+\"" alias "${entry}")
     if(path MATCHES "\\.svg$")
         string(REGEX REPLACE "\\.svg$" ".png" png "${path}")
-        # A folder named by its size is drawn at that size; the scalable one
-        # large enough to shrink well.
+        # A folder named by its size is drawn for that size; the scalable one
+        # for the largest its theme gives it.
         if(path MATCHES "/([0-9]+)/[^/]+$")
             set(size ${CMAKE_MATCH_1})
         else()
-            set(size 64)
+            set(size 48)
         endif()
+        # Twice as large, so a screen at twice the density still gets a
+        # picture drawn for it, shrunk rather than blown up.
+        math(EXPR scaled "${size} * 2")
         get_filename_component(dir ${OUT_DIR}/${png} DIRECTORY)
         file(MAKE_DIRECTORY ${dir})
-        execute_process(COMMAND ${RSVG} -w ${size} -h ${size} -o ${OUT_DIR}/${png} ${source_dir}/${path}
+        execute_process(COMMAND ${RSVG} -w ${scaled} -h ${scaled} -o ${OUT_DIR}/${png} ${source_dir}/${path}
                         RESULT_VARIABLE failed)
         if(failed)
             message(FATAL_ERROR "cannot draw ${path}")
