@@ -7,6 +7,7 @@
 #include "problemtext.h"
 #include "readytext.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QTextDocument>
@@ -100,7 +101,7 @@ void StatusPanels::watch(TMemo *page, MarkupCheck *check)
 
 void StatusPanels::showFileName(const QString &name)
 {
-    m_panels[0]->setText(name);
+    m_panels[0]->setText(QDir::toNativeSeparators(name)); // backslashes on Windows
 }
 
 void StatusPanels::showCaret(int line, int column)

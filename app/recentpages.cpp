@@ -143,7 +143,8 @@ std::optional<QString> change(const QString &path, const Edit &edit, QStringList
 QString caption(int index, const QString &name)
 {
     // Bytes that are not UTF-8 show as replacement characters, not as boxes.
-    QString shown = QString::fromUtf8(FileName::encode(name));
+    // Folders as the system writes them (backslashes on Windows).
+    QString shown = QDir::toNativeSeparators(QString::fromUtf8(FileName::encode(name)));
     if (shown.size() > LongestCaption) {
         const int half = (LongestCaption - 1) / 2;
         shown = shown.left(half) + QChar(0x2026) + shown.right(half);

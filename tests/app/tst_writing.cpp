@@ -146,7 +146,7 @@ QStringList tst_writing::recentEntries()
     QStringList texts;
     for (QAction *a : menu->actions())
         if (a->property("recentPage").isValid())
-            texts << a->text();
+            texts << QDir::fromNativeSeparators(a->text()); // backslashes on Windows
     return texts;
 }
 
