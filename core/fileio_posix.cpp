@@ -1,4 +1,5 @@
 #include "fileio.h"
+#include "fileio_p.h"
 
 #include "catalogue.h"
 #include "filename.h"
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace FileIO::Detail;
+
 namespace {
 
 QString systemError(int error)
@@ -27,28 +30,10 @@ QString notRegular(mode_t mode)
     return Catalogue::text(S_ISDIR(mode) ? "ReasonIsFolder" : "ReasonNotRegular");
 }
 
-QString tooLarge(qint64 size, qint64 maxSize)
-{
-    constexpr qint64 MB = 1024 * 1024;
-    return Catalogue::text("ReasonTooLarge").arg((size + MB - 1) / MB).arg(maxSize / MB);
-}
-
 // The steps QSaveFile takes, for a name it cannot spell: a temporary file
 // beside the target, written and synced, then renamed over it.
 // The temporary file is renamed over the last component of path, so a
 // symbolic link there is replaced, never followed.
-constexpr qsizetype Chunk = 1024 * 1024; // a stop waits for one at most
-
-bool stopped(const std::atomic<bool> *stop)
-{
-    return stop && stop->load();
-}
-
-QString stoppedReason()
-{
-    return Catalogue::text("StepCancel");
-}
-
 std::optional<FileIO::Failure> writeAtomicRaw(const QByteArray &path, const QByteArray &bytes,
                                               bool ownerOnly, const std::atomic<bool> *stop)
 {

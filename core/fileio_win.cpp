@@ -1,4 +1,5 @@
 #include "fileio.h"
+#include "fileio_p.h"
 
 #include "catalogue.h"
 #include "filename.h"
@@ -23,6 +24,8 @@ static_assert(ERROR_DIRECTORY == 267 && ERROR_FILENAME_EXCED_RANGE == 206
 static_assert(ERROR_TOO_MANY_OPEN_FILES == 4 && ERROR_IO_DEVICE == 1117
               && ERROR_USER_MAPPED_FILE == 1224);
 
+using namespace FileIO::Detail;
+
 namespace {
 
 QString systemError(DWORD error)
@@ -33,19 +36,6 @@ QString systemError(DWORD error)
 QString lastError()
 {
     return systemError(::GetLastError());
-}
-
-QString tooLarge(qint64 size, qint64 maxSize)
-{
-    constexpr qint64 MB = 1024 * 1024;
-    return Catalogue::text("ReasonTooLarge").arg((size + MB - 1) / MB).arg(maxSize / MB);
-}
-
-constexpr qsizetype Chunk = 1024 * 1024; // a stop waits for one at most
-
-bool stopped(const std::atomic<bool> *stop)
-{
-    return stop && stop->load();
 }
 
 // The full name the system calls take: a name past the old 260-character
@@ -124,7 +114,7 @@ std::optional<FileIO::Failure> writeReplacing(const QString &path, const QByteAr
     };
     for (qsizetype done = 0; done < bytes.size();) {
         if (stopped(stop))
-            return fail(Catalogue::text("StepCancel"));
+            return fail(stoppedReason());
         const DWORD n = DWORD(std::min(Chunk, bytes.size() - done));
         DWORD written = 0;
         if (!::WriteFile(file.h, bytes.constData() + done, n, &written, nullptr))
@@ -136,7 +126,7 @@ std::optional<FileIO::Failure> writeReplacing(const QString &path, const QByteAr
     if (!file.close())
         return fail(lastError());
     if (stopped(stop))
-        return fail(Catalogue::text("StepCancel"));
+        return fail(stoppedReason());
     // Over a file that is there, its attributes and permissions are kept;
     // where the disk cannot do that (some network shares), a plain move.
     if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
