@@ -17,11 +17,11 @@ void tst_cp1251::everyByteAgreesWithTheSystem()
 {
     QCOMPARE(SystemCodePage::decode("\xC0"), QStringLiteral("А"));
     for (int b = 0; b < 256; ++b) {
-        const QByteArray byte(1, char(b));
-        const QString expected = SystemCodePage::decode(byte);
+        const QByteArray one(1, char(b)); // "byte" is a type of the Windows headers
+        const QString expected = SystemCodePage::decode(one);
         if (expected == QString(QChar::ReplacementCharacter))
             continue; // unassigned in the code page
-        QCOMPARE(Cp1251::decode(byte), expected);
+        QCOMPARE(Cp1251::decode(one), expected);
         QCOMPARE(Cp1251::encode(expected), SystemCodePage::encode(expected));
     }
 }
