@@ -454,7 +454,7 @@ void tst_mainwindow::openSaveAndNew()
     QVERIFY(w.openPage(path));
     QCOMPARE(w.pageEditor()->text(), "one\ntwo");
     QCOMPARE(w.CurrentFileName(), path);
-    QCOMPARE(w.statusPanel(0)->text(), path);
+    QCOMPARE(w.statusPanel(0)->text(), QDir::toNativeSeparators(path));
     QCOMPARE(w.windowTitle(), "page.vx - Vextori Dodi Raderi");
 
     w.pageEditor()->appendPlainText("three");

@@ -215,7 +215,7 @@ void tst_recentpages::caption()
     QFETCH(int, index);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    QCOMPARE(RecentPages::caption(index, name), caption);
+    QCOMPARE(RecentPages::caption(index, name), QDir::toNativeSeparators(caption));
 }
 
 QTEST_GUILESS_MAIN(tst_recentpages)

@@ -85,7 +85,7 @@ void tst_statuspanels::caretAndLengthFollowThePage()
     // The line break between them is no character of the ready text.
     QCOMPARE(label("LengthPanel")->text(), "Символов: 8");
     m_bar->showFileName("<b>страница</b>.vx");
-    QCOMPARE(m_bar->panel(0)->text(), "<b>страница</b>.vx");
+    QCOMPARE(m_bar->panel(0)->text(), QDir::toNativeSeparators("<b>страница</b>.vx"));
     QCOMPARE(m_bar->panel(0)->textFormat(), Qt::PlainText);
 }
 
