@@ -104,6 +104,16 @@ void paintChecked(TForm1 &w)
     w.pageEditor()->viewport()->repaint();
 }
 
+// The keyboard on the page, the caret in the middle of the page and of the view.
+void centreCaret(TMemo *memo)
+{
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.setPosition(memo->document()->characterCount() / 2);
+    memo->setTextCursor(c);
+    memo->centerCursor();
+}
+
 // The page opened in a shown window without spelling, the caret in the middle of the page
 // and of the view; null when the page does not open.
 TMemo *openInTheMiddle(TForm1 &w, const QString &path, bool check)
@@ -119,11 +129,7 @@ TMemo *openInTheMiddle(TForm1 &w, const QString &path, bool check)
     if (!opened)
         return nullptr;
     TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    centreCaret(memo);
     return memo;
 }
 
@@ -239,11 +245,7 @@ static void typeInTheMiddle(const QString &path, Qt::Key key)
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.openPage(path));
     TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    centreCaret(memo);
     memo->viewport()->repaint();
     QBENCHMARK
     {
@@ -434,11 +436,7 @@ void bench_editor::spellingTypeOneCharacter()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.openPage(m_path));
     TMemo *memo = w.pageEditor();
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    centreCaret(memo);
     paintChecked(w);
     QBENCHMARK
     {
@@ -935,11 +933,7 @@ void bench_editor::paintsPerKey()
     else
         memo->setPlainText(samplePage(3000, true) + (problemBelow ? "\n^bodl^" : ""));
     QApplication::setActiveWindow(&w);
-    memo->setFocus();
-    QTextCursor c = memo->textCursor();
-    c.setPosition(memo->document()->characterCount() / 2);
-    memo->setTextCursor(c);
-    memo->centerCursor();
+    centreCaret(memo);
     if (w.markupCheck())
         w.markupCheck()->checkNow();
     settle();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,14 +30,22 @@ void use(const QString &locale)
     QLocale::setDefault(l);
     if (l.language() == QLocale::English || l.language() == QLocale::C)
         return;
-    // A program that brings the toolkit along (on Windows) has its
-    // translations beside it; elsewhere they are the toolkit's own.
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
-    const QString toolkit = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        // A program that brings the toolkit along (on Windows) has its
+        // translations beside it; elsewhere they are the toolkit's own, and
+        // start-up looks nowhere else.
+#ifdef Q_OS_WIN
+    const QStringList folders = { QCoreApplication::applicationDirPath()
+                                          + QStringLiteral("/translations"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath) };
+#else
+    const QStringList folders = { QLibraryInfo::path(QLibraryInfo::TranslationsPath) };
+#endif
     for (const char *catalogue : { "qtbase", "qtwebengine" }) {
         auto t = std::make_unique<QTranslator>();
-        if (t->load(l, QLatin1String(catalogue), QStringLiteral("_"), beside)
-            || t->load(l, QLatin1String(catalogue), QStringLiteral("_"), toolkit)) {
+        const auto loaded = [&](const QString &folder) {
+            return t->load(l, QLatin1String(catalogue), QStringLiteral("_"), folder);
+        };
+        if (std::any_of(folders.begin(), folders.end(), loaded)) {
             QCoreApplication::installTranslator(t.get());
             installed.push_back(std::move(t));
         }
